@@ -1,0 +1,138 @@
+#include "core/text_rules.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kq {
+
+namespace {
+
+bool IsDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+}  // namespace
+
+double NumericValue(const QString& text) {
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && (text[i] == u' ' || text[i] == u'\t')) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    double value = 0.0;
+    bool anyDigit = false;
+    while (i < n && IsDigit(text[i])) {
+        value = value * 10.0 + (text[i].unicode() - u'0');
+        anyDigit = true;
+        ++i;
+    }
+    if (i < n && text[i] == u'.') {
+        ++i;
+        double scale = 0.1;
+        while (i < n && IsDigit(text[i])) {
+            value += (text[i].unicode() - u'0') * scale;
+            scale /= 10.0;
+            anyDigit = true;
+            ++i;
+        }
+    }
+    if (!anyDigit) {
+        return 0.0;
+    }
+    return negative ? -value : value;
+}
+
+int RoundHalfEven(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    const double rounded = std::nearbyint(value);  // default rounding mode: to nearest, ties even
+    if (rounded >= static_cast<double>(std::numeric_limits<int>::max())) {
+        return std::numeric_limits<int>::max();
+    }
+    if (rounded <= static_cast<double>(std::numeric_limits<int>::min())) {
+        return std::numeric_limits<int>::min();
+    }
+    return static_cast<int>(rounded);
+}
+
+std::int16_t ClampToInt16(long long value) {
+    if (value > kInt16Max) {
+        return kInt16Max;
+    }
+    if (value < kInt16Min) {
+        return kInt16Min;
+    }
+    return static_cast<std::int16_t>(value);
+}
+
+std::int16_t SaturatingAdd16(std::int16_t a, std::int16_t b) {
+    return ClampToInt16(static_cast<long long>(a) + static_cast<long long>(b));
+}
+
+std::int16_t WholeNumber16(const QString& text) {
+    return ClampToInt16(RoundHalfEven(NumericValue(text)));
+}
+
+QString TrimSpaces(const QString& text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first] == u' ') {
+        ++first;
+    }
+    while (last > first && text[last - 1] == u' ') {
+        --last;
+    }
+    return text.mid(first, last - first);
+}
+
+QString PlainDecimal(long long value) {
+    return QString::number(value);
+}
+
+QString PlainDecimal(double value) {
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 9.0e15) {
+        return QString::number(static_cast<long long>(value));
+    }
+    // Shortest text that reads back as the same number; never exponent form for ordinary values.
+    QString text = QString::number(value, 'f', 15);
+    while (text.contains(u'.') && (text.endsWith(u'0') || text.endsWith(u'.'))) {
+        text.chop(1);
+    }
+    return text;
+}
+
+int InStr(const QString& haystack, const QString& needle, int start) {
+    if (start < 1) {
+        start = 1;
+    }
+    if (start > haystack.size() + 1) {
+        return 0;
+    }
+    const qsizetype found = haystack.indexOf(needle, start - 1, Qt::CaseSensitive);
+    return found < 0 ? 0 : static_cast<int>(found + 1);
+}
+
+QString MidFrom(const QString& text, int start) {
+    if (start < 1) {
+        start = 1;
+    }
+    if (start > text.size()) {
+        return QString();
+    }
+    return text.mid(start - 1);
+}
+
+QString RightChars(const QString& text, int count) {
+    if (count <= 0) {
+        return QString();
+    }
+    return text.right(count);
+}
+
+}  // namespace kq

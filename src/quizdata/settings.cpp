@@ -1,0 +1,118 @@
+#include "quizdata/settings.h"
+
+#include <QRegularExpression>
+
+#include "core/text_rules.h"
+
+namespace kq {
+
+namespace {
+
+// A settings file is a few short lines; anything past this is not ours to read.
+constexpr qint64 kSettingsReadLimit = 1024 * 1024;
+
+QStringList ReadSettingsLines(const QString& path) {
+    QStringList lines;
+    if (!ReadFileLines(path, lines, kSettingsReadLimit).ok) {
+        return {};
+    }
+    return lines;
+}
+
+// Lines 1 and 2 of both files; the position is taken only when both are there.
+void ReadPosition(const QStringList& lines, ScreenSize screen,
+                  std::optional<WindowPosition>& position) {
+    if (lines.size() < 2) {
+        return;
+    }
+    position = WindowPosition{ClampWindowPosition(SettingsNumber(lines[0]), screen.height),
+                              ClampWindowPosition(SettingsNumber(lines[1]), screen.width)};
+}
+
+QStringList PositionLines(const std::optional<WindowPosition>& position) {
+    const WindowPosition where = position.value_or(WindowPosition{});
+    return {SettingsNumberLine(where.top), SettingsNumberLine(where.left)};
+}
+
+}  // namespace
+
+int ClampWindowPosition(int value, int screenSize) {
+    if (value > screenSize - 1000 || value < 0) {
+        return 0;
+    }
+    return value;
+}
+
+ConsoleSettings::ConsoleSettings() {
+    for (int n = 1; n <= kMacroCount; ++n) {
+        macros[n - 1] = DefaultMacro(n);
+    }
+}
+
+QString ConsoleSettings::DefaultMacro(int number) {
+    return QStringLiteral("This is macro ") + PlainDecimal(static_cast<long long>(number));
+}
+
+int SettingsNumber(const QString& line) {
+    return RoundHalfEven(NumericValue(line.section(u',', 0, 0)));
+}
+
+QString SettingsSingleValue(const QString& line) {
+    const QString value = TrimSpaces(line.section(u',', 0, 0));
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    if (number.match(value).hasMatch()) {
+        return PlainDecimal(NumericValue(value));
+    }
+    return value;
+}
+
+QString SettingsNumberLine(int value) {
+    return (value < 0 ? QString() : QStringLiteral(" ")) +
+           PlainDecimal(static_cast<long long>(value)) + QStringLiteral(" ");
+}
+
+void ReadManagerSettings(const QString& path, ScreenSize screen, ManagerSettings& settings) {
+    const QStringList lines = ReadSettingsLines(path);
+    ReadPosition(lines, screen, settings.position);
+    if (lines.size() > 2) {
+        settings.quizType = lines[2];
+    }
+    if (lines.size() > 3) {
+        settings.numRounds = TrimSpaces(lines[3]);
+    }
+    if (lines.size() > 4) {
+        settings.numTBs = TrimSpaces(lines[4]);
+    }
+}
+
+void ReadConsoleSettings(const QString& path, ScreenSize screen, ConsoleSettings& settings) {
+    const QStringList lines = ReadSettingsLines(path);
+    ReadPosition(lines, screen, settings.position);
+    for (int n = 0; n < kMacroCount && 2 + n < lines.size(); ++n) {
+        settings.macros[n] = lines[2 + n];
+    }
+    QString* const values[] = {&settings.cdown,  &settings.ppq,       &settings.speedBonus,
+                               &settings.first,  &settings.firstLast, &settings.r1Bonus,
+                               &settings.r2Bonus};
+    for (int i = 0; i < 7 && 12 + i < lines.size(); ++i) {
+        *values[i] = SettingsSingleValue(lines[12 + i]);
+    }
+}
+
+FileResult WriteManagerSettings(const QString& path, const ManagerSettings& settings) {
+    QStringList lines = PositionLines(settings.position);
+    lines << settings.quizType << settings.numRounds << settings.numTBs;
+    return WriteFileLines(path, lines);
+}
+
+FileResult WriteConsoleSettings(const QString& path, const ConsoleSettings& settings) {
+    QStringList lines = PositionLines(settings.position);
+    for (const QString& macro : settings.macros) {
+        lines << macro;
+    }
+    lines << settings.cdown << settings.ppq << settings.speedBonus << settings.first
+          << settings.firstLast << settings.r1Bonus << settings.r2Bonus;
+    return WriteFileLines(path, lines);
+}
+
+}  // namespace kq

@@ -1,0 +1,77 @@
+// The two settings files: "quizsetu.ini" for the quiz manager and "quizplay.ini" for the host
+// console, one value per line. Reading never fails: a missing, short or garbled file leaves the
+// values it does not supply as the caller set them (their defaults). Writing replaces the file
+// whole, so an interrupted write leaves the old one intact.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <optional>
+
+#include "core/file_text.h"
+
+namespace kq {
+
+inline const QString kManagerSettingsFile = QStringLiteral("quizsetu.ini");
+inline const QString kConsoleSettingsFile = QStringLiteral("quizplay.ini");
+
+// A window's top and left edges in twips from the screen's top left corner.
+struct WindowPosition {
+    int top = 0;
+    int left = 0;
+    bool operator==(const WindowPosition&) const = default;
+};
+
+// The screen size in twips, against which saved positions are checked.
+struct ScreenSize {
+    int width = 0;
+    int height = 0;
+};
+
+// `value`, or 0 when it lies beyond `screenSize` - 1000 twips or below 0.
+int ClampWindowPosition(int value, int screenSize);
+
+struct ManagerSettings {
+    std::optional<WindowPosition> position;  // none: the window system places the window
+    QString quizType = QStringLiteral("Multiple Choice");
+    QString numRounds = QStringLiteral("10");
+    QString numTBs = QStringLiteral("5");
+};
+
+inline constexpr int kMacroCount = 10;
+
+struct ConsoleSettings {
+    std::optional<WindowPosition> position;
+    std::array<QString, kMacroCount> macros;  // MacroText 1 to 10
+    QString cdown = QStringLiteral("20");
+    QString ppq = QStringLiteral("1");
+    QString speedBonus = QStringLiteral("1");
+    QString first = QStringLiteral("1");
+    QString firstLast = QStringLiteral("last");
+    QString r1Bonus = QStringLiteral("5");
+    QString r2Bonus = QStringLiteral("3");
+
+    ConsoleSettings();
+    static QString DefaultMacro(int number);  // number 1 to 10
+};
+
+// Reads the file over `settings`, line by line, until the file ends or cannot be read.
+void ReadManagerSettings(const QString& path, ScreenSize screen, ManagerSettings& settings);
+void ReadConsoleSettings(const QString& path, ScreenSize screen, ConsoleSettings& settings);
+
+// Writes every line from `settings`. The position, when the caller has none, is written as 0.
+FileResult WriteManagerSettings(const QString& path, const ManagerSettings& settings);
+FileResult WriteConsoleSettings(const QString& path, const ConsoleSettings& settings);
+
+// A settings line read as a number: blanks around it ignored, 0 when it is not one.
+int SettingsNumber(const QString& line);
+
+// A settings line read as a single value: the text up to the first comma, blanks around it
+// dropped, and a number shown in plain decimal ("020" gives "20").
+QString SettingsSingleValue(const QString& line);
+
+// A number as the settings files write it: a blank before it unless it is negative, and a blank
+// after it.
+QString SettingsNumberLine(int value);
+
+}  // namespace kq

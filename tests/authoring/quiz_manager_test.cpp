@@ -1,0 +1,173 @@
+#include "authoring/quiz_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "core/app_info.h"
+#include "support/test_support.h"
+
+namespace kq {
+namespace {
+
+constexpr ScreenSize kScreen{15360, 11520};
+
+class QuizManagerTest : public ::testing::Test {
+protected:
+    QuizManager& Start() {
+        manager = std::make_unique<QuizManager>(
+            Folders{work.path(), config.path() + QStringLiteral("/settings")}, boxes, kScreen);
+        manager->Form_Load();
+        return *manager;
+    }
+
+    void SelectEntry(const QString& entry) {
+        manager->Quiz_List.selected = static_cast<int>(manager->Quiz_List.items.indexOf(entry));
+        ASSERT_GE(manager->Quiz_List.selected, 0) << entry.toStdString();
+    }
+
+    test::ScratchFolder work;
+    test::ScratchFolder config;
+    test::RecordingMessageBoxes boxes;
+    std::unique_ptr<QuizManager> manager;
+};
+
+TEST_F(QuizManagerTest, StartUpListsQuizFilesSortedWithTheSampleAlwaysThere) {
+    work.Write(QStringLiteral("zebra.KTZ"), "x");
+    work.Write(QStringLiteral("apple.ktz"), "x");
+    work.Write(QStringLiteral("notes.txt"), "x");
+    work.Write(QStringLiteral("KTZ"), "x");
+    QDir(work.path()).mkdir(QStringLiteral("folder.KTZ"));
+    QuizManager& m = Start();
+
+    EXPECT_EQ(m.Quiz_List.items, (QStringList{QStringLiteral("apple"), QStringLiteral("Sample2"),
+                                              QStringLiteral("zebra")}));
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(m.MC_Alts.items.size(), 9);
+    EXPECT_EQ(m.A_Label[9].caption, QStringLiteral("9"));
+    EXPECT_EQ(m.Num_Rounds.items.first(), QStringLiteral("1"));
+    EXPECT_EQ(m.Num_TBs.items.last(), QStringLiteral("100"));
+    EXPECT_EQ(m.Unscramble.items.first(), QStringLiteral("40"));
+    EXPECT_EQ(m.Unscramble.items.last(), QStringLiteral("80"));
+    EXPECT_FALSE(m.Scramble.visible);
+    EXPECT_EQ(m.Quiz_Type.caption, QStringLiteral("Multiple Choice"));
+}
+
+TEST_F(QuizManagerTest, ViewingShowsTheFileLinesUnchanged) {
+    QuizManager& m = Start();
+    SelectEntry(QStringLiteral("Sample2"));
+    m.Quiz_List_Click();
+    ASSERT_EQ(m.Quiz_Data.items.size(), 89);
+    EXPECT_EQ(m.Quiz_Data.items.first(), QStringLiteral("Date: 02 Jan 2000"));
+    EXPECT_EQ(m.Quiz_Data.items.last(), QStringLiteral("Comment: "));
+}
+
+TEST_F(QuizManagerTest, AQuizWithALowerCaseExtensionIsViewedPlayedAndDeletedUnderItsRealName) {
+    work.Write(QStringLiteral("mine.ktz"), "Date: today\r\n");
+    QuizManager& m = Start();
+    QString opened;
+    m.openConsole = [&] { opened = m.QuizFilePath; };
+
+    SelectEntry(QStringLiteral("mine"));
+    m.Quiz_List_Click();
+    EXPECT_EQ(m.Quiz_Data.items, QStringList{QStringLiteral("Date: today")});
+    m.Select_Click();
+    EXPECT_EQ(opened, QStringLiteral("mine.ktz"));
+    m.Delete_Quiz_Click();
+    EXPECT_FALSE(work.Exists(QStringLiteral("mine.ktz")));
+    EXPECT_EQ(m.Quiz_List.items, QStringList{QStringLiteral("Sample2")});
+    EXPECT_TRUE(m.Quiz_Data.items.isEmpty());
+}
+
+TEST_F(QuizManagerTest, SelectAndDeleteWithNothingSelected) {
+    QuizManager& m = Start();
+    bool opened = false;
+    m.openConsole = [&] { opened = true; };
+    m.Select_Click();
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(m.QuizFilePath.isEmpty());
+
+    SelectEntry(QStringLiteral("Sample2"));
+    m.Quiz_List_Click();
+    m.Quiz_List.selected = -1;
+    m.Delete_Quiz_Click();
+    EXPECT_TRUE(work.Exists(QStringLiteral("Sample2.KTZ")));
+    EXPECT_TRUE(m.Quiz_Data.items.isEmpty());
+    EXPECT_EQ(m.Quiz_List.items, QStringList{QStringLiteral("Sample2")});
+}
+
+TEST_F(QuizManagerTest, DeletingTheSampleLastsUntilTheNextStart) {
+    QuizManager& m = Start();
+    SelectEntry(QStringLiteral("Sample2"));
+    m.Delete_Quiz_Click();
+    EXPECT_FALSE(work.Exists(QStringLiteral("Sample2.KTZ")));
+    EXPECT_TRUE(m.Quiz_List.items.isEmpty());
+    Start();
+    EXPECT_TRUE(work.Exists(QStringLiteral("Sample2.KTZ")));
+}
+
+TEST_F(QuizManagerTest, FilesThatVanishOrCannotBeWrittenAreReportedAndTheManagerGoesOn) {
+    work.Write(QStringLiteral("gone.KTZ"), "x");
+    QuizManager& m = Start();
+    QFile::remove(work.File(QStringLiteral("gone.KTZ")));  // removed behind the manager's back
+
+    SelectEntry(QStringLiteral("gone"));
+    m.Quiz_List_Click();
+    m.Delete_Quiz_Click();
+    ASSERT_EQ(boxes.shown.size(), 2);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(
+        QStringLiteral("The quiz \"gone.KTZ\" could not be opened for viewing: ")));
+    EXPECT_TRUE(boxes.shown[1].text.startsWith(
+        QStringLiteral("The quiz \"gone.KTZ\" could not be deleted: ")));
+    EXPECT_EQ(boxes.shown[1].title, ApplicationTitle());
+    EXPECT_EQ(m.Quiz_List.items, QStringList{QStringLiteral("Sample2")});
+}
+
+TEST_F(QuizManagerTest, AnUnwritableWorkingFolderIsReportedAtStartUp) {
+    work.Write(QStringLiteral("plain"), "x");
+    QuizManager m(Folders{work.File(QStringLiteral("plain")), config.path()}, boxes, kScreen);
+    m.Form_Load();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(
+        QStringLiteral("The sample quiz \"Sample2.KTZ\" could not be written to the folder")));
+    EXPECT_TRUE(m.Quiz_List.items.isEmpty());
+}
+
+TEST_F(QuizManagerTest, UnloadSavesPlaceAndHeaderBoxesForTheNextStart) {
+    QuizManager& m = Start();
+    m.position = WindowPosition{1500, 2250};
+    m.Quiz_Type.caption = QStringLiteral("Direct Answer");
+    m.Num_Rounds.caption = QStringLiteral("12");
+    m.Num_TBs.caption = QStringLiteral("3");
+    bool consoleClosed = false;
+    m.closeConsole = [&] { consoleClosed = true; };
+    m.Command1_Click();
+    EXPECT_TRUE(consoleClosed);
+
+    QuizManager& again = Start();
+    EXPECT_EQ(again.position, (WindowPosition{1500, 2250}));
+    EXPECT_EQ(again.Quiz_Type.caption, QStringLiteral("Direct Answer"));
+    EXPECT_EQ(again.Num_Rounds.caption, QStringLiteral("12"));
+    EXPECT_EQ(again.Num_TBs.caption, QStringLiteral("3"));
+}
+
+TEST_F(QuizManagerTest, ASettingsFolderThatCannotBeWrittenIsReported) {
+    config.Write(QStringLiteral("plain"), "x");
+    QuizManager m(Folders{work.path(), config.File(QStringLiteral("plain"))}, boxes, kScreen);
+    m.Form_Load();
+    m.Form_Unload();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("quizsetu.ini")));
+}
+
+TEST_F(QuizManagerTest, AboutShowsFourCreditLinesEachEndedByACarriageReturn) {
+    QuizManager& m = Start();
+    m.About1_Click();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    const QString text = boxes.shown[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Kestrine Quiz for WorldsAway\r")));
+    EXPECT_EQ(text.count(u'\r'), 5);
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\r")));
+    EXPECT_EQ(boxes.shown[0].title, ApplicationTitle());
+}
+
+}  // namespace
+}  // namespace kq

@@ -1,0 +1,77 @@
+#include "ui/manager_window.h"
+
+#include <gtest/gtest.h>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "support/test_support.h"
+
+namespace kq {
+namespace {
+
+// Saves a picture of the window when KQ_SCREENSHOT_DIR names a folder.
+void MaybeSaveScreenshot(QWidget& window, const QString& name) {
+    const QString dir = qEnvironmentVariable("KQ_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        window.grab().save(dir + u'/' + name + QStringLiteral(".png"));
+    }
+}
+
+class ManagerWindowTest : public ::testing::Test {
+protected:
+    ManagerWindowTest()
+        : model(Folders{work.path(), config.path()}, boxes, ScreenSize{15360, 11520}) {
+        model.Form_Load();
+        window = std::make_unique<ManagerWindow>(model);
+        window->show();
+    }
+
+    template <typename T>
+    T* Widget(const Control& control) {
+        return qobject_cast<T*>(window->widgets().WidgetFor(control));
+    }
+
+    test::ScratchFolder work;
+    test::ScratchFolder config;
+    test::RecordingMessageBoxes boxes;
+    QuizManager model;
+    std::unique_ptr<ManagerWindow> window;
+};
+
+TEST_F(ManagerWindowTest, EveryControlStandsAtItsPlaceWithItsCaption) {
+    for (Control* control : model.Controls()) {
+        QWidget* widget = window->widgets().WidgetFor(*control);
+        ASSERT_NE(widget, nullptr) << control->name.toStdString();
+        EXPECT_EQ(widget->geometry(), QRect(control->place.left / 15, control->place.top / 15,
+                                            control->place.width / 15, control->place.height / 15))
+            << control->name.toStdString();
+        EXPECT_EQ(widget->isVisible(), control->visible) << control->name.toStdString();
+        EXPECT_EQ(widget->toolTip(), control->tooltip) << control->name.toStdString();
+    }
+    EXPECT_EQ(Widget<QPushButton>(model.Select)->text(), QStringLiteral("Select and Play"));
+    EXPECT_EQ(Widget<QLabel>(model.Label11)->textFormat(), Qt::PlainText);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestrine Quiz - Manage Quiz Files"));
+    MaybeSaveScreenshot(*window, QStringLiteral("manager"));
+}
+
+TEST_F(ManagerWindowTest, ClickingAQuizShowsItsLines) {
+    QListWidget* list = Widget<QListWidget>(model.Quiz_List);
+    ASSERT_EQ(list->count(), 1);
+    list->setCurrentRow(0);
+    EXPECT_EQ(Widget<QListWidget>(model.Quiz_Data)->count(), 89);
+    MaybeSaveScreenshot(*window, QStringLiteral("manager-viewing"));
+
+    QTest::mouseClick(Widget<QPushButton>(model.Delete_Quiz), Qt::LeftButton);
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(Widget<QListWidget>(model.Quiz_Data)->count(), 0);
+}
+
+TEST_F(ManagerWindowTest, ClosingTheWindowSavesItsSettings) {
+    window->close();
+    EXPECT_TRUE(QFile::exists(config.File(QStringLiteral("quizsetu.ini"))));
+}
+
+}  // namespace
+}  // namespace kq
