@@ -72,6 +72,9 @@ void ManagerWindow::closeEvent(QCloseEvent* event) {
     model_.position = WindowPosition{PixelsToTwips(y()), PixelsToTwips(x())};
     model_.Form_Unload();
     event->accept();
+    if (onClosed) {
+        onClosed();
+    }
 }
 
 }  // namespace kq

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 #include "authoring/quiz_manager.h"
@@ -18,6 +19,9 @@ public:
     void Refresh();
 
     ControlWidgets& widgets() { return *widgets_; }
+
+    // Called after the window has closed and saved its settings.
+    std::function<void()> onClosed;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

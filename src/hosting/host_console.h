@@ -1,0 +1,128 @@
+// The host console's model: the window that runs one quiz in the world. It keeps every control's
+// state under the control's own name and runs the console's procedures; the Qt view only mirrors
+// it. Its member functions are defined across one source file per area of play.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/control.h"
+#include "core/message_boxes.h"
+#include "core/services.h"
+#include "hosting/shared_state.h"
+#include "link/speech.h"
+#include "link/world_link.h"
+#include "quizdata/folders.h"
+#include "quizdata/settings.h"
+
+namespace kq {
+
+// The outside things the console works through.
+struct ConsoleServices {
+    MessageBoxes& boxes;
+    Waiter& waiter;
+    Clock& clock;
+    Random& random;
+};
+
+class HostConsole {
+public:
+    HostConsole(SharedState& shared, Folders folders, WorldLink& link, ConsoleServices services,
+                ScreenSize screen);
+    ~HostConsole();
+
+    // --- Header ---
+    Control Quiz_Title, Quiz_Type, Label_Rounds, Num_Rounds, Label_TBs, Num_TBs, Label_Question,
+        Q_NUM, TB;
+    // --- Question panel and the macro editor lying over it ---
+    Control Q_Text;
+    std::array<Control, 10> A_Text;  // 1 to 9 the answers, 0 the comment
+    std::array<Control, 11> mcro;    // 0 the instruction line, 1 to 10 the editor boxes
+    // --- Play buttons and second row ---
+    Control Get_Question, Show_Question, Get_Answers, Byeee;
+    Control Countdown, cdown, Spot_Prize, StayOnTop;
+    // --- Scoring panel ---
+    Control ScoringPanel;
+    std::array<Control, 7> Label4;
+    Control first_last, ppq, first, speed_bonus, R1_Label, R1_bonus, R2_label, R2_bonus;
+    Control Scoring1, Scoring2, Scoring3, Scoring4;
+    Control Set_Scoring, Show_Scoring, Reset_Scoring;
+    // --- Macro bar and hints ---
+    std::array<Control, 11> macro;  // 0 "Macro", 1 to 10 say a macro
+    Control Status;
+    // --- Score column ---
+    Control RScore, Delete_Round_Score, TScore, Total_Score, Label5;
+    std::array<Control, 4> Round_Score;  // 0 the round list; 1 to 3 the phrase stage lists
+    // --- Direct-answer review, out of sight until a review ---
+    Control DA_Answers, Show_Ans, Done_Checking;
+
+    // Working lists the host never sees.
+    QStringList Answers, FirstAnswer, LastAnswer, Temp, temp1, Banned;
+
+    // Every control, back to front, for the view.
+    QList<Control*> Controls();
+
+    // --- The window ---
+    static constexpr int kDesignWidth = 5670;
+    static constexpr int kDesignHeight = 6570;
+    int windowWidth = kDesignWidth;
+    std::optional<WindowPosition> position;
+    bool visible = false;
+    bool onTop = false;
+    bool closed = false;  // set by shutdown; loops that wait check it and stop
+
+    // --- Start-up and shutdown ---
+    // Runs the start-up. False when the console could not open (the host has been told why
+    // and the quiz manager is shown again); nothing was said in the world then.
+    bool Form_Load();
+    void Byeee_Click();
+    void Form_Unload();
+    void StayOnTop_Click();
+    void About_Click();
+
+    // --- Macros ---
+    void macro_Click(int index);
+
+    // --- Scoring scheme choosers ---
+    void ppq_Change();
+
+    // Speaks one line into the world (nothing once the console has closed).
+    void Say(const QString& line);
+
+    // The first greeting line; its text less the last nine characters is looked for in the
+    // transcript to learn the host's name.
+    static QString Banner();
+    static QString SecondGreeting();
+
+    // Hooks the application wires: show or hide the quiz manager.
+    std::function<void(bool)> showManager;
+
+    Speech& speech() { return *speech_; }
+    SharedState& shared() { return shared_; }
+
+private:
+    void BuildLayout();
+    void BuildScoringPanel();
+    void FillChooserLists();
+    void FillNumberWords();
+    void ReadSettings();
+    void WriteSettings();
+    void RunRecoveryCheck();
+    void AbandonLoad();
+    void ShowManager(bool show);
+    void Tell(const QString& message);
+
+    SharedState& shared_;
+    Folders folders_;
+    WorldLink& link_;
+    ConsoleServices services_;
+    ScreenSize screen_;
+    std::unique_ptr<Speech> speech_;
+    bool linkOpen_ = false;
+};
+
+}  // namespace kq

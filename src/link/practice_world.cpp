@@ -1,0 +1,227 @@
+#include "link/practice_world.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+#include "core/text_rules.h"
+
+namespace kq {
+
+namespace {
+
+const QStringList kNames = {
+    QStringLiteral("Blue Fox"),
+    QStringLiteral("Merry Wanderer"),
+    QStringLiteral("Sam"),
+    QStringLiteral("Lady Jade"),
+    QStringLiteral("Old Tom Tinker"),
+    QStringLiteral("Samwise"),
+    QStringLiteral("Quiet Owl"),
+    QStringLiteral("Rosa"),
+    QStringLiteral("Captain Kip"),
+    QStringLiteral("Night Moth"),
+    QStringLiteral("Pip"),
+    QStringLiteral("Bramble Bee"),
+};
+
+const QStringList kChat = {
+    QStringLiteral("hi everyone!"),  QStringLiteral("ooh I know this one"),
+    QStringLiteral("good luck all"), QStringLiteral("is it too late to join?"),
+    QStringLiteral("that was hard"), QStringLiteral("lol"),
+};
+
+// Simulated players answer between these many milliseconds after the prompt.
+constexpr qint64 kEarliestAnswerMs = 1500;
+constexpr qint64 kLatestAnswerMs = 14000;
+
+QString Trimmed(const QString& text) {
+    return TrimSpaces(text);
+}
+
+}  // namespace
+
+QStringList PracticePlayerNames(int count) {
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        const QString& base = kNames[i % kNames.size()];
+        names << (i < kNames.size() ? base
+                                    : base + QStringLiteral(" %1").arg(i / kNames.size() + 1));
+    }
+    return names;
+}
+
+PracticeWorld::PracticeWorld(PracticeOptions options, Waiter& time, Random& random)
+    : options_(std::move(options)), time_(time), random_(random) {
+    players_ = PracticePlayerNames(std::max(0, options_.players));
+}
+
+bool PracticeWorld::InitDDE(const QString&, LinkCallbacks callbacks) {
+    if (closed) {
+        lastError_ = QStringLiteral("The practice world is closed.");
+        return false;
+    }
+    callbacks_ = std::move(callbacks);
+    lastError_.clear();
+    return true;
+}
+
+void PracticeWorld::DapiRegister(const QString&) {
+    linked_ = true;
+    if (onLinkChanged) {
+        onLinkChanged();
+    }
+}
+
+void PracticeWorld::DapiCommunicate(const QString&, qint32 kind, const QString&,
+                                    const QString& second) {
+    Advance();
+    const bool busy = alwaysBusy || (busyChance > 0 && random_.Chance(busyChance));
+    if (!linked_ || kind != 0 || busy) {
+        if (callbacks_.onStatus) {
+            callbacks_.onStatus(busy ? QStringLiteral("6 busy") : QStringLiteral("1 refused"));
+        }
+        return;
+    }
+    Append(options_.avatar + QStringLiteral(": ") + second);
+    NoteHostLine(second);
+    if (callbacks_.onStatus) {
+        callbacks_.onStatus(QStringLiteral("0 ok"));
+    }
+}
+
+void PracticeWorld::DapiGetAllText(const QString&) {
+    Advance();
+    if (callbacks_.onAllText) {
+        callbacks_.onAllText(transcript_.join(QStringLiteral("\r\n")));
+    }
+}
+
+void PracticeWorld::DapiUnregister(const QString&) {
+    linked_ = false;
+    pending_.clear();
+    if (onLinkChanged) {
+        onLinkChanged();
+    }
+}
+
+void PracticeWorld::KillDDE() {
+    callbacks_ = LinkCallbacks();
+}
+
+void PracticeWorld::QuizLoaded(const QString& type, const QuestionTable& table) {
+    quizType_ = type;
+    quiz_ = table;
+    questionNumber_ = 0;
+}
+
+void PracticeWorld::PostPublic(const QString& name, const QString& text) {
+    Append(name + QStringLiteral(": ") + text);
+}
+
+void PracticeWorld::PostEsp(const QString& name, const QString& text) {
+    Append(QStringLiteral("ESP from ") + name + QStringLiteral(": ") + text);
+}
+
+void PracticeWorld::Advance() {
+    const qint64 now = time_.SteadyMs();
+    std::stable_sort(pending_.begin(), pending_.end(),
+                     [](const PendingLine& a, const PendingLine& b) { return a.at < b.at; });
+    std::size_t due = 0;
+    while (due < pending_.size() && pending_[due].at <= now) {
+        Append(pending_[due].line);
+        ++due;
+    }
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(due));
+}
+
+void PracticeWorld::Append(const QString& line) {
+    transcript_.append(line);
+    while (transcript_.size() > kTranscriptLimit) {
+        transcript_.removeFirst();
+    }
+    if (onLine) {
+        onLine(line);
+    }
+}
+
+void PracticeWorld::NoteHostLine(const QString& line) {
+    static const QRegularExpression number(QStringLiteral(" Question Number (\\d+) "));
+    const QRegularExpressionMatch match = number.match(line);
+    if (match.hasMatch()) {
+        questionNumber_ = match.captured(1).toInt();
+    }
+    const QString prompt =
+        QStringLiteral("ESP your answer to ") + options_.avatar + QStringLiteral(" NOW!");
+    if (line.contains(prompt)) {
+        SchedulePlayers();
+    }
+}
+
+void PracticeWorld::SchedulePlayers() {
+    const qint64 now = time_.SteadyMs();
+    for (const QString& player : players_) {
+        if (random_.Chance(0.15)) {
+            const QString chat = ChatLine();
+            const qint64 at = now + random_.Between(500, 8000);
+            Schedule(at, random_.Chance(0.5)
+                             ? player + QStringLiteral(": ") + chat
+                             : QStringLiteral("ESP from ") + player + QStringLiteral(": ") + chat);
+        }
+        if (!random_.Chance(0.9)) {
+            continue;
+        }
+        const qint64 at = now + random_.Between(kEarliestAnswerMs, kLatestAnswerMs);
+        const bool correct = random_.Chance(options_.skill);
+        Schedule(at,
+                 QStringLiteral("ESP from ") + player + QStringLiteral(": ") + AnswerFor(correct));
+        if (random_.Chance(0.15)) {
+            // A second thought, right or wrong.
+            Schedule(at + random_.Between(500, 4000),
+                     QStringLiteral("ESP from ") + player + QStringLiteral(": ") +
+                         AnswerFor(random_.Chance(options_.skill)));
+        }
+    }
+}
+
+void PracticeWorld::Schedule(qint64 at, const QString& line) {
+    pending_.push_back({at, line});
+}
+
+QString PracticeWorld::AnswerFor(bool correct) {
+    const int k = questionNumber_;
+    const bool known = k >= 1 && k <= kMaxQuestions;
+    if (quizType_ == kMultipleChoice && known && quiz_.ChoiceCount[k] > 0) {
+        const int count = std::min<int>(quiz_.ChoiceCount[k], 9);
+        const int right = quiz_.CorrectChoice[k];
+        if (correct || count < 2) {
+            return PlainDecimal(static_cast<long long>(right));
+        }
+        int pick = random_.Between(1, count - 1);
+        if (pick >= right) {
+            ++pick;
+        }
+        return PlainDecimal(static_cast<long long>(pick));
+    }
+    if (quizType_ == kDirectAnswer && known) {
+        const QString answer = Trimmed(quiz_.AnswerText[k][1]);
+        if (correct) {
+            return QStringLiteral("$ ") + (random_.Chance(0.5) ? answer.toLower() : answer);
+        }
+        return QStringLiteral("$") + answer.left(std::max<qsizetype>(1, answer.size() / 2)) +
+               QStringLiteral("x");
+    }
+    if (quizType_ == kFindThePhrase && known) {
+        QString phrase = Trimmed(quiz_.QuestionText[k]);
+        if (!correct && !phrase.isEmpty()) {
+            phrase[random_.Between(0, static_cast<int>(phrase.size()) - 1)] = u'Q';
+        }
+        return random_.Chance(0.5) ? phrase.toLower() : phrase;
+    }
+    return PlainDecimal(static_cast<long long>(random_.Between(1, 4)));
+}
+
+QString PracticeWorld::ChatLine() {
+    return kChat[random_.Between(0, static_cast<int>(kChat.size()) - 1)];
+}
+
+}  // namespace kq

@@ -1,0 +1,68 @@
+// Speaking into the world and reading it back. Every line the host console says goes through
+// Say; every read of the chat goes through WACapture, which turns the whole transcript into the
+// list of lines WAList. GetHostName learns the host's avatar name from the transcript. The three
+// link callbacks land here too.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "core/services.h"
+#include "link/world_link.h"
+
+namespace kq {
+
+class Speech {
+public:
+    // `spoolPath` is the transcript spool file, "temp.tmp" in the working folder.
+    Speech(WorldLink& link, Waiter& waiter, QString spoolPath);
+
+    // The callbacks to hand to InitDDE.
+    LinkCallbacks Callbacks();
+
+    void OnLinkStatus(const QString& status);
+    void OnLinkText(const QString& text, qint32 number, const QString& more);
+    void OnAllText(const QString& allText);
+
+    // Says one line in public chat. A line the client refuses as busy (status 6) is sent again
+    // until it is accepted; meanwhile window events keep running, so the host can still leave.
+    void Say(const QString& line);
+
+    // Refreshes WorldsAwayText from the link and rebuilds WAList, one entry per transcript line.
+    void WACapture();
+
+    // Captures and sets `hostName` from the last transcript line that holds the banner's
+    // leading text (the banner less its last nine characters). Not found: `hostName` stays.
+    void GetHostName(const QString& banner, QString& hostName);
+
+    QString LinkStatus;      // the last status, in plain decimal ("0", "6", ...)
+    QString WorldsAwayText;  // the transcript as last delivered
+    QStringList WAList;      // the transcript's lines after the last capture
+
+    // Asked between resends: true when the console is closing and Say should give up.
+    std::function<bool()> shouldStop;
+    // Shows the host a hint (the console's Status line).
+    std::function<void(const QString&)> showHint;
+
+    // How long the client may refuse lines before the host is told.
+    static constexpr qint64 kBusyHintMs = 3000;
+
+private:
+    void Hint(const QString& text);
+
+    WorldLink& link_;
+    Waiter& waiter_;
+    QString spoolPath_;
+    bool spoolHintShown_ = false;
+};
+
+// The status number a status text begins with, in plain decimal ("06 busy" gives "6").
+QString StatusNumber(const QString& status);
+
+// The host's name from a transcript line: the text before `leading` less the two separator
+// characters, trimmed. Empty optional when fewer than two characters stand before it.
+std::optional<QString> NameBefore(const QString& line, const QString& leading);
+
+}  // namespace kq

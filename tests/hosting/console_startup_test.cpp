@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include "core/app_info.h"
+#include "support/console_rig.h"
+
+namespace kq {
+namespace {
+
+TEST(ConsoleStartUp, GreetsLearnsTheHostNameAndShowsTheQuiz) {
+    test::ConsoleRig rig;
+    HostConsole& c = rig.Open();
+    ASSERT_TRUE(rig.opened);
+    EXPECT_EQ(rig.HostLines(), (QStringList{HostConsole::Banner(), HostConsole::SecondGreeting(),
+                                            QStringLiteral("Your host today is Quiz Master")}));
+    EXPECT_EQ(rig.shared.HostName, QStringLiteral("Quiz Master"));
+    EXPECT_FALSE(rig.managerShown);
+    EXPECT_TRUE(c.visible);
+    EXPECT_EQ(c.windowWidth, 5750);
+
+    EXPECT_EQ(c.Quiz_Title.caption, QStringLiteral("Sample Questions for testing quiz program"));
+    EXPECT_EQ(c.Quiz_Type.caption, kMultipleChoice);
+    EXPECT_EQ(c.Num_Rounds.caption, QStringLiteral("5"));
+    EXPECT_EQ(c.Num_TBs.caption, QStringLiteral("5"));
+    EXPECT_EQ(rig.shared.Questions.ChoiceCount[4], 9);
+    EXPECT_EQ(rig.shared.QuestionNumber, 0);
+    EXPECT_EQ(c.Status.caption, QStringLiteral("First order of business is to set up your "
+                                               "scoring system. Click 'Set' when done."));
+
+    EXPECT_FALSE(c.Get_Question.enabled);
+    EXPECT_FALSE(c.Show_Question.enabled);
+    EXPECT_FALSE(c.Get_Answers.enabled);
+    EXPECT_FALSE(c.Countdown.enabled);
+    EXPECT_FALSE(c.cdown.enabled);
+    EXPECT_FALSE(c.Spot_Prize.enabled);
+    EXPECT_TRUE(c.Set_Scoring.enabled);
+    EXPECT_FALSE(c.R1_bonus.visible);
+    EXPECT_FALSE(c.R2_label.visible);
+}
+
+TEST(ConsoleStartUp, FillsTheChoosersAndNumberWords) {
+    test::ConsoleRig rig;
+    HostConsole& c = rig.Open();
+    EXPECT_EQ(c.cdown.items, (QStringList{"120", "90", "60", "30", "20", "15", "10", "5", "1"}));
+    EXPECT_EQ(c.first_last.items, (QStringList{"last", "first"}));
+    EXPECT_EQ(c.first.items.first(), QStringLiteral("0"));
+    EXPECT_EQ(c.first.items.size(), 21);
+    EXPECT_EQ(c.ppq.items.size(), 10);
+    EXPECT_EQ(c.speed_bonus.items.last(), QStringLiteral("20"));
+    EXPECT_EQ(c.R1_bonus.items, (QStringList{"3", "4", "5", "6", "7", "8", "9", "10"}));
+    EXPECT_EQ(c.R2_bonus.items, (QStringList{"2", "3", "4", "5"}));
+    EXPECT_EQ(c.macro[10].caption, QStringLiteral("10"));
+    EXPECT_EQ(rig.shared.NumberWords[25], QStringLiteral("Twenty five"));
+    EXPECT_EQ(rig.shared.NumberWords[20], QStringLiteral("Twenty"));
+    EXPECT_EQ(rig.shared.NumberWords[21], QString());
+}
+
+TEST(ConsoleStartUp, APhraseQuizShowsTheScrambleMultiples) {
+    test::ConsoleRig rig;
+    QStringList lines =
+        QuizHeaderLines(QStringLiteral("x"), QStringLiteral("Phrases"), kFindThePhrase,
+                        QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("p.KTZ"));
+    lines += PhraseQuestionLines(1, QStringLiteral("OPEN SKY"),
+                                 {"???? ???", "O??? S??", "OP?N SK?"}, QString());
+    rig.work.Write(QStringLiteral("p.KTZ"), test::CrLf(lines));
+    HostConsole& c = rig.Open(QStringLiteral("p.KTZ"));
+    EXPECT_TRUE(c.R1_Label.visible);
+    EXPECT_TRUE(c.R2_label.visible);
+    EXPECT_TRUE(c.R1_bonus.visible);
+    EXPECT_TRUE(c.R2_bonus.visible);
+}
+
+TEST(ConsoleStartUp, ABrokenQuizIsRefusedBeforeAnythingIsSaid) {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* messageStart;
+    } cases[] = {
+        {"short", QByteArray("Date: x\r\nQuiz Title: y\r\n"),
+         "The quiz file \"bad.KTZ\" ends before"},
+        {"unknown type",
+         QByteArray("Date: x\r\nQuiz Title: y\r\nQuiz Type: Trivia\r\nNumber of Rounds: 1\r\n"
+                    "Tie Breakers: 0\r\nFilename: bad.KTZ\r\n"),
+         "The quiz file \"bad.KTZ\" has no known quiz type"},
+    };
+    for (const auto& c : cases) {
+        test::ConsoleRig rig;
+        rig.work.Write(QStringLiteral("bad.KTZ"), c.bytes);
+        HostConsole& console = rig.Open(QStringLiteral("bad.KTZ"));
+        EXPECT_FALSE(rig.opened) << c.what;
+        EXPECT_FALSE(console.visible) << c.what;
+        EXPECT_TRUE(rig.managerShown) << c.what;
+        EXPECT_TRUE(rig.world->Transcript().isEmpty()) << c.what;
+        ASSERT_EQ(rig.boxes.shown.size(), 1) << c.what;
+        EXPECT_TRUE(rig.boxes.shown[0].text.startsWith(QString::fromUtf8(c.messageStart)))
+            << rig.boxes.shown[0].text.toStdString();
+        EXPECT_EQ(rig.boxes.shown[0].title, ApplicationTitle());
+    }
+    test::ConsoleRig rig;
+    rig.Open(QStringLiteral("missing.KTZ"));
+    EXPECT_FALSE(rig.opened);
+    ASSERT_EQ(rig.boxes.shown.size(), 1);
+    EXPECT_TRUE(rig.boxes.shown[0].text.contains(QStringLiteral("\"missing.KTZ\"")));
+}
+
+TEST(ConsoleStartUp, AWorldThatCannotBeReachedIsReported) {
+    test::ConsoleRig rig;
+    rig.world->closed = true;
+    HostConsole& c = rig.Open();
+    EXPECT_FALSE(rig.opened);
+    EXPECT_TRUE(rig.managerShown);
+    EXPECT_FALSE(c.visible);
+    ASSERT_EQ(rig.boxes.shown.size(), 1);
+    EXPECT_TRUE(
+        rig.boxes.shown[0].text.startsWith(QStringLiteral("The chat world could not be reached")));
+}
+
+TEST(ConsoleStartUp, TheHostCanLeaveWhileTheClientRefusesTheGreeting) {
+    test::ConsoleRig rig;
+    rig.world->alwaysBusy = true;
+    rig.waiter.At(4000, [&] { rig.console->Byeee_Click(); });
+    HostConsole& c = rig.Open();
+    EXPECT_FALSE(rig.opened);
+    EXPECT_TRUE(c.closed);
+    EXPECT_TRUE(rig.managerShown);
+    EXPECT_TRUE(
+        c.Status.caption.startsWith(QStringLiteral("The chat client is not accepting lines")));
+    EXPECT_FALSE(rig.world->Linked());
+}
+
+TEST(ConsoleShutdown, SavesSettingsLeavesTheLinkAndKeepsStateForTheNextConsole) {
+    test::ConsoleRig rig;
+    HostConsole& c = rig.Open();
+    c.macro_Click(0);
+    c.mcro[2].caption = QStringLiteral("Prizes after round 5, stay tuned!");
+    c.macro_Click(0);
+    c.cdown.caption = QStringLiteral("45");
+    c.first_last.caption = QStringLiteral("first");
+    c.ppq.caption = QStringLiteral("3");
+    c.position = WindowPosition{900, 1200};
+    c.Byeee_Click();
+    EXPECT_TRUE(rig.managerShown);
+    EXPECT_FALSE(c.visible);
+    EXPECT_FALSE(rig.world->Linked());
+    EXPECT_TRUE(rig.config.Exists(QStringLiteral("quizplay.ini")));
+
+    // The same run, another console: the host's name, macros and choosers come back.
+    rig.shared.MacroText.fill(QString());
+    rig.world->PostPublic(QStringLiteral("Someone"), QStringLiteral("no banner here"));
+    HostConsole& again = rig.Open();
+    ASSERT_TRUE(rig.opened);
+    EXPECT_EQ(rig.shared.HostName, QStringLiteral("Quiz Master"));
+    EXPECT_EQ(rig.shared.MacroText[2], QStringLiteral("Prizes after round 5, stay tuned!"));
+    EXPECT_EQ(rig.shared.MacroText[3], QStringLiteral("This is macro 3"));
+    EXPECT_EQ(again.cdown.caption, QStringLiteral("45"));
+    EXPECT_EQ(again.first_last.caption, QStringLiteral("first"));
+    EXPECT_EQ(again.ppq.caption, QStringLiteral("3"));
+    EXPECT_EQ(again.Label4[1].caption, QStringLiteral("points per question"));
+    EXPECT_EQ(again.position, (WindowPosition{900, 1200}));
+}
+
+TEST(ConsoleShutdown, ASettingsFolderThatCannotBeWrittenIsReported) {
+    test::ConsoleRig rig;
+    rig.config.Write(QStringLiteral("plain"), "x");
+    rig.shared.QuizFilePath = kSampleQuizFile;
+    HostConsole c(rig.shared, Folders{rig.work.path(), rig.config.File(QStringLiteral("plain"))},
+                  *rig.world, ConsoleServices{rig.boxes, rig.waiter, rig.clock, rig.random},
+                  ScreenSize{15360, 11520});
+    ASSERT_TRUE(c.Form_Load());
+    c.Byeee_Click();
+    ASSERT_EQ(rig.boxes.shown.size(), 1);
+    EXPECT_TRUE(rig.boxes.shown[0].text.contains(QStringLiteral("quizplay.ini")));
+    EXPECT_FALSE(rig.world->Linked());
+}
+
+TEST(Macros, EditorOpensClosesAndButtonsSayTheStoredText) {
+    test::ConsoleRig rig;
+    HostConsole& c = rig.Open();
+    c.macro_Click(0);  // open
+    EXPECT_TRUE(c.mcro[0].visible);
+    EXPECT_EQ(c.mcro[5].place.width, 4000);
+    EXPECT_EQ(c.mcro[3].caption, QStringLiteral("This is macro 3"));
+    c.mcro[3].caption = QStringLiteral("edited, not yet stored");
+    c.mcro[0].caption = QStringLiteral("host typed over the instructions");
+    c.macro_Click(3);  // says the stored text, not the box
+    EXPECT_EQ(rig.HostLines().last(), QStringLiteral("This is macro 3"));
+    EXPECT_EQ(c.mcro[0].caption,
+              QStringLiteral("Enter macro text in boxes below and click 'Macro' to save"));
+    c.mcro[7].caption = QString();
+    c.macro_Click(0);  // close and store
+    EXPECT_FALSE(c.mcro[10].visible);
+    c.macro_Click(3);
+    c.macro_Click(7);
+    const QStringList lines = rig.HostLines();
+    EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("edited, not yet stored"));
+    EXPECT_EQ(lines.last(), QString());
+}
+
+TEST(ConsoleWindowBox, OnTopAndAbout) {
+    test::ConsoleRig rig;
+    HostConsole& c = rig.Open();
+    for (bool tick : {true, false, true, false}) {
+        c.StayOnTop.checked = tick;
+        c.StayOnTop_Click();
+        EXPECT_EQ(c.onTop, tick);
+    }
+    c.About_Click();
+    ASSERT_EQ(rig.boxes.shown.size(), 1);
+    EXPECT_TRUE(
+        rig.boxes.shown[0].text.startsWith(QStringLiteral("Kestrine Quiz for WorldsAway\r")));
+    EXPECT_EQ(rig.boxes.shown[0].title, ApplicationTitle());
+}
+
+}  // namespace
+}  // namespace kq

@@ -1,0 +1,65 @@
+// A host console on real files in scratch folders, over the practice world, with fake time and
+// chance and recorded message boxes: everything a console test needs.
+#pragma once
+
+#include <memory>
+
+#include "authoring/sample_quiz.h"
+#include "hosting/host_console.h"
+#include "link/practice_world.h"
+#include "support/fakes.h"
+#include "support/test_support.h"
+
+namespace kq::test {
+
+class ConsoleRig {
+public:
+    explicit ConsoleRig(int players = 0, double skill = 1.0) {
+        PracticeOptions options;
+        options.avatar = QStringLiteral("Quiz Master");
+        options.players = players;
+        options.skill = skill;
+        world = std::make_unique<PracticeWorld>(options, waiter, random);
+        waiter.onTick.push_back([this] { world->Advance(); });
+        WriteSampleQuiz(work.path());
+    }
+
+    Folders folders() const { return Folders{work.path(), config.path()}; }
+
+    // Opens a console on `quizFile`; the result of its start-up is in `opened`.
+    HostConsole& Open(const QString& quizFile = kSampleQuizFile) {
+        shared.QuizFilePath = quizFile;
+        console = std::make_unique<HostConsole>(shared, folders(), *world,
+                                                ConsoleServices{boxes, waiter, clock, random},
+                                                ScreenSize{15360, 11520});
+        console->showManager = [this](bool show) { managerShown = show; };
+        opened = console->Form_Load();
+        return *console;
+    }
+
+    // The host's lines in the transcript, without the avatar's name.
+    QStringList HostLines() const {
+        const QString prefix = world->Avatar() + QStringLiteral(": ");
+        QStringList lines;
+        for (const QString& line : world->Transcript()) {
+            if (line.startsWith(prefix)) {
+                lines << line.mid(prefix.size());
+            }
+        }
+        return lines;
+    }
+
+    ScratchFolder work;
+    ScratchFolder config;
+    FakeWaiter waiter;
+    FixedClock clock;
+    ScriptedRandom random;
+    RecordingMessageBoxes boxes;
+    SharedState shared;
+    std::unique_ptr<PracticeWorld> world;
+    std::unique_ptr<HostConsole> console;
+    bool opened = false;
+    bool managerShown = true;
+};
+
+}  // namespace kq::test
