@@ -13,6 +13,7 @@
 #include "core/control.h"
 #include "core/message_boxes.h"
 #include "core/services.h"
+#include "hosting/score_rules.h"
 #include "hosting/shared_state.h"
 #include "link/speech.h"
 #include "link/world_link.h"
@@ -87,8 +88,49 @@ public:
     // --- Macros ---
     void macro_Click(int index);
 
-    // --- Scoring scheme choosers ---
+    // --- Scoring scheme ---
     void ppq_Change();
+    void speed_bonus_Click();
+    void Set_Scoring_Click();
+    void Show_Scoring_Click();
+    void Reset_Scoring_Click();
+
+    // --- Questions ---
+    void Get_Question_Click();
+    void Show_Question_Click();
+    void LoadChoiceQuestion();
+    void LoadDirectQuestion();
+    void LoadPhraseQuestion();
+    void AskChoiceQuestion();
+    void AskDirectQuestion();
+    void AskPhraseQuestion();
+    void SayCurrentScramble();
+
+    // --- Answers ---
+    void Get_Answers_Click();
+    void CollectChoiceAnswers();
+    void CollectDirectAnswers();
+    void CollectPhraseAnswers();
+
+    // --- Countdown and round close ---
+    void Countdown_Click();
+
+    // --- Direct-answer review ---
+    void ReviewDirectAnswers();
+    void DA_Answers_DblClick();
+    void DA_Answers_MouseDown();
+    void DA_Answers_MouseUp();
+    void Done_Checking_Click();
+
+    // --- Round scoring ---
+    void ScoreChoiceRound();
+    void ScoreDirectRound();
+
+    // --- Scoreboards ---
+    void RScore_Click();
+    void TScore_Click();
+    void Delete_Round_Score_Click();
+    void Total_Score_DblClick();
 
     // Speaks one line into the world (nothing once the console has closed).
     void Say(const QString& line);
@@ -112,6 +154,25 @@ private:
     void ReadSettings();
     void WriteSettings();
     void RunRecoveryCheck();
+    void WriteRecoveryLog();
+    void JudgePhraseRound();
+    bool WaitOneSecond();  // false when the console closed during the wait
+    int BeginLoading();
+    void FinishLoading(int questionNumber);
+    void ShowAnswerLabel(int index, const QString& text);
+    bool IsTieBreaker() const;
+    QString HeaderLine() const;
+    QString PromptLine(bool now) const;
+    bool BeginAsking();
+    void FinishAsking(bool repeat);
+    void CollectAnswers(const QString& quizType);
+    void ShowChoosers(bool show);
+    ScoringScheme CurrentScheme() const;
+    QStringList ChosenAnswers() const;
+    void SaySolution(const QString& answer);
+    void ScoreRound(std::vector<RoundScore>& round, const std::vector<bool>& correct);
+    void SetTotals(const QStringList& totals);
+    void CloseOutRound();
     void AbandonLoad();
     void ShowManager(bool show);
     void Tell(const QString& message);

@@ -69,25 +69,45 @@ void ConsoleWindow::Dispatch(const std::function<void()>& handler) {
 void ConsoleWindow::OnControlEvent(Control& control, ControlWidgets::Event event) {
     using Event = ControlWidgets::Event;
     HostConsole& m = model_;
+    const std::pair<Control*, void (HostConsole::*)()> clicks[] = {
+        {&m.Get_Question, &HostConsole::Get_Question_Click},
+        {&m.Show_Question, &HostConsole::Show_Question_Click},
+        {&m.Get_Answers, &HostConsole::Get_Answers_Click},
+        {&m.Byeee, &HostConsole::Byeee_Click},
+        {&m.Countdown, &HostConsole::Countdown_Click},
+        {&m.StayOnTop, &HostConsole::StayOnTop_Click},
+        {&m.Set_Scoring, &HostConsole::Set_Scoring_Click},
+        {&m.Show_Scoring, &HostConsole::Show_Scoring_Click},
+        {&m.Reset_Scoring, &HostConsole::Reset_Scoring_Click},
+        {&m.ppq, &HostConsole::ppq_Change},
+        {&m.speed_bonus, &HostConsole::speed_bonus_Click},
+        {&m.RScore, &HostConsole::RScore_Click},
+        {&m.TScore, &HostConsole::TScore_Click},
+        {&m.Delete_Round_Score, &HostConsole::Delete_Round_Score_Click},
+        {&m.Done_Checking, &HostConsole::Done_Checking_Click},
+    };
     ++depth_;
     if (event == Event::Click) {
-        if (&control == &m.Byeee) {
-            m.Byeee_Click();
-        } else if (&control == &m.StayOnTop) {
-            m.StayOnTop_Click();
-        } else if (&control == &m.ppq) {
-            m.ppq_Change();
-        } else {
-            for (int n = 0; n <= 10; ++n) {
-                if (&control == &m.macro[n]) {
-                    m.macro_Click(n);
-                }
+        for (const auto& [target, handler] : clicks) {
+            if (&control == target) {
+                (m.*handler)();
             }
         }
-    } else if (event == Event::Change) {
-        if (&control == &m.ppq) {
-            m.ppq_Change();
+        for (int n = 0; n <= 10; ++n) {
+            if (&control == &m.macro[n]) {
+                m.macro_Click(n);
+            }
         }
+    } else if (event == Event::Change && &control == &m.ppq) {
+        m.ppq_Change();
+    } else if (event == Event::DoubleClick && &control == &m.Total_Score) {
+        m.Total_Score_DblClick();
+    } else if (event == Event::DoubleClick && &control == &m.DA_Answers) {
+        m.DA_Answers_DblClick();
+    } else if (event == Event::MouseDown && &control == &m.DA_Answers) {
+        m.DA_Answers_MouseDown();
+    } else if (event == Event::MouseUp && &control == &m.DA_Answers) {
+        m.DA_Answers_MouseUp();
     }
     --depth_;
     Refresh();

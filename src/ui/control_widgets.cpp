@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -62,6 +63,32 @@ void ApplyItems(const QStringList& items, QComboBox* combo) {
         combo->setEditText(text);
     }
 }
+
+// Reports mouse presses and releases on a list, after the list has seen them (so that a left
+// press has already selected the entry under the pointer).
+class MouseForwarder : public QObject {
+public:
+    using Report = std::function<void(ControlWidgets::Event, Qt::MouseButton)>;
+    MouseForwarder(QObject* parent, Report report) : QObject(parent), report_(std::move(report)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const auto kind = event->type() == QEvent::MouseButtonPress
+                                  ? ControlWidgets::Event::MouseDown
+                                  : ControlWidgets::Event::MouseUp;
+            const Qt::MouseButton button = mouse->button();
+            QMetaObject::invokeMethod(
+                this, [this, kind, button] { report_(kind, button); }, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    Report report_;
+};
 
 }  // namespace
 

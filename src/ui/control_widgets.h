@@ -25,7 +25,7 @@ QColor ToQColor(BgrColour colour);
 
 class ControlWidgets {
 public:
-    enum class Event { Click, Change, DoubleClick };
+    enum class Event { Click, Change, DoubleClick, MouseDown, MouseUp };
     using Handler = std::function<void(Control&, Event)>;
 
     // Widgets are created as children of `canvas`; `handler` receives every event.
@@ -39,6 +39,9 @@ public:
 
     QWidget* WidgetFor(const Control& control) const;
 
+    // The mouse button of the last MouseDown or MouseUp event.
+    Qt::MouseButton lastButton() const { return lastButton_; }
+
 private:
     QWidget* Create(Control& control);
     void Apply(const Control& control, QWidget* widget);
@@ -48,6 +51,7 @@ private:
     Handler handler_;
     QList<QPair<Control*, QWidget*>> entries_;
     bool applying_ = false;
+    Qt::MouseButton lastButton_ = Qt::NoButton;
 };
 
 }  // namespace kq

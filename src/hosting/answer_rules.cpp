@@ -1,0 +1,107 @@
+#include "hosting/answer_rules.h"
+
+#include <QHash>
+#include <vector>
+
+#include "core/text_rules.h"
+#include "quizdata/quiz_file.h"
+
+namespace kq {
+
+namespace {
+
+const QString kEspFrom = QStringLiteral("ESP from");
+
+}  // namespace
+
+std::optional<QString> AnswerEntryFromLine(const QString& line, const QString& quizType,
+                                           const QSet<QString>& banned) {
+    const QString trimmed = TrimSpaces(line);
+    if (!trimmed.startsWith(kEspFrom)) {
+        return std::nullopt;
+    }
+    const QString message = TrimSpaces(trimmed.mid(kEspFrom.size()));
+    const qsizetype colon = message.indexOf(u':');
+    if (colon < 0) {
+        return std::nullopt;
+    }
+    const QString name = TrimSpaces(message.left(colon));
+    const QString reply = TrimSpaces(message.mid(colon + 1));
+    if (name.isEmpty() || banned.contains(name)) {
+        return std::nullopt;
+    }
+    if (quizType == kMultipleChoice) {
+        if (reply.size() != 1 || reply[0] < u'1' || reply[0] > u'9') {
+            return std::nullopt;
+        }
+        return name + u' ' + reply;
+    }
+    if (quizType == kDirectAnswer) {
+        if (!reply.startsWith(u'$')) {
+            return std::nullopt;
+        }
+        return name + kNoBreakSpace + TrimSpaces(reply.mid(1)).toUpper();
+    }
+    if (quizType == kFindThePhrase) {
+        return name + kNoBreakSpace + reply.toUpper();
+    }
+    return std::nullopt;
+}
+
+QString AnswerEntryName(const QString& entry, const QString& quizType) {
+    if (quizType == kMultipleChoice) {
+        return entry.left(entry.size() - 2);
+    }
+    const qsizetype separator = entry.indexOf(kNoBreakSpace);
+    return separator < 0 ? entry : entry.left(separator);
+}
+
+void FileAnswers(const QStringList& answers, const QString& quizType, QStringList& first,
+                 QStringList& last) {
+    QSet<QString> hasFirst;
+    hasFirst.reserve(first.size() + answers.size());
+    for (const QString& entry : first) {
+        hasFirst.insert(AnswerEntryName(entry, quizType));
+    }
+
+    // The latest answers as a list with holes: a player's older entry is blanked out, the new
+    // one goes to the end, and the holes are closed up once at the end.
+    std::vector<std::optional<QString>> latest(last.begin(), last.end());
+    QHash<QString, std::size_t> position;
+    position.reserve(last.size() + answers.size());
+    for (std::size_t i = 0; i < latest.size(); ++i) {
+        position.insert(AnswerEntryName(*latest[i], quizType), i);
+    }
+
+    for (const QString& entry : answers) {
+        const QString name = AnswerEntryName(entry, quizType);
+        if (!hasFirst.contains(name)) {
+            hasFirst.insert(name);
+            first.append(entry);
+        }
+        const auto found = position.find(name);
+        if (found != position.end()) {
+            latest[found.value()].reset();
+        }
+        position.insert(name, latest.size());
+        latest.push_back(entry);
+    }
+
+    last.clear();
+    for (auto& entry : latest) {
+        if (entry) {
+            last.append(std::move(*entry));
+        }
+    }
+}
+
+qsizetype FirstLineAfterPrompt(const QStringList& lines, const QString& marker) {
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        if (lines[i].contains(marker)) {
+            return i + 1;
+        }
+    }
+    return 1;
+}
+
+}  // namespace kq

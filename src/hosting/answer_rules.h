@@ -1,0 +1,35 @@
+// Pure rules of answer collection: reading a private answer from a transcript line, and filing
+// answers into each player's first and latest answer. They keep no state; the console holds the
+// lists.
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kq {
+
+inline constexpr QChar kNoBreakSpace = QChar(0x00A0);
+
+// The answer entry a transcript line gives for the quiz type, if it is a valid private answer
+// from a player not in `banned`. The sender is the text between "ESP from" and the first colon,
+// trimmed; the reply is the text after that colon, trimmed. (Taking the last colon instead would
+// let a player invent other players: "ESP from Bob: x: 3".)
+std::optional<QString> AnswerEntryFromLine(const QString& line, const QString& quizType,
+                                           const QSet<QString>& banned);
+
+// The player's name within an answer entry of the quiz type.
+QString AnswerEntryName(const QString& entry, const QString& quizType);
+
+// Files `answers`, in order, into `first` (a player's first answer stays) and `last` (a player's
+// newest answer replaces the older one and moves to the end). Runs in time proportional to the
+// sizes of the three lists.
+void FileAnswers(const QStringList& answers, const QString& quizType, QStringList& first,
+                 QStringList& last);
+
+// The index after the last line that contains `marker`; 1 when no line holds it (the first line
+// is dropped all the same).
+qsizetype FirstLineAfterPrompt(const QStringList& lines, const QString& marker);
+
+}  // namespace kq

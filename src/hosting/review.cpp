@@ -1,0 +1,57 @@
+// The host's accept/reject review of a "Direct Answer" round.
+#include "core/text_rules.h"
+#include "hosting/answer_rules.h"
+#include "hosting/host_console.h"
+
+namespace kq {
+
+namespace {
+
+const QString kAccept = QStringLiteral("Accept: ");
+const QString kReject = QStringLiteral("Reject: ");
+
+}  // namespace
+
+void HostConsole::ReviewDirectAnswers() {
+    const QStringList& source =
+        first_last.caption == QStringLiteral("last") ? LastAnswer : FirstAnswer;
+    const QString correct = TrimSpaces(A_Text[1].caption.toUpper());
+    for (const QString& entry : source) {
+        const qsizetype separator = entry.indexOf(kNoBreakSpace);
+        const QString answer = separator < 0 ? QString() : entry.mid(separator + 1);
+        DA_Answers.items << (TrimSpaces(answer.toUpper()) == correct ? kAccept : kReject) + entry;
+    }
+    // Over the question panel, and the done button over the foot of the console.
+    DA_Answers.place = {0, 720, 3975, 3375};
+    Done_Checking.place = {0, 4860, 4695, 960};
+    DA_Answers.visible = true;
+    Done_Checking.visible = true;
+}
+
+void HostConsole::DA_Answers_DblClick() {
+    QString* entry = DA_Answers.selected >= 0 && DA_Answers.selected < DA_Answers.items.size()
+                         ? &DA_Answers.items[DA_Answers.selected]
+                         : nullptr;
+    if (entry == nullptr) {
+        return;
+    }
+    *entry = (entry->startsWith(kAccept) ? kReject : kAccept) + MidFrom(*entry, 9);
+}
+
+void HostConsole::DA_Answers_MouseDown() {
+    Show_Ans.caption = DA_Answers.SelectedText();
+    Show_Ans.place = {0, 435, 3975, 285};
+    Show_Ans.visible = true;
+}
+
+void HostConsole::DA_Answers_MouseUp() {
+    Show_Ans.visible = false;
+}
+
+void HostConsole::Done_Checking_Click() {
+    Done_Checking.visible = false;
+    DA_Answers.visible = false;
+    ScoreDirectRound();
+}
+
+}  // namespace kq

@@ -1,0 +1,91 @@
+#include "hosting/answer_rules.h"
+
+#include <gtest/gtest.h>
+
+#include "quizdata/quiz_file.h"
+#include "support/test_support.h"
+
+namespace kq {
+namespace {
+
+const QString nbsp(kNoBreakSpace);
+
+TEST(AnswerEntryFromLine, ReadsOnlyPrivateAnswersOfTheQuizType) {
+    const struct {
+        const char* line;
+        const QString& type;
+        std::optional<QString> entry;
+    } cases[] = {
+        {"ESP from Blue Fox: 3", kMultipleChoice, QStringLiteral("Blue Fox 3")},
+        {"  ESP from  Blue Fox :  3  ", kMultipleChoice, QStringLiteral("Blue Fox 3")},
+        {"ESP from Blue Fox: 10", kMultipleChoice, std::nullopt},
+        {"ESP from Blue Fox: 0", kMultipleChoice, std::nullopt},
+        {"ESP from Blue Fox: c", kMultipleChoice, std::nullopt},
+        {"esp from Blue Fox: 3", kMultipleChoice, std::nullopt},
+        {"Blue Fox: 3", kMultipleChoice, std::nullopt},
+        {"ESP from Blue Fox 3", kMultipleChoice, std::nullopt},
+        {"ESP from : 3", kMultipleChoice, std::nullopt},
+        // A reply with a colon of its own cannot invent another player.
+        {"ESP from Bob: x: 3", kMultipleChoice, std::nullopt},
+        {"ESP from Blue Fox: $ paris ", kDirectAnswer, QStringLiteral("Blue Fox") + nbsp + "PARIS"},
+        {"ESP from Blue Fox: paris", kDirectAnswer, std::nullopt},
+        {"ESP from Blue Fox: $", kDirectAnswer, QStringLiteral("Blue Fox") + nbsp},
+        {"ESP from Blue Fox: $10:30", kDirectAnswer, QStringLiteral("Blue Fox") + nbsp + "10:30"},
+        {"ESP from Blue Fox: a stitch: in time", kFindThePhrase,
+         QStringLiteral("Blue Fox") + nbsp + "A STITCH: IN TIME"},
+        {"ESP from Blue Fox: 3", QStringLiteral("Trivia"), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AnswerEntryFromLine(QString::fromUtf8(c.line), c.type, {}), c.entry) << c.line;
+    }
+}
+
+TEST(AnswerEntryFromLine, DropsBannedPlayersByTheirTrimmedName) {
+    const QSet<QString> banned{QStringLiteral("Bob")};
+    EXPECT_EQ(AnswerEntryFromLine(QStringLiteral("ESP from  Bob : 3"), kMultipleChoice, banned),
+              std::nullopt);
+    EXPECT_EQ(AnswerEntryFromLine(QStringLiteral("ESP from Bob: x: 3"), kFindThePhrase, banned),
+              std::nullopt);
+    EXPECT_EQ(AnswerEntryFromLine(QStringLiteral("ESP from bob: 3"), kMultipleChoice, banned),
+              QStringLiteral("bob 3"));
+}
+
+TEST(FileAnswers, KeepsFirstAnswersAndMovesNewestAnswersToTheEnd) {
+    QStringList first;
+    QStringList last;
+    const QStringList run = {"Bob 2", "Bobby 1", "Bob 4", "Ann 3", "Bob 2", "bob 5"};
+    FileAnswers(run, kMultipleChoice, first, last);
+    EXPECT_EQ(first, (QStringList{"Bob 2", "Bobby 1", "Ann 3", "bob 5"}));
+    EXPECT_EQ(last, (QStringList{"Bobby 1", "Ann 3", "Bob 2", "bob 5"}));
+
+    // Filing the same answers again, as a repeated collection does, changes nothing.
+    FileAnswers(run, kMultipleChoice, first, last);
+    FileAnswers(run, kMultipleChoice, first, last);
+    EXPECT_EQ(first, (QStringList{"Bob 2", "Bobby 1", "Ann 3", "bob 5"}));
+    EXPECT_EQ(last, (QStringList{"Bobby 1", "Ann 3", "Bob 2", "bob 5"}));
+
+    // A later run with a new answer moves that player to the end.
+    FileAnswers({"Bobby 7"}, kMultipleChoice, first, last);
+    EXPECT_EQ(last, (QStringList{"Ann 3", "Bob 2", "bob 5", "Bobby 7"}));
+}
+
+TEST(FileAnswers, NamesEndAtTheFirstNoBreakSpaceForTextAnswers) {
+    QStringList first;
+    QStringList last;
+    FileAnswers(
+        {QStringLiteral("Blue Fox") + nbsp + "LYON", QStringLiteral("Blue Fox") + nbsp + "PARIS"},
+        kDirectAnswer, first, last);
+    EXPECT_EQ(first, QStringList{QStringLiteral("Blue Fox") + nbsp + "LYON"});
+    EXPECT_EQ(last, QStringList{QStringLiteral("Blue Fox") + nbsp + "PARIS"});
+}
+
+TEST(FirstLineAfterPrompt, CutsAfterTheLastPromptLine) {
+    const QString prompt = QStringLiteral("ESP your answer to Host NOW!");
+    EXPECT_EQ(FirstLineAfterPrompt({"a", "Joe: " + prompt, "b", "Host: " + prompt, "c"}, prompt),
+              4);
+    EXPECT_EQ(FirstLineAfterPrompt({"a", "b", "c"}, prompt), 1);
+    EXPECT_EQ(FirstLineAfterPrompt({}, prompt), 1);
+}
+
+}  // namespace
+}  // namespace kq
