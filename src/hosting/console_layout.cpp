@@ -197,6 +197,7 @@ void HostConsole::BuildLayout() {
                             "program. Double-Click on a \"Reject\" to change it to \"Accept\". "
                             "Click here when done!"))
             .At(kOutOfSight, 4140, 3975, 675)
+            .Wrap()
             .Hidden();
 }
 
@@ -221,7 +222,7 @@ void HostConsole::BuildScoringPanel() {
     ScoringPanel =
         Make(K::Panel, QStringLiteral("ScoringPanel")).At(0, 4860, 4695, 975).Back(kLightCyan);
 
-    // First line: the title, which answer counts, and the three buttons.
+    // First line: the title and which answer counts.
     Label4[0] = Make(K::Label, QStringLiteral("Label4(0)"), QStringLiteral("Scoring"))
                     .At(60, 4920, 660, 225)
                     .Bold()
@@ -240,16 +241,16 @@ void HostConsole::BuildScoringPanel() {
                    .Hidden()
                    .Tip(decidedTip);
     Set_Scoring = Make(K::Button, QStringLiteral("Set_Scoring"), QStringLiteral("Set"))
-                      .At(2760, 4890, 615, 285)
+                      .At(2880, 5520, 570, 285)
                       .Tip(QStringLiteral(
                           "Set the scoring system in stone. This should be your very first step."));
     Show_Scoring = Make(K::Button, QStringLiteral("Show_Scoring"), QStringLiteral("Show"))
-                       .At(3405, 4890, 615, 285)
+                       .At(3480, 5520, 570, 285)
                        .Disabled()
                        .Tip(QStringLiteral("Display the scoring system on WA"));
     Reset_Scoring =
         Make(K::Button, QStringLiteral("Reset_Scoring"), QStringLiteral("Reset"))
-            .At(4050, 4890, 615, 285)
+            .At(4080, 5520, 570, 285)
             .Disabled()
             .Tip(QStringLiteral("Ooops .... if you made a mistaek in the seeting up the scoring "
                                 "system, you can correct it by clicking here"));
@@ -275,19 +276,19 @@ void HostConsole::BuildScoringPanel() {
                     .At(3945, 5250, 735, 225)
                     .Tip(bonusPointsTip);
     Scoring1 = Make(K::Label, QStringLiteral("Scoring1"))
-                   .At(60, 5205, 1755, 315)
+                   .At(60, 5190, 2070, 330)
                    .Wrap()
-                   .Size(7.5)
+                   .Size(7)
                    .Hidden()
                    .Tip(decidedTip);
     Scoring2 = Make(K::Label, QStringLiteral("Scoring2"))
-                   .At(1830, 5205, 2850, 315)
+                   .At(2160, 5190, 2520, 330)
                    .Wrap()
-                   .Size(7.5)
+                   .Size(7)
                    .Hidden()
                    .Tip(decidedTip);
 
-    // Third line: the "Find The Phrase" multiples.
+    // Third line: the "Find The Phrase" multiples and the three buttons.
     R1_Label = Make(K::Label, QStringLiteral("R1_Label"), QStringLiteral("Scramble 1 x"))
                    .At(60, 5550, 840, 225)
                    .Hidden()
@@ -305,9 +306,9 @@ void HostConsole::BuildScoringPanel() {
                    .Hidden()
                    .Tip(scrambleTip);
     Scoring4 = Make(K::Label, QStringLiteral("Scoring4"))
-                   .At(60, 5505, 4620, 315)
+                   .At(60, 5505, 2790, 330)
                    .Wrap()
-                   .Size(6.75)
+                   .Size(6)
                    .Hidden()
                    .Tip(decidedTip);
 }

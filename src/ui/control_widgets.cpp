@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -130,6 +131,18 @@ QWidget* ControlWidgets::Create(Control& control) {
         }
         case ControlKind::Button: {
             auto* button = new QPushButton(canvas_);
+            if (control.wordWrap) {
+                // A push button cannot wrap its caption; a label inside it can.
+                auto* label = new QLabel(button);
+                label->setObjectName(QStringLiteral("caption"));
+                label->setTextFormat(Qt::PlainText);
+                label->setWordWrap(true);
+                label->setAlignment(Qt::AlignCenter);
+                label->setAttribute(Qt::WA_TransparentForMouseEvents);
+                auto* layout = new QHBoxLayout(button);
+                layout->setContentsMargins(4, 2, 4, 2);
+                layout->addWidget(label);
+            }
             QObject::connect(button, &QPushButton::clicked, button,
                              [this, &control] { Fire(control, Event::Click); });
             return button;
@@ -222,7 +235,11 @@ void ControlWidgets::Apply(const Control& control, QWidget* widget) {
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->setText(control.caption);
     } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
-        button->setText(control.caption);
+        if (auto* caption = button->findChild<QLabel*>(QStringLiteral("caption"))) {
+            caption->setText(control.caption);
+        } else {
+            button->setText(control.caption);
+        }
     } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
         box->setText(control.caption);
         box->setChecked(control.checked);

@@ -1,7 +1,7 @@
 // The console's play controls, one area at a time: scoring scheme, questions, countdown,
 // review and the scoreboards.
-#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 
 #include "hosting/answer_rules.h"
 #include "support/console_rig.h"
@@ -26,13 +26,15 @@ TEST(ScoringScheme, SetWritesTheSentencesAndAnnouncesThem) {
         {"1", "1", "1", "last", "Each correct answer scores 1 point", "",
          "Only your last answer will be accepted"},
         {"2", "3", "5", "first", "Each correct answer scores 2 points",
-         "The first 3 correct answers will score 5 points", "Only your first answer will be accepted"},
+         "The first 3 correct answers will score 5 points",
+         "Only your first answer will be accepted"},
         {"1", "0", "5", "First", "Each correct answer scores 1 point", "",
          "Only your last answer will be accepted"},
         {"4", "2", "4", "last", "Each correct answer scores 4 points", "",
          "Only your last answer will be accepted"},
         {"x", "2", "4", "last", "Each correct answer scores x points",
-         "The first 2 correct answers will score 4 points", "Only your last answer will be accepted"},
+         "The first 2 correct answers will score 4 points",
+         "Only your last answer will be accepted"},
     };
     for (const auto& c : cases) {
         test::ConsoleRig rig;
@@ -106,7 +108,9 @@ protected:
         const QString prefix = QStringLiteral("Quiz Master: ");
         for (const auto& [at, line] : timeline) {
             if (line.startsWith(prefix)) {
-                lines << QStringLiteral("%1 %2").arg((at - origin) / 1000).arg(line.mid(prefix.size()));
+                lines << QStringLiteral("%1 %2")
+                             .arg((at - origin) / 1000)
+                             .arg(line.mid(prefix.size()));
             }
         }
         return lines;
@@ -131,17 +135,17 @@ TEST_F(PlayTest, AskingTwiceRepeatsOnlyTheQuestionAndAPromptWithoutNow) {
     const qsizetype before = rig.HostLines().size();
     console->Show_Question_Click();
     console->Show_Question_Click();
-    EXPECT_EQ(LinesSince(rig, before),
-              (QStringList{"Sample Questions for testing quiz program Question Number 1 of 5",
-                           "This quiz is multiple choice, so answers must be in the form of a "
-                           "single character (1, 2, 3, etc.). Only your last answer will be "
-                           "recorded.",
-                           "ESP your answer to Quiz Master only after the prompt.",
-                           "How many millimeters in three feet three inches?", "1 -  33",
-                           "2 -  100", "3 -  666", "4 -  1000",
-                           "ESP your answer to Quiz Master NOW!",
-                           "How many millimeters in three feet three inches?", "1 -  33",
-                           "2 -  100", "3 -  666", "4 -  1000", "ESP your answer to Quiz Master"}));
+    EXPECT_EQ(
+        LinesSince(rig, before),
+        (QStringList{"Sample Questions for testing quiz program Question Number 1 of 5",
+                     "This quiz is multiple choice, so answers must be in the form of a "
+                     "single character (1, 2, 3, etc.). Only your last answer will be "
+                     "recorded.",
+                     "ESP your answer to Quiz Master only after the prompt.",
+                     "How many millimeters in three feet three inches?", "1 -  33", "2 -  100",
+                     "3 -  666", "4 -  1000", "ESP your answer to Quiz Master NOW!",
+                     "How many millimeters in three feet three inches?", "1 -  33", "2 -  100",
+                     "3 -  666", "4 -  1000", "ESP your answer to Quiz Master"}));
     EXPECT_EQ(rig.shared.PromptMarker, QStringLiteral("ESP your answer to Quiz Master NOW!"));
     EXPECT_EQ(console->Show_Question.caption, QStringLiteral("Ask Again"));
     EXPECT_TRUE(console->Get_Answers.enabled);
@@ -156,8 +160,9 @@ TEST_F(PlayTest, TieBreakersAndRunningOutOfQuestions) {
     EXPECT_EQ(console->TB.caption, QStringLiteral("Tie Breaker"));
     const qsizetype before = rig.HostLines().size();
     console->Show_Question_Click();
-    EXPECT_EQ(rig.HostLines()[before],
-              QStringLiteral("Sample Questions for testing quiz program Question Number 6 Tie Breaker"));
+    EXPECT_EQ(
+        rig.HostLines()[before],
+        QStringLiteral("Sample Questions for testing quiz program Question Number 6 Tie Breaker"));
     for (int k = 7; k <= 11; ++k) {
         console->Get_Question_Click();
     }
@@ -171,27 +176,30 @@ TEST_F(PlayTest, CountdownSpeaksOnScheduleAndRestoresTheCount) {
         const char* count;
         QStringList lines;
     } cases[] = {
-        {"20", {"0 Closing in twenty seconds", "10 Closing in ten seconds", "15 5", "16 4", "17 3",
-                "18 2", "19 1", "20 Closed!!!"}},
-        {"120", {"0 Closing in 120 seconds", "30 Closing in 90 seconds", "60 Closing in 60 seconds",
-                 "75 Closing in 45 seconds", "90 Closing in thirty seconds",
-                 "100 Closing in twenty seconds", "110 Closing in ten seconds", "115 5", "116 4",
-                 "117 3", "118 2", "119 1", "120 Closed!!!"}},
-        {"15", {"0 Closing in fifteen seconds", "5 Closing in ten seconds", "10 5", "11 4", "12 3",
-                "13 2", "14 1", "15 Closed!!!"}},
+        {"20",
+         {"0 Closing in twenty seconds", "10 Closing in ten seconds", "15 5", "16 4", "17 3",
+          "18 2", "19 1", "20 Closed!!!"}},
+        {"120",
+         {"0 Closing in 120 seconds", "30 Closing in 90 seconds", "60 Closing in 60 seconds",
+          "75 Closing in 45 seconds", "90 Closing in thirty seconds",
+          "100 Closing in twenty seconds", "110 Closing in ten seconds", "115 5", "116 4", "117 3",
+          "118 2", "119 1", "120 Closed!!!"}},
+        {"15",
+         {"0 Closing in fifteen seconds", "5 Closing in ten seconds", "10 5", "11 4", "12 3",
+          "13 2", "14 1", "15 Closed!!!"}},
         {"5", {"0 Closing in five seconds", "1 4", "2 3", "3 2", "4 1", "5 Closed!!!"}},
         {"1", {"0 Closing in one second", "1 Closed!!!"}},
-        {"150", {"0 Closing in 150 seconds", "30 Closing in 120 seconds", "60 Closing in 90 seconds",
-                 "90 Closing in 60 seconds", "105 Closing in 45 seconds",
-                 "120 Closing in thirty seconds", "130 Closing in twenty seconds",
-                 "140 Closing in ten seconds", "145 5", "146 4", "147 3", "148 2", "149 1",
-                 "150 Closed!!!"}},
-        {"25", {"0 Closing in twenty five seconds", "5 Closing in twenty seconds",
-                "15 Closing in ten seconds", "20 5", "21 4", "22 3", "23 2", "24 1",
-                "25 Closed!!!"}},
-        {"22", {"0 Closing in 22 seconds", "2 Closing in twenty seconds",
-                "12 Closing in ten seconds", "17 5", "18 4", "19 3", "20 2", "21 1",
-                "22 Closed!!!"}},
+        {"150",
+         {"0 Closing in 150 seconds", "30 Closing in 120 seconds", "60 Closing in 90 seconds",
+          "90 Closing in 60 seconds", "105 Closing in 45 seconds", "120 Closing in thirty seconds",
+          "130 Closing in twenty seconds", "140 Closing in ten seconds", "145 5", "146 4", "147 3",
+          "148 2", "149 1", "150 Closed!!!"}},
+        {"25",
+         {"0 Closing in twenty five seconds", "5 Closing in twenty seconds",
+          "15 Closing in ten seconds", "20 5", "21 4", "22 3", "23 2", "24 1", "25 Closed!!!"}},
+        {"22",
+         {"0 Closing in 22 seconds", "2 Closing in twenty seconds", "12 Closing in ten seconds",
+          "17 5", "18 4", "19 3", "20 2", "21 1", "22 Closed!!!"}},
         {"0", {"0 Closed!!!"}},
         {"2.5", {"0 Closing in two seconds", "1 1", "2 Closed!!!"}},
     };
@@ -205,12 +213,13 @@ TEST_F(PlayTest, CountdownSpeaksOnScheduleAndRestoresTheCount) {
         console->Countdown_Click();
         QStringList said = SaidAt(origin);
         // Only the count itself: the round's scoring follows "Closed!!!".
-        said = said.mid(0, said.indexOf(QRegularExpression(QStringLiteral("^\\d+ Closed!!!$"))) + 1);
+        said =
+            said.mid(0, said.indexOf(QRegularExpression(QStringLiteral("^\\d+ Closed!!!$"))) + 1);
         EXPECT_EQ(said, c.lines) << c.count;
         EXPECT_GT(rig.HostLines().size(), before);
-        EXPECT_EQ(console->cdown.caption,
-                  QString::fromUtf8(c.count) == QStringLiteral("2.5") ? QStringLiteral("2")
-                                                                     : QString::fromUtf8(c.count));
+        EXPECT_EQ(console->cdown.caption, QString::fromUtf8(c.count) == QStringLiteral("2.5")
+                                              ? QStringLiteral("2")
+                                              : QString::fromUtf8(c.count));
         EXPECT_FALSE(console->Get_Answers.enabled);
         EXPECT_FALSE(console->Countdown.enabled);
         EXPECT_FALSE(console->Show_Question.enabled);
@@ -272,8 +281,7 @@ TEST_F(PlayTest, IgnoreRoundTakesTheLastRoundBackOnce) {
     rig.world->PostEsp(QStringLiteral("Newcomer"), QStringLiteral("1"));
     console->cdown.caption = QStringLiteral("1");
     console->Countdown_Click();
-    EXPECT_EQ(console->Total_Score.items,
-              (QStringList{"00000 Newcomer", "00006 Ann"}));
+    EXPECT_EQ(console->Total_Score.items, (QStringList{"00000 Newcomer", "00006 Ann"}));
     console->Delete_Round_Score_Click();
     EXPECT_EQ(console->Total_Score.items, (QStringList{"00000 Newcomer", "00005 Ann"}));
     EXPECT_TRUE(console->Round_Score[0].items.isEmpty());

@@ -79,3 +79,54 @@ TEST(ConsoleWindow, MacroEditorEditsReachTheModel) {
 
 }  // namespace
 }  // namespace kq
+
+namespace kq {
+namespace {
+
+TEST(ConsoleWindow, PlayScreens) {
+    test::ConsoleRig rig(4, 0.7);
+    HostConsole& console = rig.Open();
+    ConsoleWindow window(console);
+    window.show();
+    console.first.caption = QStringLiteral("2");
+    console.speed_bonus.caption = QStringLiteral("3");
+    window.Dispatch([&] { console.Set_Scoring_Click(); });
+    EXPECT_TRUE(window.widgets().WidgetFor(console.Scoring1)->isVisible());
+    MaybeSaveScreenshot(window, QStringLiteral("console-set"));
+    window.Dispatch([&] {
+        console.Get_Question_Click();
+        console.Show_Question_Click();
+    });
+    EXPECT_TRUE(window.widgets().WidgetFor(console.A_Text[4])->isVisible());
+    MaybeSaveScreenshot(window, QStringLiteral("console-asked"));
+    window.Dispatch([&] { console.Countdown_Click(); });
+    EXPECT_FALSE(console.Round_Score[0].items.isEmpty());
+    MaybeSaveScreenshot(window, QStringLiteral("console-scored"));
+
+    QStringList lines =
+        QuizHeaderLines(QStringLiteral("x"), QStringLiteral("Capitals"), kDirectAnswer,
+                        QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("caps.KTZ"));
+    lines += DirectQuestionLines(1, QStringLiteral("What is the capital of France?"),
+                                 QStringLiteral("Paris"), QString());
+    rig.work.Write(QStringLiteral("caps.KTZ"), test::CrLf(lines));
+    window.Dispatch([&] { console.Byeee_Click(); });
+    HostConsole& direct = rig.Open(QStringLiteral("caps.KTZ"));
+    ConsoleWindow reviewWindow(direct);
+    reviewWindow.show();
+    reviewWindow.Dispatch([&] {
+        direct.Set_Scoring_Click();
+        direct.Get_Question_Click();
+        direct.Show_Question_Click();
+        rig.world->PostEsp(QStringLiteral("Blue Fox"), QStringLiteral("$paris"));
+        rig.world->PostEsp(QStringLiteral("Lady Jade"), QStringLiteral("$Parree"));
+        direct.Countdown_Click();
+        direct.DA_Answers.selected = 1;
+        direct.DA_Answers_MouseDown();
+    });
+    EXPECT_TRUE(reviewWindow.widgets().WidgetFor(direct.DA_Answers)->isVisible());
+    EXPECT_EQ(reviewWindow.widgets().WidgetFor(direct.DA_Answers)->x(), 0);
+    MaybeSaveScreenshot(reviewWindow, QStringLiteral("console-review"));
+}
+
+}  // namespace
+}  // namespace kq

@@ -1,0 +1,263 @@
+// Whole games over the practice world with scripted players, compared line by line with what
+// the host should have said, and the final leader board entry by entry.
+#include <gtest/gtest.h>
+
+#include "hosting/answer_rules.h"
+#include "support/console_rig.h"
+
+namespace kq {
+namespace {
+
+class GameTest : public ::testing::Test {
+protected:
+    void Esp(const QString& name, const QString& text) { rig.world->PostEsp(name, text); }
+    void Chat(const QString& name, const QString& text) { rig.world->PostPublic(name, text); }
+    void EspDuringCount(qint64 afterMs, const QString& name, const QString& text) {
+        rig.waiter.At(rig.waiter.now + afterMs, [this, name, text] { Esp(name, text); });
+    }
+    QStringList SaidSince(qsizetype& mark) {
+        const QStringList lines = rig.HostLines();
+        const QStringList said = lines.mid(mark);
+        mark = lines.size();
+        return said;
+    }
+
+    test::ConsoleRig rig;
+};
+
+TEST_F(GameTest, MultipleChoiceGame) {
+    HostConsole& c = rig.Open();
+    ASSERT_TRUE(rig.opened);
+    qsizetype mark = rig.HostLines().size();
+    c.first.caption = QStringLiteral("2");
+    c.speed_bonus.caption = QStringLiteral("3");
+    c.Set_Scoring_Click();
+    EXPECT_EQ(SaidSince(mark),
+              (QStringList{"This quiz is 'Sample Questions for testing quiz program' ",
+                           "There are 5 rounds.", "Each correct answer scores 1 point",
+                           "The first 2 correct answers will score 3 points",
+                           "Only your last answer will be accepted"}));
+
+    // Round 1: the answer is 4.
+    Esp(QStringLiteral("Sam"), QStringLiteral("4"));  // before the prompt: not counted
+    c.Get_Question_Click();
+    c.Show_Question_Click();
+    Esp(QStringLiteral("Blue Fox"), QStringLiteral("4"));
+    Esp(QStringLiteral("Samwise"), QStringLiteral("2"));
+    Esp(QStringLiteral("Old Tom"), QStringLiteral("1"));
+    Esp(QStringLiteral("blue fox"), QStringLiteral("4"));
+    Chat(QStringLiteral("Sam"), QStringLiteral("is it 4?"));
+    Esp(QStringLiteral("Sam"), QStringLiteral("hello host"));
+    Esp(QStringLiteral("Old Tom"), QStringLiteral("4"));
+    c.Get_Answers_Click();
+    c.cdown.caption = QStringLiteral("5");
+    EspDuringCount(2500, QStringLiteral("Sam"), QStringLiteral("4"));
+    c.Countdown_Click();
+    EXPECT_EQ(SaidSince(mark),
+              (QStringList{"Sample Questions for testing quiz program Question Number 1 of 5",
+                           "This quiz is multiple choice, so answers must be in the form of a "
+                           "single character (1, 2, 3, etc.). Only your last answer will be "
+                           "recorded.",
+                           "ESP your answer to Quiz Master only after the prompt.",
+                           "How many millimeters in three feet three inches?",
+                           "1 -  33",
+                           "2 -  100",
+                           "3 -  666",
+                           "4 -  1000",
+                           "ESP your answer to Quiz Master NOW!",
+                           "Closing in five seconds",
+                           "4",
+                           "3",
+                           "2",
+                           "1",
+                           "Closed!!!",
+                           "The question was ... How many millimeters in three feet three inches?",
+                           "The correct answer is 4 -  1000",
+                           "Three feet three inches is a meter (approximately)",
+                           "Scores for Round 1",
+                           "Blue Fox scored 3",
+                           "blue fox scored 3",
+                           "Old Tom scored 1",
+                           "Sam scored 1"}));
+    EXPECT_EQ(c.Round_Score[0].items,
+              (QStringList{"Blue Fox 3", "Samwise 0", "blue fox 3", "Old Tom 1", "Sam 1"}));
+    EXPECT_EQ(c.Total_Score.items, (QStringList{"00000 Samwise", "00001 Old Tom", "00001 Sam",
+                                                "00003 Blue Fox", "00003 blue fox"}));
+    EXPECT_TRUE(c.Get_Question.enabled);
+    EXPECT_TRUE(c.Spot_Prize.enabled);
+
+    c.TScore_Click();
+    EXPECT_EQ(SaidSince(mark),
+              (QStringList{"Scores after Round 1", "0 points Samwise", "1 point Old Tom, Sam",
+                           "In the lead ... on 3 points Blue Fox, blue fox"}));
+
+    // Round 2: the answer is 2; the question is asked twice, answers count from the first prompt.
+    c.Get_Question_Click();
+    c.Show_Question_Click();
+    Esp(QStringLiteral("Sam"), QStringLiteral("2"));
+    c.Show_Question_Click();
+    Esp(QStringLiteral("Samwise"), QStringLiteral("2"));
+    Esp(QStringLiteral("Blue Fox"), QStringLiteral("3"));
+    c.cdown.caption = QStringLiteral("1");
+    c.Countdown_Click();
+    EXPECT_EQ(SaidSince(mark),
+              (QStringList{"Sample Questions for testing quiz program Question Number 2 of 5",
+                           "This quiz is multiple choice, so answers must be in the form of a "
+                           "single character (1, 2, 3, etc.). Only your last answer will be "
+                           "recorded.",
+                           "ESP your answer to Quiz Master only after the prompt.",
+                           "Which planet is known as the Red Planet?",
+                           "1 -  Venus",
+                           "2 -  Mars",
+                           "3 -  Jupiter",
+                           "ESP your answer to Quiz Master NOW!",
+                           "Which planet is known as the Red Planet?",
+                           "1 -  Venus",
+                           "2 -  Mars",
+                           "3 -  Jupiter",
+                           "ESP your answer to Quiz Master",
+                           "Closing in one second",
+                           "Closed!!!",
+                           "The question was ... Which planet is known as the Red Planet?",
+                           "The correct answer is 2 -  Mars",
+                           "The iron oxide dust on its surface gives Mars its colour.",
+                           "Scores for Round 2",
+                           "Sam scored 3",
+                           "Samwise scored 3"}));
+    EXPECT_EQ(c.Total_Score.items, (QStringList{"00001 Old Tom", "00003 Blue Fox", "00003 blue fox",
+                                                "00003 Samwise", "00004 Sam"}));
+
+    // Play out the quiz: nobody answers any more.
+    for (int k = 3; k <= 10; ++k) {
+        c.Get_Question_Click();
+        c.Show_Question_Click();
+        c.Countdown_Click();
+    }
+    EXPECT_EQ(rig.HostLines().last(), QStringLiteral("No player got the correct answer"));
+    c.Get_Question_Click();
+    EXPECT_EQ(c.Status.caption, QStringLiteral("Sorry, but you have run out of questions."));
+    EXPECT_FALSE(c.Show_Question.enabled);
+    EXPECT_EQ(c.Total_Score.items, (QStringList{"00001 Old Tom", "00003 Blue Fox", "00003 blue fox",
+                                                "00003 Samwise", "00004 Sam"}));
+}
+
+TEST_F(GameTest, DirectAnswerGameWithReview) {
+    QStringList lines =
+        QuizHeaderLines(QStringLiteral("13 Dec 2026"), QStringLiteral("Capitals"), kDirectAnswer,
+                        QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("caps.KTZ"));
+    lines += DirectQuestionLines(1, QStringLiteral("What is the capital of France?"),
+                                 QStringLiteral("Paris"), QStringLiteral("City of light."));
+    lines += DirectQuestionLines(2, QStringLiteral("What is the largest city of the USA?"),
+                                 QStringLiteral("New York"), QString());
+    rig.work.Write(QStringLiteral("caps.KTZ"), test::CrLf(lines));
+    HostConsole& c = rig.Open(QStringLiteral("caps.KTZ"));
+    ASSERT_TRUE(rig.opened);
+    qsizetype mark = rig.HostLines().size();
+    c.ppq.caption = QStringLiteral("2");
+    c.Set_Scoring_Click();
+    SaidSince(mark);
+
+    c.Get_Question_Click();
+    EXPECT_EQ(c.A_Text[1].caption, QStringLiteral(" Paris"));
+    c.Show_Question_Click();
+    Esp(QStringLiteral("Blue Fox"), QStringLiteral("$ paris "));
+    Esp(QStringLiteral("Lady Jade"), QStringLiteral("$Lyon"));
+    Esp(QStringLiteral("Lady Jade"), QStringLiteral("$Paris"));
+    Esp(QStringLiteral("Sam"), QStringLiteral("paris"));      // no "$": chat
+    Esp(QStringLiteral("Bob"), QStringLiteral("x: $Paris"));  // cannot pose as "Bob: x"
+    Esp(QStringLiteral("Merry Wanderer"), QStringLiteral("$Parree"));
+    c.cdown.caption = QStringLiteral("1");
+    c.Countdown_Click();
+    const QString nbsp(kNoBreakSpace);
+    EXPECT_EQ(c.DA_Answers.items, (QStringList{"Accept: Blue Fox" + nbsp + "PARIS",
+                                               "Accept: Lady Jade" + nbsp + "PARIS",
+                                               "Reject: Merry Wanderer" + nbsp + "PARREE"}));
+    EXPECT_TRUE(c.DA_Answers.visible);
+    EXPECT_TRUE(c.Done_Checking.visible);
+    EXPECT_EQ(c.DA_Answers.place.left, 0);
+    EXPECT_FALSE(c.Get_Question.enabled);
+
+    // The host accepts the misspelling, and holds the mouse on it to read it whole.
+    c.DA_Answers.selected = 2;
+    c.DA_Answers_MouseDown();
+    EXPECT_TRUE(c.Show_Ans.visible);
+    EXPECT_EQ(c.Show_Ans.caption, "Reject: Merry Wanderer" + nbsp + "PARREE");
+    c.DA_Answers_MouseUp();
+    EXPECT_FALSE(c.Show_Ans.visible);
+    c.DA_Answers_DblClick();
+    c.DA_Answers_DblClick();
+    c.DA_Answers_DblClick();
+    EXPECT_EQ(c.DA_Answers.items[2], "Accept: Merry Wanderer" + nbsp + "PARREE");
+    c.Done_Checking_Click();
+    EXPECT_EQ(SaidSince(mark),
+              (QStringList{"Capitals Question Number 1 of 2",
+                           "ESP your answer to Quiz Master only after the prompt.",
+                           "This quiz is direct answer. You must prefix your answer with a dollar "
+                           "sign '$' otherwise it will not be collected.",
+                           "What is the capital of France?", "ESP your answer to Quiz Master NOW!",
+                           "Closing in one second", "Closed!!!",
+                           "The question was ... What is the capital of France?",
+                           "The correct answer is Paris", "City of light.", "Scores for Round 1",
+                           "Blue Fox scored 2", "Lady Jade scored 2", "Merry Wanderer scored 2"}));
+    EXPECT_TRUE(c.DA_Answers.items.isEmpty());
+    EXPECT_FALSE(c.DA_Answers.visible);
+    EXPECT_TRUE(c.Get_Question.enabled);
+
+    // Round 2: "NEW  YORK" is rejected until the host turns it over; first answers count now.
+    c.first_last.caption = QStringLiteral("first");
+    c.Get_Question_Click();
+    c.Show_Question_Click();
+    Esp(QStringLiteral("Blue Fox"), QStringLiteral("$NEW  YORK"));
+    Esp(QStringLiteral("Lady Jade"), QStringLiteral("$new york"));
+    Esp(QStringLiteral("Blue Fox"), QStringLiteral("$New York"));
+    c.Countdown_Click();
+    EXPECT_EQ(c.DA_Answers.items, (QStringList{"Reject: Blue Fox" + nbsp + "NEW  YORK",
+                                               "Accept: Lady Jade" + nbsp + "NEW YORK"}));
+    c.DA_Answers.selected = 0;
+    c.DA_Answers_DblClick();
+    c.Done_Checking_Click();
+    EXPECT_EQ(c.Round_Score[0].items, (QStringList{"Blue Fox 2", "Lady Jade 2"}));
+    EXPECT_EQ(c.Total_Score.items,
+              (QStringList{"00002 Merry Wanderer", "00004 Blue Fox", "00004 Lady Jade"}));
+}
+
+TEST_F(GameTest, AnEmptyReviewScoresAnEmptyRound) {
+    QStringList lines =
+        QuizHeaderLines(QStringLiteral("x"), QStringLiteral("T"), kDirectAnswer,
+                        QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("t.KTZ"));
+    lines += DirectQuestionLines(1, QStringLiteral("Q"), QStringLiteral("A"), QString());
+    rig.work.Write(QStringLiteral("t.KTZ"), test::CrLf(lines));
+    HostConsole& c = rig.Open(QStringLiteral("t.KTZ"));
+    c.Set_Scoring_Click();
+    c.Get_Question_Click();
+    c.Show_Question_Click();
+    c.Countdown_Click();
+    EXPECT_TRUE(c.DA_Answers.items.isEmpty());
+    EXPECT_TRUE(c.Done_Checking.visible);
+    c.Done_Checking_Click();
+    EXPECT_TRUE(c.Round_Score[0].items.isEmpty());
+    EXPECT_TRUE(c.Total_Score.items.isEmpty());
+    EXPECT_EQ(rig.HostLines().last(), QStringLiteral("No player got the correct answer"));
+}
+
+TEST_F(GameTest, SimulatedPlayersProduceRealScores) {
+    test::ConsoleRig crowd(8, 0.7);
+    HostConsole& c = crowd.Open();
+    ASSERT_TRUE(crowd.opened);
+    c.Set_Scoring_Click();
+    for (int k = 1; k <= 10; ++k) {
+        c.Get_Question_Click();
+        c.Show_Question_Click();
+        c.Countdown_Click();  // 20 seconds: every simulated player has had time to answer
+    }
+    EXPECT_FALSE(c.Total_Score.items.isEmpty());
+    int points = 0;
+    for (const QString& entry : c.Total_Score.items) {
+        points += entry.left(5).toInt();
+    }
+    EXPECT_GT(points, 10);
+    EXPECT_LE(points, 8 * 10);
+}
+
+}  // namespace
+}  // namespace kq
