@@ -1,0 +1,54 @@
+// Answer filing and the leader-board merge in a large room: both should grow in proportion to
+// the transcript and the number of players, not with their product.
+#include <benchmark/benchmark.h>
+
+#include "hosting/answer_rules.h"
+#include "hosting/score_rules.h"
+#include "quizdata/quiz_file.h"
+
+namespace {
+
+QString Player(int i) { return QStringLiteral("Player Number %1").arg(i); }
+
+// Every player answers twice, in a transcript of 2 x players lines.
+void BM_CollectAndFile(benchmark::State& state) {
+    const int players = static_cast<int>(state.range(0));
+    QStringList transcript;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < players; ++i) {
+            transcript << QStringLiteral("ESP from %1: %2").arg(Player(i)).arg(1 + (i + round) % 9);
+        }
+    }
+    for (auto _ : state) {
+        QStringList answers;
+        for (const QString& line : transcript) {
+            if (auto entry = kq::AnswerEntryFromLine(line, kq::kMultipleChoice, {})) {
+                answers << *entry;
+            }
+        }
+        QStringList first;
+        QStringList last;
+        kq::FileAnswers(answers, kq::kMultipleChoice, first, last);
+        benchmark::DoNotOptimize(last);
+    }
+    state.SetComplexityN(players);
+}
+BENCHMARK(BM_CollectAndFile)->RangeMultiplier(4)->Range(64, 16384)->Complexity();
+
+void BM_MergeRoundIntoTotals(benchmark::State& state) {
+    const int players = static_cast<int>(state.range(0));
+    QStringList totals;
+    std::vector<kq::RoundScore> round;
+    for (int i = 0; i < players; ++i) {
+        totals << kq::TotalEntry(i % 50, Player(i));
+        round.push_back({Player(i), i % 3});
+    }
+    kq::SortTotals(totals);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kq::MergeRoundIntoTotals(totals, round));
+    }
+    state.SetComplexityN(players);
+}
+BENCHMARK(BM_MergeRoundIntoTotals)->RangeMultiplier(4)->Range(64, 16384)->Complexity();
+
+}  // namespace
