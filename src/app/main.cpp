@@ -8,11 +8,13 @@
 #include <QTimer>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "authoring/quiz_manager.h"
 #include "core/app_info.h"
 #include "core/services.h"
 #include "hosting/host_console.h"
+#include "link/irc_world.h"
 #include "link/practice_world.h"
 #include "ui/app_style.h"
 #include "ui/console_window.h"
@@ -34,6 +36,7 @@ kq::ScreenSize ScreenInTwips() {
 struct Options {
     kq::Folders folders;
     kq::PracticeOptions practice;
+    std::optional<kq::IrcOptions> irc;  // set when hosting on IRC
 };
 
 [[noreturn]] void Fail(const QString& message) {
@@ -41,7 +44,7 @@ struct Options {
     std::exit(2);
 }
 
-Options ParseCommandLine(const QApplication& app) {
+Options ParseCommandLine(const QCoreApplication& app) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Runs trivia quizzes in a chat world: the quiz manager lists, shows, deletes and creates "
@@ -60,12 +63,15 @@ Options ParseCommandLine(const QApplication& app) {
     const QCommandLineOption world(
         QStringLiteral("world"),
         QStringLiteral("The chat world to host in: \"practice\" (default), the built-in practice "
-                       "world with simulated players."),
+                       "world with simulated players, or an IRC channel, irc://HOST:PORT/#channel "
+                       "(ircs:// for TLS). An IRC password is taken from the environment "
+                       "variable KESTRINE_IRC_PASSWORD."),
         QStringLiteral("WORLD"), QStringLiteral("practice"));
     const QCommandLineOption avatar(
         QStringLiteral("avatar"),
-        QStringLiteral("The host's avatar name in the practice world (default: Quiz Host)."),
-        QStringLiteral("NAME"), QStringLiteral("Quiz Host"));
+        QStringLiteral("The host's avatar name: in the practice world (default: Quiz Host), or the "
+                       "host's nick on IRC (default: QuizHost)."),
+        QStringLiteral("NAME"));
     const QCommandLineOption players(
         QStringLiteral("players"),
         QStringLiteral("Number of simulated players in the practice world (default: 5)."),
@@ -75,8 +81,16 @@ Options ParseCommandLine(const QApplication& app) {
         QStringLiteral("Chance from 0 to 1 that a simulated player answers correctly "
                        "(default: 0.6)."),
         QStringLiteral("P"), QStringLiteral("0.6"));
+    const QCommandLineOption ircBurst(
+        QStringLiteral("irc-burst"),
+        QStringLiteral("IRC: lines the host may send at once before pacing starts (default: 5)."),
+        QStringLiteral("N"), QStringLiteral("5"));
+    const QCommandLineOption ircInterval(
+        QStringLiteral("irc-interval-ms"),
+        QStringLiteral("IRC: milliseconds between paced lines (default: 1000)."),
+        QStringLiteral("MS"), QStringLiteral("1000"));
     for (const QCommandLineOption* option :
-         {&quizDir, &configDir, &world, &avatar, &players, &skill}) {
+         {&quizDir, &configDir, &world, &avatar, &players, &skill, &ircBurst, &ircInterval}) {
         parser.addOption(*option);
     }
     parser.process(app);
@@ -87,15 +101,35 @@ Options ParseCommandLine(const QApplication& app) {
     options.folders.configDir = parser.isSet(configDir)
                                     ? QDir(parser.value(configDir)).absolutePath()
                                     : kq::DefaultConfigDir();
+    bool ok = false;
     if (parser.value(world) != QStringLiteral("practice")) {
-        Fail(QStringLiteral("unknown world \"%1\"; this build knows \"practice\"")
-                 .arg(parser.value(world)));
+        QString why;
+        const auto address = kq::ParseIrcAddress(parser.value(world), &why);
+        if (!address) {
+            Fail(QStringLiteral("unknown world \"%1\": %2").arg(parser.value(world), why));
+        }
+        kq::IrcOptions irc;
+        irc.address = *address;
+        irc.nick = parser.isSet(avatar) ? parser.value(avatar) : QStringLiteral("QuizHost");
+        if (!kq::IsValidNick(irc.nick)) {
+            Fail(QStringLiteral("\"%1\" is not a nick an IRC server accepts").arg(irc.nick));
+        }
+        irc.password = qEnvironmentVariable("KESTRINE_IRC_PASSWORD");
+        irc.burst = parser.value(ircBurst).toInt(&ok);
+        if (!ok || irc.burst < 1 || irc.burst > 100) {
+            Fail(QStringLiteral("--irc-burst takes a whole number from 1 to 100"));
+        }
+        irc.intervalMs = parser.value(ircInterval).toInt(&ok);
+        if (!ok || irc.intervalMs < 10 || irc.intervalMs > 60000) {
+            Fail(QStringLiteral("--irc-interval-ms takes a whole number from 10 to 60000"));
+        }
+        options.irc = irc;
     }
-    options.practice.avatar = parser.value(avatar).trimmed();
+    options.practice.avatar =
+        parser.isSet(avatar) ? parser.value(avatar).trimmed() : QStringLiteral("Quiz Host");
     if (options.practice.avatar.isEmpty()) {
         Fail(QStringLiteral("--avatar needs a name"));
     }
-    bool ok = false;
     options.practice.players = parser.value(players).toInt(&ok);
     if (!ok || options.practice.players < 0 || options.practice.players > 200) {
         Fail(QStringLiteral("--players takes a whole number from 0 to 200"));
@@ -110,12 +144,17 @@ Options ParseCommandLine(const QApplication& app) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    QCoreApplication::setApplicationName(QStringLiteral("kestrine-quiz"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION));
+    // The command line is read before any window exists, so --help works without a screen.
+    const Options options = [&] {
+        QCoreApplication parsing(argc, argv);
+        return ParseCommandLine(parsing);
+    }();
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("kestrine-quiz"));
     QApplication::setApplicationDisplayName(kq::ApplicationTitle());
-    QApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION));
     kq::ApplyApplicationStyle();
-    const Options options = ParseCommandLine(app);
     const kq::ScreenSize screen = ScreenInTwips();
 
     kq::QtMessageBoxes boxes;
@@ -124,11 +163,19 @@ int main(int argc, char* argv[]) {
     kq::SystemRandom random;
     kq::SharedState shared;
 
-    kq::PracticeWorld world(options.practice, waiter, random);
-    kq::PracticeWindow practiceWindow(world);
+    kq::PracticeWorld practice(options.practice, waiter, random);
+    std::unique_ptr<kq::IrcWorld> irc;
+    if (options.irc) {
+        irc = std::make_unique<kq::IrcWorld>(*options.irc, waiter);
+    }
+    kq::WorldLink& world = irc ? static_cast<kq::WorldLink&>(*irc) : practice;
+    std::unique_ptr<kq::PracticeWindow> practiceWindow;
     QTimer playerTimer;
-    QObject::connect(&playerTimer, &QTimer::timeout, [&world] { world.Advance(); });
-    playerTimer.start(100);
+    if (!irc) {
+        practiceWindow = std::make_unique<kq::PracticeWindow>(practice);
+        QObject::connect(&playerTimer, &QTimer::timeout, [&practice] { practice.Advance(); });
+        playerTimer.start(100);
+    }
 
     kq::QuizManager manager(options.folders, boxes, screen);
     manager.Form_Load();
@@ -157,6 +204,11 @@ int main(int argc, char* argv[]) {
             managerWindow.Refresh();
         };
         consoleWindow = new kq::ConsoleWindow(*console);
+        console->stateChanged = [&] {
+            if (consoleWindow) {
+                consoleWindow->Refresh();
+            }
+        };
         boxes.SetParent(consoleWindow);
         consoleWindow->onClosed = [&] {
             boxes.SetParent(&managerWindow);
@@ -167,10 +219,12 @@ int main(int argc, char* argv[]) {
         consoleWindow->Dispatch([&] { console->Form_Load(); });
     };
 
-    const QRect place = practiceWindow.geometry();
-    practiceWindow.move(place.left() + kq::TwipsToPixels(kq::QuizManager::kDesignWidth) + 40,
-                        place.top());
-    practiceWindow.show();
+    if (practiceWindow) {
+        const QRect place = practiceWindow->geometry();
+        practiceWindow->move(place.left() + kq::TwipsToPixels(kq::QuizManager::kDesignWidth) + 40,
+                             place.top());
+        practiceWindow->show();
+    }
     managerWindow.show();
     // Closing the quiz manager ends the program, whatever other windows are open.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -140,8 +140,10 @@ public:
     static QString Banner();
     static QString SecondGreeting();
 
-    // Hooks the application wires: show or hide the quiz manager.
+    // Hooks the application wires: show or hide the quiz manager, and mirror the model after
+    // it changed outside an event of the window (the link's hints).
     std::function<void(bool)> showManager;
+    std::function<void()> stateChanged;
 
     Speech& speech() { return *speech_; }
     SharedState& shared() { return shared_; }

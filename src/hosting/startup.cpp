@@ -71,6 +71,12 @@ bool HostConsole::Form_Load() {
     }
     link_.DapiRegister(ApplicationTitle());
     linkOpen_ = true;
+    link_.SetHintHandler([this](const QString& hint) {
+        Status.caption = hint;
+        if (stateChanged) {
+            stateChanged();
+        }
+    });
 
     Say(Banner());
     Say(SecondGreeting());
@@ -185,6 +191,7 @@ void HostConsole::Form_Unload() {
     ShowManager(true);
     WriteSettings();
     if (linkOpen_) {
+        link_.SetHintHandler(nullptr);
         link_.DapiUnregister(ApplicationTitle());
         link_.KillDDE();
         linkOpen_ = false;

@@ -36,6 +36,10 @@ public:
 
     virtual QString LastError() const { return QString(); }
 
+    // Where the link tells the host about its own state (a lost connection, say). Links
+    // that have nothing to tell ignore it.
+    virtual void SetHintHandler(std::function<void(const QString&)> handler) { (void)handler; }
+
     // Told the quiz the console has loaded; backends that simulate players use it so that
     // their players can answer. The others ignore it.
     virtual void QuizLoaded(const QString& type, const QuestionTable& table) {
