@@ -8,7 +8,9 @@
 
 namespace {
 
-QString Player(int i) { return QStringLiteral("Player Number %1").arg(i); }
+QString Player(int i) {
+    return QStringLiteral("Player Number %1").arg(i);
+}
 
 // Every player answers twice, in a transcript of 2 x players lines.
 void BM_CollectAndFile(benchmark::State& state) {
