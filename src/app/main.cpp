@@ -3,23 +3,15 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QPointer>
 #include <QScreen>
-#include <QTimer>
 #include <cstdio>
 #include <memory>
 #include <optional>
 
-#include "authoring/quiz_manager.h"
+#include "app/application.h"
 #include "core/app_info.h"
-#include "core/services.h"
-#include "hosting/host_console.h"
 #include "link/irc_world.h"
-#include "link/practice_world.h"
 #include "ui/app_style.h"
-#include "ui/console_window.h"
-#include "ui/manager_window.h"
-#include "ui/practice_window.h"
 #include "ui/qt_message_boxes.h"
 
 namespace {
@@ -33,18 +25,12 @@ kq::ScreenSize ScreenInTwips() {
     return {kq::PixelsToTwips(geometry.width()), kq::PixelsToTwips(geometry.height())};
 }
 
-struct Options {
-    kq::Folders folders;
-    kq::PracticeOptions practice;
-    std::optional<kq::IrcOptions> irc;  // set when hosting on IRC
-};
-
 [[noreturn]] void Fail(const QString& message) {
     std::fprintf(stderr, "kestrine-quiz: %s\n", qPrintable(message));
     std::exit(2);
 }
 
-Options ParseCommandLine(const QCoreApplication& app) {
+kq::AppOptions ParseCommandLine(const QCoreApplication& app) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Runs trivia quizzes in a chat world: the quiz manager lists, shows, deletes and creates "
@@ -95,7 +81,7 @@ Options ParseCommandLine(const QCoreApplication& app) {
     }
     parser.process(app);
 
-    Options options;
+    kq::AppOptions options;
     options.folders.workDir =
         QDir(parser.isSet(quizDir) ? parser.value(quizDir) : QDir::currentPath()).absolutePath();
     options.folders.configDir = parser.isSet(configDir)
@@ -147,7 +133,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("kestrine-quiz"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION));
     // The command line is read before any window exists, so --help works without a screen.
-    const Options options = [&] {
+    const kq::AppOptions options = [&] {
         QCoreApplication parsing(argc, argv);
         return ParseCommandLine(parsing);
     }();
@@ -158,78 +144,11 @@ int main(int argc, char* argv[]) {
     const kq::ScreenSize screen = ScreenInTwips();
 
     kq::QtMessageBoxes boxes;
-    kq::EventLoopWaiter waiter;
-    kq::SystemClock clock;
-    kq::SystemRandom random;
-    kq::SharedState shared;
-
-    kq::PracticeWorld practice(options.practice, waiter, random);
-    std::unique_ptr<kq::IrcWorld> irc;
-    if (options.irc) {
-        irc = std::make_unique<kq::IrcWorld>(*options.irc, waiter);
-    }
-    kq::WorldLink& world = irc ? static_cast<kq::WorldLink&>(*irc) : practice;
-    std::unique_ptr<kq::PracticeWindow> practiceWindow;
-    QTimer playerTimer;
-    if (!irc) {
-        practiceWindow = std::make_unique<kq::PracticeWindow>(practice);
-        QObject::connect(&playerTimer, &QTimer::timeout, [&practice] { practice.Advance(); });
-        playerTimer.start(100);
-    }
-
-    kq::QuizManager manager(options.folders, boxes, screen);
-    manager.Form_Load();
-    kq::ManagerWindow managerWindow(manager);
-    boxes.SetParent(&managerWindow);
-
-    std::unique_ptr<kq::HostConsole> console;
-    QPointer<kq::ConsoleWindow> consoleWindow;
-
-    manager.closeWindow = [&managerWindow] { managerWindow.close(); };
-    manager.closeConsole = [&] {
-        if (console && consoleWindow) {
-            consoleWindow->Dispatch([&] { console->Form_Unload(); });
-        }
-    };
-    manager.openConsole = [&] {
-        if (console) {
-            return;  // one console at a time
-        }
-        shared.QuizFilePath = manager.QuizFilePath;
-        console = std::make_unique<kq::HostConsole>(
-            shared, options.folders, world, kq::ConsoleServices{boxes, waiter, clock, random},
-            screen);
-        console->showManager = [&](bool show) {
-            manager.visible = show;
-            managerWindow.Refresh();
-        };
-        consoleWindow = new kq::ConsoleWindow(*console);
-        console->stateChanged = [&] {
-            if (consoleWindow) {
-                consoleWindow->Refresh();
-            }
-        };
-        boxes.SetParent(consoleWindow);
-        consoleWindow->onClosed = [&] {
-            boxes.SetParent(&managerWindow);
-            QObject::connect(consoleWindow, &QObject::destroyed, [&] { console.reset(); });
-            consoleWindow->deleteLater();
-        };
-        consoleWindow->show();
-        consoleWindow->Dispatch([&] { console->Form_Load(); });
-    };
-
-    if (practiceWindow) {
-        const QRect place = practiceWindow->geometry();
-        practiceWindow->move(place.left() + kq::TwipsToPixels(kq::QuizManager::kDesignWidth) + 40,
-                             place.top());
-        practiceWindow->show();
-    }
-    managerWindow.show();
+    kq::Application program(options, boxes, screen,
+                            [&boxes](QWidget* window) { boxes.SetParent(window); });
     // Closing the quiz manager ends the program, whatever other windows are open.
     QApplication::setQuitOnLastWindowClosed(false);
-    managerWindow.onClosed = [] { QApplication::quit(); };
-    const int result = QApplication::exec();
-    playerTimer.stop();
-    return result;
+    program.onQuit = [] { QApplication::quit(); };
+    program.Show();
+    return QApplication::exec();
 }

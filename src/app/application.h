@@ -1,0 +1,73 @@
+// The running program: the services, the world link, the quiz manager and its window, and the
+// host console that "Select and Play" opens and "Exit" closes again, as often as the host
+// likes in one run.
+#pragma once
+
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "authoring/quiz_manager.h"
+#include "core/message_boxes.h"
+#include "core/services.h"
+#include "hosting/host_console.h"
+#include "link/irc_world.h"
+#include "link/practice_world.h"
+#include "ui/console_window.h"
+#include "ui/manager_window.h"
+#include "ui/practice_window.h"
+
+namespace kq {
+
+struct AppOptions {
+    Folders folders;
+    PracticeOptions practice;
+    std::optional<IrcOptions> irc;  // set when hosting on IRC
+};
+
+class Application {
+public:
+    // `boxes` shows the messages; `parentBoxes` tells it which window they belong over.
+    Application(AppOptions options, MessageBoxes& boxes, ScreenSize screen,
+                std::function<void(QWidget*)> parentBoxes = {});
+    ~Application();
+
+    // Shows the quiz manager, and the practice world's window when hosting there.
+    void Show();
+
+    QuizManager& manager() { return manager_; }
+    ManagerWindow& managerWindow() { return *managerWindow_; }
+    PracticeWorld& practice() { return practice_; }
+    HostConsole* console() { return console_.get(); }
+    ConsoleWindow* consoleWindow() { return consoleWindow_.data(); }
+    SharedState& shared() { return shared_; }
+
+    // Called when the quiz manager has closed: the program ends.
+    std::function<void()> onQuit;
+
+private:
+    void OpenConsole();
+    void CloseConsole();
+    void ParentBoxes(QWidget* window);
+
+    AppOptions options_;
+    MessageBoxes& boxes_;
+    ScreenSize screen_;
+    std::function<void(QWidget*)> parentBoxes_;
+    EventLoopWaiter waiter_;
+    SystemClock clock_;
+    SystemRandom random_;
+    SharedState shared_;
+    PracticeWorld practice_;
+    std::unique_ptr<IrcWorld> irc_;
+    std::unique_ptr<PracticeWindow> practiceWindow_;
+    QTimer playerTimer_;
+    QuizManager manager_;
+    std::unique_ptr<ManagerWindow> managerWindow_;
+    std::unique_ptr<HostConsole> console_;
+    QPointer<ConsoleWindow> consoleWindow_;
+};
+
+}  // namespace kq
