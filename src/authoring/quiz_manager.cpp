@@ -167,11 +167,9 @@ void QuizManager::WriteSettings() {
     settings.numRounds = Num_Rounds.caption;
     settings.numTBs = Num_TBs.caption;
     const QString path = folders_.SettingsFile(kManagerSettingsFile);
-    QDir().mkpath(folders_.configDir);
     const FileResult written = WriteManagerSettings(path, settings);
     if (!written.ok) {
-        Tell(QStringLiteral("The quiz manager's settings could not be saved to \"%1\": %2.")
-                 .arg(QDir::toNativeSeparators(path), written.error));
+        Tell(SettingsNotSavedMessage(QStringLiteral("The quiz manager's"), path, written));
     }
 }
 

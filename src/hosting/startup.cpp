@@ -155,11 +155,9 @@ void HostConsole::WriteSettings() {
     settings.r1Bonus = R1_bonus.caption;
     settings.r2Bonus = R2_bonus.caption;
     const QString path = folders_.SettingsFile(kConsoleSettingsFile);
-    QDir().mkpath(folders_.configDir);
     const FileResult written = WriteConsoleSettings(path, settings);
     if (!written.ok) {
-        Tell(QStringLiteral("The host console's settings could not be saved to \"%1\": %2.")
-                 .arg(QDir::toNativeSeparators(path), written.error));
+        Tell(SettingsNotSavedMessage(QStringLiteral("The host console's"), path, written));
     }
 }
 

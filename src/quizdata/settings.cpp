@@ -1,5 +1,7 @@
 #include "quizdata/settings.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "core/text_rules.h"
@@ -27,6 +29,12 @@ void ReadPosition(const QStringList& lines, ScreenSize screen,
     }
     position = WindowPosition{ClampWindowPosition(SettingsNumber(lines[0]), screen.height),
                               ClampWindowPosition(SettingsNumber(lines[1]), screen.width)};
+}
+
+// Settings live in the user's configuration folder, which may not exist yet.
+FileResult WriteSettingsLines(const QString& path, const QStringList& lines) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return WriteFileLines(path, lines);
 }
 
 QStringList PositionLines(const std::optional<WindowPosition>& position) {
@@ -102,7 +110,7 @@ void ReadConsoleSettings(const QString& path, ScreenSize screen, ConsoleSettings
 FileResult WriteManagerSettings(const QString& path, const ManagerSettings& settings) {
     QStringList lines = PositionLines(settings.position);
     lines << settings.quizType << settings.numRounds << settings.numTBs;
-    return WriteFileLines(path, lines);
+    return WriteSettingsLines(path, lines);
 }
 
 FileResult WriteConsoleSettings(const QString& path, const ConsoleSettings& settings) {
@@ -112,7 +120,13 @@ FileResult WriteConsoleSettings(const QString& path, const ConsoleSettings& sett
     }
     lines << settings.cdown << settings.ppq << settings.speedBonus << settings.first
           << settings.firstLast << settings.r1Bonus << settings.r2Bonus;
-    return WriteFileLines(path, lines);
+    return WriteSettingsLines(path, lines);
+}
+
+QString SettingsNotSavedMessage(const QString& whose, const QString& path,
+                                const FileResult& result) {
+    return QStringLiteral("%1 settings could not be saved to \"%2\": %3.")
+        .arg(whose, QDir::toNativeSeparators(path), result.error);
 }
 
 }  // namespace kq

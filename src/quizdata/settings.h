@@ -59,9 +59,15 @@ struct ConsoleSettings {
 void ReadManagerSettings(const QString& path, ScreenSize screen, ManagerSettings& settings);
 void ReadConsoleSettings(const QString& path, ScreenSize screen, ConsoleSettings& settings);
 
-// Writes every line from `settings`. The position, when the caller has none, is written as 0.
+// Writes every line from `settings`, creating the settings folder when it is missing. The position,
+// when the caller has none, is written as 0.
 FileResult WriteManagerSettings(const QString& path, const ManagerSettings& settings);
 FileResult WriteConsoleSettings(const QString& path, const ConsoleSettings& settings);
+
+// The host's message for settings that could not be saved: "<whose> settings could not be
+// saved to "<path>": <reason>."
+QString SettingsNotSavedMessage(const QString& whose, const QString& path,
+                                const FileResult& result);
 
 // A settings line read as a number: blanks around it ignored, 0 when it is not one.
 int SettingsNumber(const QString& line);

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "core/app_info.h"
+#include "ui/app_style.h"
 
 namespace kq {
 
@@ -16,16 +17,7 @@ constexpr BgrColour kLightGreen = Bgr(192, 255, 192);
 constexpr int kCanvasHeightTwips = 6570;
 
 QFont SerifFont(const QFont& base) {
-    QFont font = base;
-    const QStringList families = QFontDatabase::families();
-    for (const char* family : {"Liberation Serif", "Times New Roman", "DejaVu Serif"}) {
-        if (families.contains(QString::fromLatin1(family))) {
-            font.setFamily(QString::fromLatin1(family));
-            break;
-        }
-    }
-    font.setPointSizeF(8.25);
-    return font;
+    return FirstInstalledFont(base, {"Liberation Serif", "Times New Roman", "DejaVu Serif"}, 8.25);
 }
 
 }  // namespace

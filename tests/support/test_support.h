@@ -50,6 +50,16 @@ private:
     QTemporaryDir dir_;
 };
 
+// Saves a picture of `window` as NAME.png when KQ_SCREENSHOT_DIR names a folder. Defined for
+// widgets only, so that logic tests need no QtWidgets.
+template <typename Widget>
+void MaybeSaveScreenshot(Widget& window, const QString& name) {
+    const QString dir = qEnvironmentVariable("KQ_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        window.grab().save(dir + u'/' + name + QStringLiteral(".png"));
+    }
+}
+
 struct ShownBox {
     QString text;
     QString title;

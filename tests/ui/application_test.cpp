@@ -14,14 +14,23 @@ QPushButton* Button(ControlWidgets& widgets, const Control& control) {
     return qobject_cast<QPushButton*>(widgets.WidgetFor(control));
 }
 
-TEST(Application, PlaysOneQuizAfterAnotherInOneRun) {
+// The whole program on scratch folders, with a quiet practice world and recorded messages.
+class ApplicationTest : public ::testing::Test {
+protected:
+    static AppOptions Options(const QString& work, const QString& config) {
+        AppOptions options;
+        options.folders = Folders{work, config};
+        options.practice.players = 0;
+        return options;
+    }
+
     test::ScratchFolder work;
     test::ScratchFolder config;
     test::RecordingMessageBoxes boxes;
-    AppOptions options;
-    options.folders = Folders{work.path(), config.path()};
-    options.practice.players = 0;
-    Application app(options, boxes, ScreenSize{15360, 11520});
+    Application app{Options(work.path(), config.path()), boxes, ScreenSize{15360, 11520}};
+};
+
+TEST_F(ApplicationTest, PlaysOneQuizAfterAnotherInOneRun) {
     bool quit = false;
     app.onQuit = [&] { quit = true; };
     app.Show();
@@ -56,14 +65,7 @@ TEST(Application, PlaysOneQuizAfterAnotherInOneRun) {
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
-TEST(Application, ClosingTheManagerClosesAnOpenConsole) {
-    test::ScratchFolder work;
-    test::ScratchFolder config;
-    test::RecordingMessageBoxes boxes;
-    AppOptions options;
-    options.folders = Folders{work.path(), config.path()};
-    options.practice.players = 0;
-    Application app(options, boxes, ScreenSize{15360, 11520});
+TEST_F(ApplicationTest, ClosingTheManagerClosesAnOpenConsole) {
     app.Show();
     app.manager().Quiz_List.selected = 0;
     app.manager().Select_Click();

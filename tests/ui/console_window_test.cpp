@@ -11,12 +11,7 @@
 namespace kq {
 namespace {
 
-void MaybeSaveScreenshot(QWidget& window, const QString& name) {
-    const QString dir = qEnvironmentVariable("KQ_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
-        window.grab().save(dir + u'/' + name + QStringLiteral(".png"));
-    }
-}
+using test::MaybeSaveScreenshot;
 
 TEST(ConsoleWindow, EveryControlStandsAtItsPlace) {
     test::ConsoleRig rig(3);

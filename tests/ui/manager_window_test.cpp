@@ -11,13 +11,7 @@
 namespace kq {
 namespace {
 
-// Saves a picture of the window when KQ_SCREENSHOT_DIR names a folder.
-void MaybeSaveScreenshot(QWidget& window, const QString& name) {
-    const QString dir = qEnvironmentVariable("KQ_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
-        window.grab().save(dir + u'/' + name + QStringLiteral(".png"));
-    }
-}
+using test::MaybeSaveScreenshot;
 
 class ManagerWindowTest : public ::testing::Test {
 protected:
