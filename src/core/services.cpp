@@ -23,11 +23,23 @@ QElapsedTimer& SteadyClock() {
 }  // namespace
 
 void EventLoopWaiter::WaitOneSecond() {
+    interrupted_ = false;
     const qint64 end = SteadyMs() + 1000;
-    for (qint64 left = end - SteadyMs(); left > 0; left = end - SteadyMs()) {
+    for (qint64 left = end - SteadyMs(); left > 0 && !interrupted_; left = end - SteadyMs()) {
         QEventLoop loop;
+        QEventLoop* outer = waiting_;
+        waiting_ = &loop;
         QTimer::singleShot(static_cast<int>(left), Qt::PreciseTimer, &loop, &QEventLoop::quit);
         loop.exec();
+        waiting_ = outer;
+    }
+    interrupted_ = false;
+}
+
+void EventLoopWaiter::Interrupt() {
+    interrupted_ = true;
+    if (waiting_ != nullptr) {
+        waiting_->quit();
     }
 }
 

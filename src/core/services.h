@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+class QEventLoop;
+
 namespace kq {
 
 class Waiter {
@@ -21,6 +23,9 @@ public:
 
     // Milliseconds on a steady clock, for measuring how long something has taken.
     virtual qint64 SteadyMs() = 0;
+
+    // Ends a wait that is running now at once (the host has left); the next wait is whole.
+    virtual void Interrupt() = 0;
 };
 
 class Clock {
@@ -48,6 +53,11 @@ public:
     void WaitOneSecond() override;
     void PumpEvents() override;
     qint64 SteadyMs() override;
+    void Interrupt() override;
+
+private:
+    QEventLoop* waiting_ = nullptr;
+    bool interrupted_ = false;
 };
 
 class SystemClock : public Clock {

@@ -48,6 +48,9 @@ bool HostConsole::WaitOneSecond() {
     if (closed) {
         return false;
     }
+    if (stateChanged) {
+        stateChanged();  // the host sees the seconds left while the wait runs
+    }
     services_.waiter.WaitOneSecond();
     // The host may have left during the wait: then nothing of the closed console is touched.
     return !closed;

@@ -185,6 +185,7 @@ void HostConsole::Form_Unload() {
         return;
     }
     closed = true;
+    services_.waiter.Interrupt();  // a count in progress ends now, not at its next second
     visible = false;
     ShowManager(true);
     WriteSettings();

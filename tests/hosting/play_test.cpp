@@ -234,6 +234,7 @@ TEST_F(PlayTest, ExitDuringTheCountStopsItAtOnce) {
     rig.waiter.At(rig.waiter.now + 3500, [this] { console->Byeee_Click(); });
     console->Countdown_Click();
     EXPECT_TRUE(console->closed);
+    EXPECT_EQ(rig.waiter.interrupts, 1);
     EXPECT_EQ(rig.waiter.secondsWaited, 4);
     EXPECT_FALSE(rig.HostLines().contains(QStringLiteral("Closed!!!")));
     EXPECT_TRUE(console->Round_Score[0].items.isEmpty());

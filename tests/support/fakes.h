@@ -22,6 +22,7 @@ public:
         Advance(kPumpMs);
     }
     qint64 SteadyMs() override { return now; }
+    void Interrupt() override { ++interrupts; }
 
     // Runs `event` the first time the clock reaches `atMs`, inside a wait.
     void At(qint64 atMs, std::function<void()> event) { events.emplace(atMs, std::move(event)); }
@@ -32,6 +33,7 @@ public:
     qint64 now = 0;
     int secondsWaited = 0;
     int pumps = 0;
+    int interrupts = 0;
     std::multimap<qint64, std::function<void()>> events;
 
 private:

@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "support/test_support.h"
 
@@ -73,6 +74,37 @@ TEST_F(ApplicationTest, ClosingTheManagerClosesAnOpenConsole) {
     app.managerWindow().close();
     EXPECT_TRUE(app.console() == nullptr || app.console()->closed);
     EXPECT_FALSE(app.practice().Linked());
+}
+
+}  // namespace
+}  // namespace kq
+
+namespace kq {
+namespace {
+
+TEST_F(ApplicationTest, ExitDuringARealCountStopsItAndClosesTheConsole) {
+    app.Show();
+    app.manager().Quiz_List.selected = 0;
+    app.manager().Select_Click();
+    ConsoleWindow* window = app.consoleWindow();
+    ASSERT_NE(window, nullptr);
+    HostConsole& console = *app.console();
+    window->Dispatch([&] {
+        console.Set_Scoring_Click();
+        console.Get_Question_Click();
+        console.Show_Question_Click();
+    });
+    console.cdown.caption = QStringLiteral("20");
+    QTimer::singleShot(1200, window, [&] {
+        EXPECT_TRUE(window->Busy());  // inside the count's wait
+        QTest::mouseClick(Button(window->widgets(), console.Byeee), Qt::LeftButton);
+    });
+    QTest::mouseClick(Button(window->widgets(), console.Countdown), Qt::LeftButton);
+    EXPECT_FALSE(app.practice().Transcript().contains(QStringLiteral("Quiz Host: Closed!!!")));
+    EXPECT_TRUE(app.practice().Transcript().contains(
+        QStringLiteral("Quiz Host: Closing in twenty seconds")));
+    QTRY_VERIFY(app.console() == nullptr);
+    EXPECT_TRUE(app.managerWindow().isVisible());
 }
 
 }  // namespace
