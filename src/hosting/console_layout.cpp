@@ -237,7 +237,7 @@ void HostConsole::BuildScoringPanel() {
                     .At(2070, 4935, 555, 225)
                     .Tip(firstLastTip);
     Scoring3 = Make(K::Label, QStringLiteral("Scoring3"))
-                   .At(780, 4935, 1935, 225)
+                   .At(780, 4935, 3900, 225)
                    .Hidden()
                    .Tip(decidedTip);
     Set_Scoring = Make(K::Button, QStringLiteral("Set_Scoring"), QStringLiteral("Set"))
