@@ -75,8 +75,13 @@ kq::AppOptions ParseCommandLine(const QCoreApplication& app) {
         QStringLiteral("irc-interval-ms"),
         QStringLiteral("IRC: milliseconds between paced lines (default: 1000)."),
         QStringLiteral("MS"), QStringLiteral("1000"));
-    for (const QCommandLineOption* option :
-         {&quizDir, &configDir, &world, &avatar, &players, &skill, &ircBurst, &ircInterval}) {
+    const QCommandLineOption ircCa(
+        QStringLiteral("irc-ca"),
+        QStringLiteral("IRC over TLS: a file of extra certificates to trust, for a server with a "
+                       "certificate of its own."),
+        QStringLiteral("FILE"));
+    for (const QCommandLineOption* option : {&quizDir, &configDir, &world, &avatar, &players,
+                                             &skill, &ircBurst, &ircInterval, &ircCa}) {
         parser.addOption(*option);
     }
     parser.process(app);
@@ -109,6 +114,7 @@ kq::AppOptions ParseCommandLine(const QCoreApplication& app) {
         if (!ok || irc.intervalMs < 10 || irc.intervalMs > 60000) {
             Fail(QStringLiteral("--irc-interval-ms takes a whole number from 10 to 60000"));
         }
+        irc.caFile = parser.value(ircCa);
         options.irc = irc;
     }
     options.practice.avatar =

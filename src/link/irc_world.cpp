@@ -1,6 +1,8 @@
 #include "link/irc_world.h"
 
 #include <QEventLoop>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTcpSocket>
 
@@ -88,6 +90,17 @@ void IrcWorld::Connect() {
         }
         auto* tls = new QSslSocket;
         socket_.reset(tls);
+        if (!options_.caFile.isEmpty()) {
+            const QList<QSslCertificate> extra = QSslCertificate::fromPath(options_.caFile);
+            if (extra.isEmpty()) {
+                Fail(QStringLiteral("No certificate could be read from \"%1\".")
+                         .arg(options_.caFile));
+                return;
+            }
+            QSslConfiguration configuration = tls->sslConfiguration();
+            configuration.addCaCertificates(extra);
+            tls->setSslConfiguration(configuration);
+        }
         QObject::connect(tls, &QSslSocket::encrypted, [this] { OnConnected(); });
         QObject::connect(tls, &QSslSocket::sslErrors, [this](const QList<QSslError>& errors) {
             Fail(QStringLiteral("The IRC server's certificate was refused: %1")

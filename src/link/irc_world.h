@@ -25,6 +25,7 @@ struct IrcOptions {
     IrcAddress address;
     QString nick;
     QString password;       // from the environment only; never logged or shown
+    QString caFile;         // extra certificates to trust for ircs:// (a server's own CA)
     int burst = 5;          // lines that may go out at once
     int intervalMs = 1000;  // then one line per interval
     int registerTimeoutMs = 15000;

@@ -222,5 +222,45 @@ TEST_F(IrcWorldTest, AServerRestartMidGameLosesNothing) {
     EXPECT_TRUE(hints.last().startsWith(QStringLiteral("Back in #quiz")));
 }
 
+TEST(IrcWorldTls, HostsOverTlsWhenTheServersCertificateIsTrusted) {
+    test::NgircdServer server(/*tls=*/true);
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(QFile::exists(server.certificateFile()));
+    ASSERT_TRUE(test::PumpUntil([&] {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, server.tlsPort());
+        const bool up = probe.waitForConnected(200);
+        probe.abort();
+        return up;
+    }));
+    test::IrcPlayer alice(QStringLiteral("Alice"));
+    ASSERT_TRUE(alice.Connect(server.port()));
+    ASSERT_TRUE(alice.Join(kChannel));
+
+    EventLoopWaiter waiter;
+    IrcOptions options;
+    options.address =
+        *ParseIrcAddress(QStringLiteral("ircs://127.0.0.1:%1/#quiz").arg(server.tlsPort()));
+    options.nick = QStringLiteral("QuizHost");
+    options.registerTimeoutMs = 10000;
+
+    IrcWorld untrusting(options, waiter);
+    EXPECT_FALSE(untrusting.InitDDE(QStringLiteral("Kestrine Quiz"), {}));
+    EXPECT_TRUE(untrusting.LastError().startsWith(
+        QStringLiteral("The IRC server's certificate was refused")))
+        << untrusting.LastError().toStdString();
+
+    options.caFile = server.certificateFile();
+    IrcWorld world(options, waiter);
+    ASSERT_TRUE(world.InitDDE(QStringLiteral("Kestrine Quiz"), {}))
+        << world.LastError().toStdString();
+    world.DapiCommunicate(QStringLiteral("Kestrine Quiz"), 0, QString(),
+                          QStringLiteral("Hello over TLS"));
+    EXPECT_TRUE(alice.WaitFor("Hello over TLS"));
+    alice.Privmsg(QStringLiteral("QuizHost"), "3");
+    EXPECT_TRUE(test::PumpUntil(
+        [&] { return world.Transcript().contains(QStringLiteral("ESP from Alice: 3")); }));
+}
+
 }  // namespace
 }  // namespace kq

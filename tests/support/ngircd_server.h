@@ -43,7 +43,9 @@ inline quint16 FreePort() {
 
 class NgircdServer {
 public:
-    NgircdServer() : port_(FreePort()) {
+    // With `tls`, the server also listens for TLS on tlsPort(), with a certificate for
+    // 127.0.0.1 made for the test (certificateFile()).
+    explicit NgircdServer(bool tls = false) : port_(FreePort()), tlsPort_(tls ? FreePort() : 0) {
         QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                QFileDevice::ExeOwner | QFileDevice::ReadOther |
                                                QFileDevice::WriteOther | QFileDevice::ExeOther |
@@ -71,6 +73,15 @@ public:
                        .arg(port_)
                        .arg(dir_.path())
                        .toUtf8());
+        if (tlsPort_ != 0 && MakeCertificate()) {
+            conf.write(QStringLiteral("[SSL]\n"
+                                      "  CertFile = %1/server.crt\n"
+                                      "  KeyFile = %1/server.key\n"
+                                      "  Ports = %2\n")
+                           .arg(dir_.path())
+                           .arg(tlsPort_)
+                           .toUtf8());
+        }
         conf.close();
         QFile::setPermissions(Config(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                             QFileDevice::ReadOther | QFileDevice::ReadGroup);
@@ -117,12 +128,37 @@ public:
     }
 
     quint16 port() const { return port_; }
+    quint16 tlsPort() const { return tlsPort_; }
+    QString certificateFile() const { return dir_.path() + QStringLiteral("/server.crt"); }
 
 private:
+    bool MakeCertificate() {
+        QProcess openssl;
+        openssl.start(
+            QStringLiteral("openssl"),
+            {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+             QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
+             dir_.path() + QStringLiteral("/server.key"), QStringLiteral("-out"), certificateFile(),
+             QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+             QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+             QStringLiteral("subjectAltName=IP:127.0.0.1")});
+        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) {
+            return false;
+        }
+        // The server reads its files after it has given up root.
+        for (const char* name : {"/server.key", "/server.crt"}) {
+            QFile::setPermissions(dir_.path() + QString::fromLatin1(name),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                      QFileDevice::ReadOther | QFileDevice::ReadGroup);
+        }
+        return true;
+    }
+
     QString Config() const { return dir_.path() + QStringLiteral("/ngircd.conf"); }
 
     QTemporaryDir dir_;
     quint16 port_;
+    quint16 tlsPort_;
     std::unique_ptr<QProcess> process_;
 };
 
