@@ -177,6 +177,7 @@ private:
     void CloseOutRound();
     void AbandonLoad();
     void ShowManager(bool show);
+    void ShowHint(const QString& hint);
     void Tell(const QString& message);
 
     SharedState& shared_;

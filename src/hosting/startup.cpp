@@ -24,7 +24,7 @@ HostConsole::HostConsole(SharedState& shared, Folders folders, WorldLink& link,
       speech_(std::make_unique<Speech>(link, services.waiter, folders_.WorkFile(kSpoolFile))) {
     BuildLayout();
     speech_->shouldStop = [this] { return closed; };
-    speech_->showHint = [this](const QString& hint) { Status.caption = hint; };
+    speech_->showHint = [this](const QString& hint) { ShowHint(hint); };
 }
 
 HostConsole::~HostConsole() = default;
@@ -71,12 +71,7 @@ bool HostConsole::Form_Load() {
     }
     link_.DapiRegister(ApplicationTitle());
     linkOpen_ = true;
-    link_.SetHintHandler([this](const QString& hint) {
-        Status.caption = hint;
-        if (stateChanged) {
-            stateChanged();
-        }
-    });
+    link_.SetHintHandler([this](const QString& hint) { ShowHint(hint); });
 
     Say(Banner());
     Say(SecondGreeting());
@@ -214,6 +209,15 @@ void HostConsole::Say(const QString& line) {
 void HostConsole::ShowManager(bool show) {
     if (showManager) {
         showManager(show);
+    }
+}
+
+void HostConsole::ShowHint(const QString& hint) {
+    Status.caption = hint;
+    // Hints arrive outside the window's own events (a client refusing lines, a lost
+    // connection), so the window is told to show them now.
+    if (stateChanged) {
+        stateChanged();
     }
 }
 

@@ -124,6 +124,7 @@ TEST(ConsoleStartUp, TheHostCanLeaveWhileTheClientRefusesTheGreeting) {
     EXPECT_TRUE(rig.managerShown);
     EXPECT_TRUE(
         c.Status.caption.startsWith(QStringLiteral("The chat client is not accepting lines")));
+    EXPECT_GE(rig.stateChanges, 1);  // the hint reaches the window while the resends go on
     EXPECT_FALSE(rig.world->Linked());
 }
 

@@ -33,6 +33,7 @@ public:
                                                 ConsoleServices{boxes, waiter, clock, random},
                                                 ScreenSize{15360, 11520});
         console->showManager = [this](bool show) { managerShown = show; };
+        console->stateChanged = [this] { ++stateChanges; };
         opened = console->Form_Load();
         return *console;
     }
@@ -60,6 +61,7 @@ public:
     std::unique_ptr<HostConsole> console;
     bool opened = false;
     bool managerShown = true;
+    int stateChanges = 0;  // times the console asked its window to show a change
 };
 
 }  // namespace kq::test
