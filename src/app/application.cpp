@@ -8,13 +8,11 @@ Application::Application(AppOptions options, MessageBoxes& boxes, ScreenSize scr
       boxes_(boxes),
       screen_(screen),
       parentBoxes_(std::move(parentBoxes)),
-      practice_(options_.practice, waiter_, random_),
+      world_(CreateWorld(options_.world, waiter_, random_)),
       manager_(options_.folders, boxes, screen) {
-    if (options_.irc) {
-        irc_ = std::make_unique<IrcWorld>(*options_.irc, waiter_);
-    } else {
-        practiceWindow_ = std::make_unique<PracticeWindow>(practice_);
-        QObject::connect(&playerTimer_, &QTimer::timeout, [this] { practice_.Advance(); });
+    if (world_.practice != nullptr) {
+        practiceWindow_ = std::make_unique<PracticeWindow>(*world_.practice);
+        QObject::connect(&playerTimer_, &QTimer::timeout, [this] { world_.practice->Advance(); });
         playerTimer_.start(100);
     }
 
@@ -43,7 +41,7 @@ void Application::Show() {
                               place.top());
         practiceWindow_->show();
     }
-    managerWindow_->show();
+    managerWindow_->Open();
 }
 
 void Application::OpenConsole() {
@@ -51,9 +49,8 @@ void Application::OpenConsole() {
         return;  // one console at a time
     }
     shared_.QuizFilePath = manager_.QuizFilePath;
-    WorldLink& world = irc_ ? static_cast<WorldLink&>(*irc_) : practice_;
     console_ =
-        std::make_unique<HostConsole>(shared_, options_.folders, world,
+        std::make_unique<HostConsole>(shared_, options_.folders, *world_.link,
                                       ConsoleServices{boxes_, waiter_, clock_, random_}, screen_);
     console_->showManager = [this](bool show) {
         manager_.visible = show;
@@ -72,7 +69,8 @@ void Application::OpenConsole() {
         QObject::connect(consoleWindow_, &QObject::destroyed, [this] { console_.reset(); });
         consoleWindow_->deleteLater();
     };
-    consoleWindow_->show();
+    // Opened before the start-up, which shows it at its saved place once the settings are read.
+    consoleWindow_->Open();
     consoleWindow_->Dispatch([this] { console_->Form_Load(); });
 }
 

@@ -13,8 +13,7 @@
 #include "core/message_boxes.h"
 #include "core/services.h"
 #include "hosting/host_console.h"
-#include "link/irc_world.h"
-#include "link/practice_world.h"
+#include "app/world_factory.h"
 #include "ui/console_window.h"
 #include "ui/manager_window.h"
 #include "ui/practice_window.h"
@@ -23,8 +22,7 @@ namespace kq {
 
 struct AppOptions {
     Folders folders;
-    PracticeOptions practice;
-    std::optional<IrcOptions> irc;  // set when hosting on IRC
+    WorldChoice world;
 };
 
 class Application {
@@ -39,7 +37,8 @@ public:
 
     QuizManager& manager() { return manager_; }
     ManagerWindow& managerWindow() { return *managerWindow_; }
-    PracticeWorld& practice() { return practice_; }
+    // The practice world, when the program hosts there (nullptr on IRC).
+    PracticeWorld* practice() { return world_.practice; }
     HostConsole* console() { return console_.get(); }
     ConsoleWindow* consoleWindow() { return consoleWindow_.data(); }
     SharedState& shared() { return shared_; }
@@ -60,8 +59,7 @@ private:
     SystemClock clock_;
     SystemRandom random_;
     SharedState shared_;
-    PracticeWorld practice_;
-    std::unique_ptr<IrcWorld> irc_;
+    World world_;
     std::unique_ptr<PracticeWindow> practiceWindow_;
     QTimer playerTimer_;
     QuizManager manager_;

@@ -115,19 +115,20 @@ kq::AppOptions ParseCommandLine(const QCoreApplication& app) {
             Fail(QStringLiteral("--irc-interval-ms takes a whole number from 10 to 60000"));
         }
         irc.caFile = parser.value(ircCa);
-        options.irc = irc;
+        options.world.kind = kq::WorldChoice::Kind::Irc;
+        options.world.irc = irc;
     }
-    options.practice.avatar =
+    options.world.practice.avatar =
         parser.isSet(avatar) ? parser.value(avatar).trimmed() : QStringLiteral("Quiz Host");
-    if (options.practice.avatar.isEmpty()) {
+    if (options.world.practice.avatar.isEmpty()) {
         Fail(QStringLiteral("--avatar needs a name"));
     }
-    options.practice.players = parser.value(players).toInt(&ok);
-    if (!ok || options.practice.players < 0 || options.practice.players > 200) {
+    options.world.practice.players = parser.value(players).toInt(&ok);
+    if (!ok || options.world.practice.players < 0 || options.world.practice.players > 200) {
         Fail(QStringLiteral("--players takes a whole number from 0 to 200"));
     }
-    options.practice.skill = parser.value(skill).toDouble(&ok);
-    if (!ok || options.practice.skill < 0.0 || options.practice.skill > 1.0) {
+    options.world.practice.skill = parser.value(skill).toDouble(&ok);
+    if (!ok || options.world.practice.skill < 0.0 || options.world.practice.skill > 1.0) {
         Fail(QStringLiteral("--skill takes a number from 0 to 1"));
     }
     return options;
@@ -145,7 +146,7 @@ int main(int argc, char* argv[]) {
     }();
 
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(kq::ApplicationTitle());
+    // No display name: window managers would append it to every window's title.
     kq::ApplyApplicationStyle();
     const kq::ScreenSize screen = ScreenInTwips();
 

@@ -36,6 +36,18 @@ QuizManager::QuizManager(Folders folders, MessageBoxes& boxes, ScreenSize screen
     : folders_(std::move(folders)), boxes_(boxes), screen_(screen) {
     BuildRightSide();
     BuildLeftSide();
+    BindEvents();
+}
+
+QString QuizManager::Title() const {
+    return QStringLiteral("Kestrine Quiz - Manage Quiz Files");
+}
+
+void QuizManager::Handle(Control& control, const ControlEvent& event) {
+    if (!control.enabled || !control.visible) {
+        return;
+    }
+    controls_.Dispatch(control, event);
 }
 
 void QuizManager::Form_Load() {

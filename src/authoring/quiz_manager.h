@@ -12,13 +12,14 @@
 #include <optional>
 
 #include "core/control.h"
+#include "core/control_set.h"
 #include "core/message_boxes.h"
 #include "quizdata/folders.h"
 #include "quizdata/settings.h"
 
 namespace kq {
 
-class QuizManager {
+class QuizManager : public WindowModel {
 public:
     QuizManager(Folders folders, MessageBoxes& boxes, ScreenSize screen);
 
@@ -62,12 +63,28 @@ public:
     Control uns_label;
     Control Next2;
 
-    // Every control, back to front, for the view to build and mirror.
-    QList<Control*> Controls();
+    // --- The menu bar ---
+    Control About1;  // under "Help"
+
+    // Every control, back to front, as registered where it is built.
+    const QList<Control*>& Controls() const { return controls_.all(); }
+
+    // --- The one door (WindowModel) ---
+    // Events of disabled or hidden controls are ignored, as the window ignores them.
+    void Handle(Control& control, const ControlEvent& event) override;
+    const ControlSet& controlSet() const override { return controls_; }
+    QString Title() const override;
+    int Width() const override { return windowWidth; }
+    int Height() const override { return kCanvasHeight; }
+    bool Visible() const override { return visible; }
+    std::optional<WindowPosition> Position() const override { return position; }
+    void Moved(WindowPosition place) override { position = place; }
 
     // --- The window ---
     static constexpr int kDesignWidth = 8520;
     static constexpr int kDesignHeight = 6375;
+    // The design height less the caption bar and the menu: what the controls stand on.
+    static constexpr int kCanvasHeight = 6195;
     int windowWidth = kDesignWidth;          // twips; the wizard narrows and widens it
     std::optional<WindowPosition> position;  // twips; none until placed or restored
     bool visible = true;
@@ -99,6 +116,7 @@ public:
 private:
     void BuildRightSide();
     void BuildLeftSide();
+    void BindEvents();
     void FillWizardLists();
     void ReadSettings();
     void WriteSettings();
@@ -107,6 +125,7 @@ private:
     Folders folders_;
     MessageBoxes& boxes_;
     ScreenSize screen_;
+    ControlSet controls_;
 };
 
 }  // namespace kq

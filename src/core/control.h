@@ -18,7 +18,8 @@ enum class ControlKind {
     TextBox,
     ComboBox,  // editable text with a drop-down list
     ListBox,
-    Panel,  // a coloured background shape
+    Panel,     // a coloured background shape
+    MenuItem,  // an item of the window's menu bar, under the menu named by `menu`
 };
 
 enum class TextAlign { Left, Centre, Right };
@@ -41,11 +42,22 @@ struct TwipRect {
 
 inline constexpr int kTwipsPerPixel = 15;
 
+// A window's top and left edges in twips from the screen's top left corner.
+struct WindowPosition {
+    int top = 0;
+    int left = 0;
+    bool operator==(const WindowPosition&) const = default;
+};
+
 struct Control {
     QString name;
     ControlKind kind = ControlKind::Label;
     QString caption;  // a label's or button's caption, a text box's or combo box's text
     QString tooltip;
+    // What a screen reader calls the control when its caption does not name it (a list, a box
+    // the host types into); empty means the caption.
+    QString accessibleName;
+    QString menu;  // a menu item's menu, "Help" say
     TwipRect place;
     bool visible = true;
     bool enabled = true;
@@ -100,6 +112,14 @@ struct ControlBuilder {
     }
     ControlBuilder& Back(BgrColour colour) {
         control.backColour = colour;
+        return *this;
+    }
+    ControlBuilder& Access(QString name) {
+        control.accessibleName = std::move(name);
+        return *this;
+    }
+    ControlBuilder& InMenu(QString menu) {
+        control.menu = std::move(menu);
         return *this;
     }
     ControlBuilder& Hidden() {

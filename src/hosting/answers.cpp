@@ -7,11 +7,11 @@
 namespace kq {
 
 void HostConsole::Get_Answers_Click() {
-    if (Quiz_Type.caption == kMultipleChoice) {
+    if (quizType == QuizType::MultipleChoice) {
         CollectChoiceAnswers();
-    } else if (Quiz_Type.caption == kDirectAnswer) {
+    } else if (quizType == QuizType::DirectAnswer) {
         CollectDirectAnswers();
-    } else if (Quiz_Type.caption == kFindThePhrase) {
+    } else if (quizType == QuizType::FindThePhrase) {
         CollectPhraseAnswers();
     }
 }
@@ -26,25 +26,26 @@ void HostConsole::CollectPhraseAnswers() {
     CollectAnswers(kFindThePhrase);
 }
 
-void HostConsole::CollectAnswers(const QString& quizType) {
+void HostConsole::CollectAnswers(const QString& typeName) {
+    EnsureOpen();  // the capture rewrites the spool file
     Status.caption =
         QStringLiteral("When you want to close out, set timeout time and click 'Close in'");
     speech_->WACapture();
     QStringList& lines = speech_->WAList;
-    const qsizetype start = FirstLineAfterPrompt(lines, shared_.PromptMarker);
+    const qsizetype start = FirstLineAfterPrompt(lines, PromptMarker);
     lines.remove(0, std::min(start, lines.size()));
 
     const QSet<QString> banned(Banned.begin(), Banned.end());
     QStringList found;
     for (const QString& line : lines) {
-        if (const auto entry = AnswerEntryFromLine(line, quizType, banned)) {
+        if (const auto entry = AnswerEntryFromLine(line, typeName, banned)) {
             found.append(*entry);
         }
     }
     Answers += found;
     // Filing this run's answers on top of the lists gives the same lists as filing every run's
     // answers again: a first answer stays first, and a newest answer ends up last either way.
-    FileAnswers(found, quizType, FirstAnswer, LastAnswer);
+    FileAnswers(found, typeName, FirstAnswer, LastAnswer);
 }
 
 }  // namespace kq

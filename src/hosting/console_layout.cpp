@@ -27,155 +27,155 @@ void HostConsole::BuildLayout() {
         "This is the current question / round number. If it shows as \"0\" then you have not "
         "started yet");
 
-    Quiz_Title =
+    controls_.Put(Quiz_Title,
         Make(K::Label, QStringLiteral("Quiz_Title"))
             .At(0, 0, 3975, 195)
-            .Tip(QStringLiteral("This is the title ou gave to this quiz when you created it"));
-    Quiz_Type =
+            .Tip(QStringLiteral("This is the title ou gave to this quiz when you created it")));
+    controls_.Put(Quiz_Type,
         Make(K::Label, QStringLiteral("Quiz_Type"))
             .At(0, 240, 3975, 195)
-            .Tip(QStringLiteral("This is the type of quiz you specified when you created it"));
-    Label_Rounds = Make(K::Label, QStringLiteral("Label_Rounds"), QStringLiteral("Rounds:"))
-                       .At(0, 480, 600, 195);
-    Num_Rounds = Make(K::Label, QStringLiteral("Num_Rounds"))
+            .Tip(QStringLiteral("This is the type of quiz you specified when you created it")));
+    controls_.Put(Label_Rounds, Make(K::Label, QStringLiteral("Label_Rounds"), QStringLiteral("Rounds:"))
+                       .At(0, 480, 600, 195));
+    controls_.Put(Num_Rounds, Make(K::Label, QStringLiteral("Num_Rounds"))
                      .At(600, 480, 240, 195)
-                     .Tip(QStringLiteral("This is the total number of normal rounds in this quiz"));
-    Label_TBs = Make(K::Label, QStringLiteral("Label_TBs"), QStringLiteral("Tie Breakers:"))
-                    .At(840, 480, 960, 195);
-    Num_TBs = Make(K::Label, QStringLiteral("Num_TBs"))
+                     .Tip(QStringLiteral("This is the total number of normal rounds in this quiz")));
+    controls_.Put(Label_TBs, Make(K::Label, QStringLiteral("Label_TBs"), QStringLiteral("Tie Breakers:"))
+                    .At(840, 480, 960, 195));
+    controls_.Put(Num_TBs, Make(K::Label, QStringLiteral("Num_TBs"))
                   .At(1800, 480, 240, 195)
                   .Tip(QStringLiteral("This is the total number of tie breakers you set up wjen "
-                                      "you created this quiz"));
-    Label_Question = Make(K::Label, QStringLiteral("Label_Question"), QStringLiteral("Question"))
+                                      "you created this quiz")));
+    controls_.Put(Label_Question, Make(K::Label, QStringLiteral("Label_Question"), QStringLiteral("Question"))
                          .At(2040, 480, 720, 195)
-                         .Tip(questionTip);
-    Q_NUM = Make(K::Label, QStringLiteral("Q_NUM"), QStringLiteral("0"))
+                         .Tip(questionTip));
+    controls_.Put(Q_NUM, Make(K::Label, QStringLiteral("Q_NUM"), QStringLiteral("0"))
                 .At(2760, 480, 240, 195)
-                .Tip(questionTip);
-    TB = Make(K::Label, QStringLiteral("TB")).At(3000, 480, 975, 195);
+                .Tip(questionTip));
+    controls_.Put(TB, Make(K::Label, QStringLiteral("TB")).At(3000, 480, 975, 195));
 
-    Q_Text = Make(K::Label, QStringLiteral("Q_Text"))
+    controls_.Put(Q_Text, Make(K::Label, QStringLiteral("Q_Text"))
                  .At(0, 720, 3975, 735)
                  .Back(kLightYellow)
                  .Wrap()
-                 .Tip(QStringLiteral("This is the current quiz question."));
+                 .Tip(QStringLiteral("This is the current quiz question.")));
     for (int j = 1; j <= 9; ++j) {
-        A_Text[j] = Make(K::Label, QStringLiteral("A_Text(%1)").arg(j))
+        controls_.Put(A_Text[j], Make(K::Label, QStringLiteral("A_Text(%1)").arg(j))
                         .At(0, 1440 + 240 * (j - 1), 3975, 255)
                         .Back(kLightYellow)
                         .Wrap()
-                        .Tip(QStringLiteral("This is one possible answer to this question"));
+                        .Tip(QStringLiteral("This is one possible answer to this question")));
     }
-    A_Text[0] = Make(K::Label, QStringLiteral("A_Text(0)"))
+    controls_.Put(A_Text[0], Make(K::Label, QStringLiteral("A_Text(0)"))
                     .At(0, 3600, 3975, 495)
                     .Back(kLightYellow)
                     .Wrap()
                     .Tip(QStringLiteral(
-                        "This is a comment or explanation relating to this question / answer"));
+                        "This is a comment or explanation relating to this question / answer")));
 
     const QString macroBoxTip = QStringLiteral(
         "Enter your desired macro text in this box. Click the \"Macro\" button when you have "
         "entered all the macros you need. They will be saved so that you won't need to enter "
         "them again");
-    mcro[0] = Make(K::TextBox, QStringLiteral("mcro(0)")).At(0, 720, 1000, 285).Hidden();
+    controls_.Put(mcro[0], Make(K::TextBox, QStringLiteral("mcro(0)")).At(0, 720, 1000, 285).Hidden());
     for (int n = 1; n <= 10; ++n) {
-        mcro[n] = Make(K::TextBox, QStringLiteral("mcro(%1)").arg(n))
+        controls_.Put(mcro[n], Make(K::TextBox, QStringLiteral("mcro(%1)").arg(n))
                       .At(0, 720 + 240 * n, 1000, 285)
                       .Hidden()
-                      .Tip(n == 4 ? QString() : macroBoxTip);
+                      .Tip(n == 4 ? QString() : macroBoxTip));
     }
 
-    Get_Question = Make(K::Button, QStringLiteral("Get_Question"), QStringLiteral("Get Question"))
+    controls_.Put(Get_Question, Make(K::Button, QStringLiteral("Get_Question"), QStringLiteral("Get Question"))
                        .At(0, 4140, 1095, 315)
                        .Disabled()
-                       .Tip(QStringLiteral("Click here to load the next question"));
-    Show_Question = Make(K::Button, QStringLiteral("Show_Question"), QStringLiteral("Ask Question"))
+                       .Tip(QStringLiteral("Click here to load the next question")));
+    controls_.Put(Show_Question, Make(K::Button, QStringLiteral("Show_Question"), QStringLiteral("Ask Question"))
                         .At(1200, 4140, 1095, 315)
                         .Disabled()
                         .Tip(QStringLiteral("Click here to ask the question. You may repeat the "
-                                            "question if necessary."));
-    Get_Answers = Make(K::Button, QStringLiteral("Get_Answers"), QStringLiteral("Get Answers"))
+                                            "question if necessary.")));
+    controls_.Put(Get_Answers, Make(K::Button, QStringLiteral("Get_Answers"), QStringLiteral("Get Answers"))
                       .At(2400, 4140, 1095, 315)
                       .Disabled()
                       .Tip(QStringLiteral(
                           "Gather the answers without starting a countdown. Only necessary if the "
                           "screen is very busy and there is a danger of some answers scrolling off "
-                          "before the countdown ends."));
-    Byeee = Make(K::Button, QStringLiteral("Byeee"), QStringLiteral("Exit"))
+                          "before the countdown ends.")));
+    controls_.Put(Byeee, Make(K::Button, QStringLiteral("Byeee"), QStringLiteral("Exit"))
                 .At(3540, 4140, 435, 675)
-                .Tip(QStringLiteral("Exit the program"));
-    Countdown = Make(K::Button, QStringLiteral("Countdown"), QStringLiteral("Close in"))
+                .Tip(QStringLiteral("Exit the program")));
+    controls_.Put(Countdown, Make(K::Button, QStringLiteral("Countdown"), QStringLiteral("Close in"))
                     .At(0, 4500, 675, 315)
                     .Disabled()
                     .Tip(QStringLiteral("Click here to countdown in seconds to the close of this "
                                         "round. When the countdown is ended all the answers still "
-                                        "in the WA buffer will be gathered."));
-    cdown = Make(K::ComboBox, QStringLiteral("cdown"), QStringLiteral("20"))
+                                        "in the WA buffer will be gathered.")));
+    controls_.Put(cdown, Make(K::ComboBox, QStringLiteral("cdown"), QStringLiteral("20"))
                 .At(720, 4500, 615, 315)
                 .Disabled()
                 .Tip(QStringLiteral("Set the number of seconds from which you want to countdown "
-                                    "to the close of the round"));
-    Spot_Prize =
+                                    "to the close of the round")));
+    controls_.Put(Spot_Prize,
         Make(K::Button, QStringLiteral("Spot_Prize"), QStringLiteral("Spot Prize"))
             .At(1380, 4500, 1035, 315)
             .Disabled()
-            .Tip(QStringLiteral("Draw a Spot Prize (Door Prize) from among the contestants."));
-    StayOnTop = Make(K::CheckBox, QStringLiteral("StayOnTop"), QStringLiteral("On Top"))
+            .Tip(QStringLiteral("Draw a Spot Prize (Door Prize) from among the contestants.")));
+    controls_.Put(StayOnTop, Make(K::CheckBox, QStringLiteral("StayOnTop"), QStringLiteral("On Top"))
                     .At(2460, 4500, 975, 315)
                     .Tip(QStringLiteral("Check the box to have this window stay on top of all "
-                                        "other windows on your screen."));
+                                        "other windows on your screen.")));
 
     BuildScoringPanel();
 
-    macro[0] = Make(K::Button, QStringLiteral("macro(0)"), QStringLiteral("Macro"))
+    controls_.Put(macro[0], Make(K::Button, QStringLiteral("macro(0)"), QStringLiteral("Macro"))
                    .At(0, 5820, 1095, 255)
-                   .Tip(QStringLiteral("Click to Open / Close the Macro dialog boxes"));
+                   .Tip(QStringLiteral("Click to Open / Close the Macro dialog boxes")));
     for (int n = 1; n <= 10; ++n) {
-        macro[n] = Make(K::Button, QStringLiteral("macro(%1)").arg(n))
+        controls_.Put(macro[n], Make(K::Button, QStringLiteral("macro(%1)").arg(n))
                        .At(1080 + 360 * (n - 1), 5820, 375, 255)
-                       .Tip(QStringLiteral("Click to output a prerecorded message"));
+                       .Tip(QStringLiteral("Click to output a prerecorded message")));
     }
-    Status = Make(K::Label, QStringLiteral("Status"))
+    controls_.Put(Status, Make(K::Label, QStringLiteral("Status"))
                  .At(0, 6060, 5655, 495)
                  .Fore(kDarkRed)
                  .Back(kLightCyan)
                  .Wrap()
-                 .Tip(QStringLiteral("These are some real time help hints"));
+                 .Tip(QStringLiteral("These are some real time help hints")));
 
-    RScore = Make(K::Button, QStringLiteral("RScore"), QStringLiteral("Round Score"))
+    controls_.Put(RScore, Make(K::Button, QStringLiteral("RScore"), QStringLiteral("Round Score"))
                  .At(4080, 0, 1575, 195)
-                 .Tip(QStringLiteral("Click to show the scores for this round"));
-    Round_Score[0] =
+                 .Tip(QStringLiteral("Click to show the scores for this round")));
+    controls_.Put(Round_Score[0],
         Make(K::ListBox, QStringLiteral("Round_Score(0)"))
             .At(4080, 180, 1575, 1785)
             .Tip(QStringLiteral(
                 "These are the scores for the current round. Note that they are in the order "
                 "received, so if speed of answering is an issue, you can rely on the order shown "
-                "on this list. The first name was the first to answer correctly."));
+                "on this list. The first name was the first to answer correctly.")));
     for (int s = 1; s <= 3; ++s) {
-        Round_Score[s] = Make(K::ListBox, QStringLiteral("Round_Score(%1)").arg(s))
+        controls_.Put(Round_Score[s], Make(K::ListBox, QStringLiteral("Round_Score(%1)").arg(s))
                              .At(kOutOfSight + 1680 * (s - 1), 180, 1575, 1785)
-                             .Hidden();
+                             .Hidden());
     }
-    Delete_Round_Score =
+    controls_.Put(Delete_Round_Score,
         Make(K::Button, QStringLiteral("Delete_Round_Score"), QStringLiteral("Ignore Round"))
             .At(4080, 1980, 1575, 285)
             .Tip(QStringLiteral("If, for some reason, you want to discount the scores for the "
                                 "current round, click here. They will only be romoved if they "
-                                "are still showing in the Round Score List"));
-    TScore = Make(K::Button, QStringLiteral("TScore"), QStringLiteral("Total Score"))
+                                "are still showing in the Round Score List")));
+    controls_.Put(TScore, Make(K::Button, QStringLiteral("TScore"), QStringLiteral("Total Score"))
                  .At(4080, 2280, 1575, 195)
                  .Tip(QStringLiteral("Click here to show the current cumulative score. Scores "
                                      "will be displayed lowest first with the current highest "
-                                     "last."));
-    Total_Score =
+                                     "last.")));
+    controls_.Put(Total_Score,
         Make(K::ListBox, QStringLiteral("Total_Score"))
             .At(4080, 2460, 1575, 1980)
             .Tip(QStringLiteral(
                 "This is the current leaderboard in ascending order. If you need to output a "
                 "name from the list to WA, then double click that name on the list. If for any "
-                "reason you want to delete or ban a player, right click the name on this list."));
-    Label5 = Make(K::Label, QStringLiteral("Label5"),
+                "reason you want to delete or ban a player, right click the name on this list.")));
+    controls_.Put(Label5, Make(K::Label, QStringLiteral("Label5"),
                   QStringLiteral("Double click name to \"say' it    Right click to delete."))
                  .At(4020, 4440, 1635, 405)
                  .Fore(kDarkBlue)
@@ -184,13 +184,13 @@ void HostConsole::BuildLayout() {
                  .Tip(QStringLiteral(
                      "If you need to output a name from the list to WA, then double click that "
                      "name on the list. If for any reason you want to delete or ban a player, "
-                     "right click the name on the above list."));
+                     "right click the name on the above list.")));
 
-    DA_Answers =
-        Make(K::ListBox, QStringLiteral("DA_Answers")).At(kOutOfSight, 2100, 3975, 1935).Hidden();
-    Show_Ans =
-        Make(K::TextBox, QStringLiteral("Show_Ans")).At(kOutOfSight, 720, 5655, 285).Hidden();
-    Done_Checking =
+    controls_.Put(DA_Answers,
+        Make(K::ListBox, QStringLiteral("DA_Answers")).At(kOutOfSight, 2100, 3975, 1935).Hidden());
+    controls_.Put(Show_Ans,
+        Make(K::TextBox, QStringLiteral("Show_Ans")).At(kOutOfSight, 720, 5655, 285).Hidden());
+    controls_.Put(Done_Checking,
         Make(K::Button, QStringLiteral("Done_Checking"),
              QStringLiteral("For a Direct Answer Quiz you have the option of sifting through all "
                             "the answers and accepting some that have been rejected by the "
@@ -198,7 +198,10 @@ void HostConsole::BuildLayout() {
                             "Click here when done!"))
             .At(kOutOfSight, 4140, 3975, 675)
             .Wrap()
-            .Hidden();
+            .Hidden());
+
+    controls_.Put(About, Make(K::MenuItem, QStringLiteral("About"), QStringLiteral("About"))
+                             .InMenu(QStringLiteral("Help")));
 }
 
 void HostConsole::BuildScoringPanel() {
@@ -219,126 +222,136 @@ void HostConsole::BuildScoringPanel() {
         "score will be multiplied by this number depending on the sub-round.");
     const QString decidedTip = QStringLiteral("This is what you decided");
 
-    ScoringPanel =
-        Make(K::Panel, QStringLiteral("ScoringPanel")).At(0, 4860, 4695, 975).Back(kLightCyan);
+    controls_.Put(ScoringPanel,
+        Make(K::Panel, QStringLiteral("ScoringPanel")).At(0, 4860, 4695, 975).Back(kLightCyan));
 
     // First line: the title and which answer counts.
-    Label4[0] = Make(K::Label, QStringLiteral("Label4(0)"), QStringLiteral("Scoring"))
+    controls_.Put(Label4[0], Make(K::Label, QStringLiteral("Label4(0)"), QStringLiteral("Scoring"))
                     .At(60, 4920, 660, 225)
                     .Bold()
-                    .Tip(QStringLiteral("This is where you set up your quiz scoring system"));
-    Label4[6] = Make(K::Label, QStringLiteral("Label4(6)"), QStringLiteral("Accept"))
+                    .Tip(QStringLiteral("This is where you set up your quiz scoring system")));
+    controls_.Put(Label4[6], Make(K::Label, QStringLiteral("Label4(6)"), QStringLiteral("Accept"))
                     .At(780, 4935, 495, 225)
-                    .Tip(firstLastTip);
-    first_last = Make(K::ComboBox, QStringLiteral("first_last"), QStringLiteral("last"))
+                    .Tip(firstLastTip));
+    controls_.Put(first_last, Make(K::ComboBox, QStringLiteral("first_last"), QStringLiteral("last"))
                      .At(1290, 4890, 735, 285)
-                     .Tip(firstLastTip);
-    Label4[5] = Make(K::Label, QStringLiteral("Label4(5)"), QStringLiteral("answer"))
+                     .Tip(firstLastTip));
+    controls_.Put(Label4[5], Make(K::Label, QStringLiteral("Label4(5)"), QStringLiteral("answer"))
                     .At(2070, 4935, 555, 225)
-                    .Tip(firstLastTip);
-    Scoring3 = Make(K::Label, QStringLiteral("Scoring3"))
+                    .Tip(firstLastTip));
+    controls_.Put(Scoring3, Make(K::Label, QStringLiteral("Scoring3"))
                    .At(780, 4935, 3900, 225)
                    .Hidden()
-                   .Tip(decidedTip);
-    Set_Scoring = Make(K::Button, QStringLiteral("Set_Scoring"), QStringLiteral("Set"))
+                   .Tip(decidedTip));
+    controls_.Put(Set_Scoring, Make(K::Button, QStringLiteral("Set_Scoring"), QStringLiteral("Set"))
                       .At(2880, 5520, 570, 285)
                       .Tip(QStringLiteral(
-                          "Set the scoring system in stone. This should be your very first step."));
-    Show_Scoring = Make(K::Button, QStringLiteral("Show_Scoring"), QStringLiteral("Show"))
+                          "Set the scoring system in stone. This should be your very first step.")));
+    controls_.Put(Show_Scoring, Make(K::Button, QStringLiteral("Show_Scoring"), QStringLiteral("Show"))
                        .At(3480, 5520, 570, 285)
                        .Disabled()
-                       .Tip(QStringLiteral("Display the scoring system on WA"));
-    Reset_Scoring =
+                       .Tip(QStringLiteral("Display the scoring system on WA")));
+    controls_.Put(Reset_Scoring,
         Make(K::Button, QStringLiteral("Reset_Scoring"), QStringLiteral("Reset"))
             .At(4080, 5520, 570, 285)
             .Disabled()
             .Tip(QStringLiteral("Ooops .... if you made a mistaek in the seeting up the scoring "
-                                "system, you can correct it by clicking here"));
+                                "system, you can correct it by clicking here")));
 
     // Second line: points, and the speed bonus.
-    ppq = Make(K::ComboBox, QStringLiteral("ppq"), QStringLiteral("1")).At(60, 5205, 495, 285);
-    Label4[1] =
+    controls_.Put(ppq, Make(K::ComboBox, QStringLiteral("ppq"), QStringLiteral("1")).At(60, 5205, 495, 285));
+    controls_.Put(Label4[1],
         Make(K::Label, QStringLiteral("Label4(1)"), QStringLiteral("point per question"))
             .At(585, 5250, 1230, 225)
-            .Tip(QStringLiteral("Select the number of points awarded for each correct answer."));
-    Label4[2] = Make(K::Label, QStringLiteral("Label4(2)"), QStringLiteral("First"))
-                    .At(1830, 5250, 345, 225);
-    first = Make(K::ComboBox, QStringLiteral("first"), QStringLiteral("1"))
+            .Tip(QStringLiteral("Select the number of points awarded for each correct answer.")));
+    controls_.Put(Label4[2], Make(K::Label, QStringLiteral("Label4(2)"), QStringLiteral("First"))
+                    .At(1830, 5250, 345, 225));
+    controls_.Put(first, Make(K::ComboBox, QStringLiteral("first"), QStringLiteral("1"))
                 .At(2175, 5205, 495, 285)
-                .Tip(bonusCountTip);
-    Label4[3] = Make(K::Label, QStringLiteral("Label4(3)"), QStringLiteral("correct get"))
+                .Tip(bonusCountTip));
+    controls_.Put(Label4[3], Make(K::Label, QStringLiteral("Label4(3)"), QStringLiteral("correct get"))
                     .At(2700, 5250, 720, 225)
-                    .Tip(bonusCountTip);
-    speed_bonus = Make(K::ComboBox, QStringLiteral("speed_bonus"), QStringLiteral("1"))
+                    .Tip(bonusCountTip));
+    controls_.Put(speed_bonus, Make(K::ComboBox, QStringLiteral("speed_bonus"), QStringLiteral("1"))
                       .At(3420, 5205, 495, 285)
-                      .Tip(bonusPointsTip);
-    Label4[4] = Make(K::Label, QStringLiteral("Label4(4)"), QStringLiteral("points"))
+                      .Tip(bonusPointsTip));
+    controls_.Put(Label4[4], Make(K::Label, QStringLiteral("Label4(4)"), QStringLiteral("points"))
                     .At(3945, 5250, 735, 225)
-                    .Tip(bonusPointsTip);
-    Scoring1 = Make(K::Label, QStringLiteral("Scoring1"))
+                    .Tip(bonusPointsTip));
+    controls_.Put(Scoring1, Make(K::Label, QStringLiteral("Scoring1"))
                    .At(60, 5190, 2070, 330)
                    .Wrap()
                    .Size(7)
                    .Hidden()
-                   .Tip(decidedTip);
-    Scoring2 = Make(K::Label, QStringLiteral("Scoring2"))
+                   .Tip(decidedTip));
+    controls_.Put(Scoring2, Make(K::Label, QStringLiteral("Scoring2"))
                    .At(2160, 5190, 2520, 330)
                    .Wrap()
                    .Size(7)
                    .Hidden()
-                   .Tip(decidedTip);
+                   .Tip(decidedTip));
 
     // Third line: the "Find The Phrase" multiples and the three buttons.
-    R1_Label = Make(K::Label, QStringLiteral("R1_Label"), QStringLiteral("Scramble 1 x"))
+    controls_.Put(R1_Label, Make(K::Label, QStringLiteral("R1_Label"), QStringLiteral("Scramble 1 x"))
                    .At(60, 5550, 840, 225)
                    .Hidden()
-                   .Tip(scrambleTip);
-    R1_bonus = Make(K::ComboBox, QStringLiteral("R1_bonus"), QStringLiteral("5"))
+                   .Tip(scrambleTip));
+    controls_.Put(R1_bonus, Make(K::ComboBox, QStringLiteral("R1_bonus"), QStringLiteral("5"))
                    .At(900, 5520, 495, 285)
                    .Hidden()
-                   .Tip(scrambleTip);
-    R2_label = Make(K::Label, QStringLiteral("R2_label"), QStringLiteral("Scramble 2 x"))
+                   .Tip(scrambleTip));
+    controls_.Put(R2_label, Make(K::Label, QStringLiteral("R2_label"), QStringLiteral("Scramble 2 x"))
                    .At(1500, 5550, 840, 225)
                    .Hidden()
-                   .Tip(scrambleTip);
-    R2_bonus = Make(K::ComboBox, QStringLiteral("R2_bonus"), QStringLiteral("3"))
+                   .Tip(scrambleTip));
+    controls_.Put(R2_bonus, Make(K::ComboBox, QStringLiteral("R2_bonus"), QStringLiteral("3"))
                    .At(2340, 5520, 495, 285)
                    .Hidden()
-                   .Tip(scrambleTip);
-    Scoring4 = Make(K::Label, QStringLiteral("Scoring4"))
+                   .Tip(scrambleTip));
+    controls_.Put(Scoring4, Make(K::Label, QStringLiteral("Scoring4"))
                    .At(60, 5505, 2790, 330)
                    .Wrap()
                    .Size(6)
                    .Hidden()
-                   .Tip(decidedTip);
+                   .Tip(decidedTip));
 }
 
-QList<Control*> HostConsole::Controls() {
-    QList<Control*> all = {&Quiz_Title, &Quiz_Type,      &Label_Rounds, &Num_Rounds, &Label_TBs,
-                           &Num_TBs,    &Label_Question, &Q_NUM,        &TB,         &Q_Text};
-    for (Control& label : A_Text) {
-        all << &label;
+// Every handler of the console, bound to its control and event.
+void HostConsole::BindEvents() {
+    const std::pair<Control*, void (HostConsole::*)()> clicks[] = {
+        {&Get_Question, &HostConsole::Get_Question_Click},
+        {&Show_Question, &HostConsole::Show_Question_Click},
+        {&Get_Answers, &HostConsole::Get_Answers_Click},
+        {&Byeee, &HostConsole::Byeee_Click},
+        {&Countdown, &HostConsole::Countdown_Click},
+        {&StayOnTop, &HostConsole::StayOnTop_Click},
+        {&Set_Scoring, &HostConsole::Set_Scoring_Click},
+        {&Show_Scoring, &HostConsole::Show_Scoring_Click},
+        {&Reset_Scoring, &HostConsole::Reset_Scoring_Click},
+        {&ppq, &HostConsole::ppq_Change},
+        {&speed_bonus, &HostConsole::speed_bonus_Click},
+        {&RScore, &HostConsole::RScore_Click},
+        {&TScore, &HostConsole::TScore_Click},
+        {&Delete_Round_Score, &HostConsole::Delete_Round_Score_Click},
+        {&Done_Checking, &HostConsole::Done_Checking_Click},
+        {&About, &HostConsole::About_Click},
+    };
+    for (const auto& [control, handler] : clicks) {
+        controls_.OnClick(*control, [this, handler = handler] { (this->*handler)(); });
     }
-    for (Control& box : mcro) {
-        all << &box;
+    for (int n = 0; n <= 10; ++n) {
+        controls_.OnClick(macro[n], [this, n] { macro_Click(n); });
     }
-    all << &Get_Question << &Show_Question << &Get_Answers << &Byeee << &Countdown << &cdown
-        << &Spot_Prize << &StayOnTop << &ScoringPanel;
-    for (Control& label : Label4) {
-        all << &label;
-    }
-    all << &first_last << &ppq << &first << &speed_bonus << &R1_Label << &R1_bonus << &R2_label
-        << &R2_bonus << &Scoring1 << &Scoring2 << &Scoring3 << &Scoring4 << &Set_Scoring
-        << &Show_Scoring << &Reset_Scoring;
-    for (Control& button : macro) {
-        all << &button;
-    }
-    all << &Status << &RScore << &Delete_Round_Score << &TScore << &Total_Score << &Label5;
-    for (Control& list : Round_Score) {
-        all << &list;
-    }
-    all << &DA_Answers << &Done_Checking << &Show_Ans;
-    return all;
+    // A typed value and a picked one both change the "point(s) per question" label.
+    controls_.On(ppq, EventKind::Change, [this](const ControlEvent&) { ppq_Change(); });
+    controls_.On(Total_Score, EventKind::DoubleClick,
+                 [this](const ControlEvent&) { Total_Score_DblClick(); });
+    controls_.On(DA_Answers, EventKind::DoubleClick,
+                 [this](const ControlEvent&) { DA_Answers_DblClick(); });
+    controls_.On(DA_Answers, EventKind::MouseDown,
+                 [this](const ControlEvent&) { DA_Answers_MouseDown(); });
+    controls_.On(DA_Answers, EventKind::MouseUp,
+                 [this](const ControlEvent&) { DA_Answers_MouseUp(); });
 }
 
 void HostConsole::FillChooserLists() {

@@ -10,50 +10,34 @@ void HostConsole::Countdown_Click() {
     Countdown.enabled = false;
     cdown.enabled = false;
     const int n = CountdownSeconds(cdown.caption);
-    const bool phrase = Quiz_Type.caption == kFindThePhrase;
+    const bool phrase = quizType == QuizType::FindThePhrase;
 
     // A count below one second closes the round at once, without an opening line.
     if (n >= 1) {
-        Say(OpeningLine(n, shared_.NumberWords));
-        if (!WaitOneSecond()) {
-            return;
-        }
+        Say(OpeningLine(n, NumberWords));
+        WaitOneSecond();
     }
     for (int k = n - 1; k >= 1; --k) {
         cdown.caption = PlainDecimal(static_cast<long long>(k));
         if (IsAnnouncementPoint(k)) {
-            Say(CountLine(k, shared_.NumberWords));
+            Say(CountLine(k, NumberWords));
         }
         if (phrase && RepeatsScramble(k)) {
             SayCurrentScramble();
         }
-        if (!WaitOneSecond()) {
-            return;
-        }
+        WaitOneSecond();
     }
     Say(QStringLiteral("Closed!!!"));
     Get_Answers.enabled = false;
     cdown.caption = PlainDecimal(static_cast<long long>(n));
     Get_Answers_Click();
-    if (Quiz_Type.caption == kMultipleChoice) {
+    if (quizType == QuizType::MultipleChoice) {
         ScoreChoiceRound();
-    } else if (Quiz_Type.caption == kDirectAnswer) {
+    } else if (quizType == QuizType::DirectAnswer) {
         ReviewDirectAnswers();
-    } else if (Quiz_Type.caption == kFindThePhrase) {
+    } else if (quizType == QuizType::FindThePhrase) {
         JudgePhraseRound();
     }
-}
-
-bool HostConsole::WaitOneSecond() {
-    if (closed) {
-        return false;
-    }
-    if (stateChanged) {
-        stateChanged();  // the host sees the seconds left while the wait runs
-    }
-    services_.waiter.WaitOneSecond();
-    // The host may have left during the wait: then nothing of the closed console is touched.
-    return !closed;
 }
 
 void HostConsole::JudgePhraseRound() {

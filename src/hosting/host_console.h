@@ -9,8 +9,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/control.h"
+#include "core/control_set.h"
 #include "core/message_boxes.h"
 #include "core/services.h"
 #include "hosting/score_rules.h"
@@ -18,6 +20,7 @@
 #include "link/speech.h"
 #include "link/world_link.h"
 #include "quizdata/folders.h"
+#include "quizdata/quiz_file.h"
 #include "quizdata/settings.h"
 
 namespace kq {
@@ -30,11 +33,15 @@ struct ConsoleServices {
     Random& random;
 };
 
-class HostConsole {
+// Thrown out of a running sequence (a countdown, a close-out, the start-up) once the host has
+// pressed Exit: nothing of a closed console may be said, shown or written after that.
+struct ConsoleClosed {};
+
+class HostConsole : public WindowModel {
 public:
     HostConsole(SharedState& shared, Folders folders, WorldLink& link, ConsoleServices services,
                 ScreenSize screen);
-    ~HostConsole();
+    ~HostConsole() override;
 
     // --- Header ---
     Control Quiz_Title, Quiz_Type, Label_Rounds, Num_Rounds, Label_TBs, Num_TBs, Label_Question,
@@ -61,11 +68,42 @@ public:
     // --- Direct-answer review, out of sight until a review ---
     Control DA_Answers, Show_Ans, Done_Checking;
 
+    // The menu bar.
+    Control About;
+
     // Working lists the host never sees.
     QStringList Answers, FirstAnswer, LastAnswer, Temp, temp1, Banned;
 
-    // Every control, back to front, for the view.
-    QList<Control*> Controls();
+    // The state of this console's game.
+    QuestionTable Questions;              // the loaded quiz
+    QuizType quizType = QuizType::None;   // parsed once from the quiz file's type line
+    std::array<QString, 31> NumberWords;  // 0 to 30; only some slots have words
+    std::int16_t QuestionNumber = 0;      // the question last loaded
+    QString PromptMarker;                 // the prompt after which answers count
+    std::int16_t PhraseStage = 0;         // "Find The Phrase" sub-round, 1 to 3
+    QString RestoreFlag;                  // "YES" when a recovery was accepted at start-up
+    std::int16_t RestoredQuestionNumber = 0;
+
+    // Every control, back to front, as registered where it is built.
+    const QList<Control*>& Controls() const { return controls_.all(); }
+
+    // --- The one door (WindowModel) ---
+    // While a handler runs, another event gets in only during the countdown's one-second
+    // waits, as the count is meant to let it; an event that comes while a line waits on a busy
+    // client runs after the current sequence has been said. Exit always acts at once. Events
+    // of disabled or hidden controls are ignored, as the window ignores them.
+    void Handle(Control& control, const ControlEvent& event) override;
+    const ControlSet& controlSet() const override { return controls_; }
+    QString Title() const override;
+    int Width() const override { return windowWidth; }
+    int Height() const override { return kDesignHeight; }
+    bool Visible() const override { return visible; }
+    std::optional<WindowPosition> Position() const override { return position; }
+    void Moved(WindowPosition place) override;
+    // Presses of the host's that are waiting for the running sequence to end.
+    int PendingEvents() const { return static_cast<int>(pending_.size()); }
+    // True while one of the console's handlers (or its start-up) is running.
+    bool Running() const { return running_ > 0; }
 
     // --- The window ---
     static constexpr int kDesignWidth = 5670;
@@ -80,6 +118,7 @@ public:
     // Runs the start-up. False when the console could not open (the host has been told why
     // and the quiz manager is shown again); nothing was said in the world then.
     bool Form_Load();
+    bool placed = false;  // the window has been put at its saved place (or left to the system)
     void Byeee_Click();
     void Form_Unload();
     void StayOnTop_Click();
@@ -149,6 +188,19 @@ public:
     SharedState& shared() { return shared_; }
 
 private:
+    struct PendingEvent {
+        Control* control;
+        ControlEvent event;
+    };
+
+    void BindEvents();
+    // Runs `steps` as one sequence of the console: a sequence that Exit cut short ends quietly,
+    // and presses that had to wait run once the outermost sequence is over.
+    void RunSequence(const std::function<void()>& steps);
+    void RunPending();
+    // Throws ConsoleClosed once the host has left.
+    void EnsureOpen() const;
+    bool LoadSteps();
     void BuildLayout();
     void BuildScoringPanel();
     void FillChooserLists();
@@ -158,7 +210,7 @@ private:
     void RunRecoveryCheck();
     void WriteRecoveryLog();
     void JudgePhraseRound();
-    bool WaitOneSecond();  // false when the console closed during the wait
+    void WaitOneSecond();  // throws ConsoleClosed when the host left during the wait
     int BeginLoading();
     void FinishLoading(int questionNumber);
     void ShowAnswerLabel(int index, const QString& text);
@@ -167,7 +219,7 @@ private:
     QString PromptLine(bool now) const;
     bool BeginAsking();
     void FinishAsking(bool repeat);
-    void CollectAnswers(const QString& quizType);
+    void CollectAnswers(const QString& typeName);
     void ShowChoosers(bool show);
     ScoringScheme CurrentScheme() const;
     QStringList ChosenAnswers() const;
@@ -187,6 +239,10 @@ private:
     ScreenSize screen_;
     std::unique_ptr<Speech> speech_;
     bool linkOpen_ = false;
+    ControlSet controls_;
+    int running_ = 0;         // handlers running, nested ones included
+    int waitingAtDepth_ = 0;  // the depth whose countdown is in a one-second wait, 0 for none
+    std::vector<PendingEvent> pending_;
 };
 
 }  // namespace kq

@@ -18,11 +18,11 @@ void HostConsole::Get_Question_Click() {
     LastAnswer.clear();
     FirstAnswer.clear();
     Show_Question.caption = kAskQuestion;
-    if (Quiz_Type.caption == kMultipleChoice) {
+    if (quizType == QuizType::MultipleChoice) {
         LoadChoiceQuestion();
-    } else if (Quiz_Type.caption == kDirectAnswer) {
+    } else if (quizType == QuizType::DirectAnswer) {
         LoadDirectQuestion();
-    } else if (Quiz_Type.caption == kFindThePhrase) {
+    } else if (quizType == QuizType::FindThePhrase) {
         LoadPhraseQuestion();
     }
 }
@@ -31,7 +31,7 @@ void HostConsole::LoadChoiceQuestion() {
     Status.caption = QStringLiteral("Show the question by clicking 'Ask question'");
     const int k = BeginLoading();
     if (k <= kMaxQuestions) {
-        const QuestionTable& q = shared_.Questions;
+        const QuestionTable& q = Questions;
         for (int j = 1; j <= std::min<int>(q.ChoiceCount[k], 9); ++j) {
             ShowAnswerLabel(j, PlainDecimal(static_cast<long long>(j)) + QStringLiteral(" - ") +
                                    q.AnswerText[k][j]);
@@ -44,19 +44,19 @@ void HostConsole::LoadDirectQuestion() {
     Status.caption = QStringLiteral("Show the question by clicking 'Ask question'");
     const int k = BeginLoading();
     if (k <= kMaxQuestions) {
-        ShowAnswerLabel(1, shared_.Questions.AnswerText[k][1]);
+        ShowAnswerLabel(1, Questions.AnswerText[k][1]);
     }
     FinishLoading(k);
 }
 
 void HostConsole::LoadPhraseQuestion() {
     Status.caption = QStringLiteral("Show the first scramble by clicking 'Ask question'");
-    shared_.PhraseStage = 0;
+    PhraseStage = 0;
     Show_Question.caption = QStringLiteral("Show First");
     const int k = BeginLoading();
     if (k <= kMaxQuestions) {
         for (int j = 1; j <= 3; ++j) {
-            ShowAnswerLabel(j, shared_.Questions.AnswerText[k][j]);
+            ShowAnswerLabel(j, Questions.AnswerText[k][j]);
         }
     }
     FinishLoading(k);
@@ -69,7 +69,7 @@ int HostConsole::BeginLoading() {
     LastAnswer.clear();
     Round_Score[0].items.clear();
     Round_Score[0].selected = -1;
-    if (Quiz_Type.caption != kFindThePhrase) {
+    if (quizType != QuizType::FindThePhrase) {
         Show_Question.caption = kAskQuestion;
     }
     Get_Question.enabled = false;
@@ -77,18 +77,18 @@ int HostConsole::BeginLoading() {
         label.caption.clear();
         label.visible = false;
     }
-    shared_.QuestionNumber = SaturatingAdd16(shared_.QuestionNumber, 1);
-    const int k = shared_.QuestionNumber;
+    QuestionNumber = SaturatingAdd16(QuestionNumber, 1);
+    const int k = QuestionNumber;
     TB.caption = IsTieBreaker() ? QStringLiteral("Tie Breaker") : QString();
     Q_NUM.caption = PlainDecimal(static_cast<long long>(k));
-    Q_Text.caption = k >= 1 && k <= kMaxQuestions ? shared_.Questions.QuestionText[k] : QString();
+    Q_Text.caption = k >= 1 && k <= kMaxQuestions ? Questions.QuestionText[k] : QString();
     return k;
 }
 
 // Loading steps 7 and 8: the comment, then whether there is a question at all.
 void HostConsole::FinishLoading(int k) {
     const QString comment =
-        k >= 1 && k <= kMaxQuestions ? shared_.Questions.AnswerText[k][kCommentSlot] : QString();
+        k >= 1 && k <= kMaxQuestions ? Questions.AnswerText[k][kCommentSlot] : QString();
     A_Text[0].caption = comment.size() > 8 ? TrimSpaces(MidFrom(comment, 9)) : comment;
     A_Text[0].visible = true;
     Show_Question.enabled = true;
@@ -104,7 +104,7 @@ void HostConsole::ShowAnswerLabel(int j, const QString& text) {
 }
 
 bool HostConsole::IsTieBreaker() const {
-    return shared_.QuestionNumber > NumericValue(Num_Rounds.caption);
+    return QuestionNumber > NumericValue(Num_Rounds.caption);
 }
 
 QString HostConsole::HeaderLine() const {
@@ -124,11 +124,11 @@ void HostConsole::Show_Question_Click() {
     for (Control& label : A_Text) {
         label.caption = TrimSpaces(label.caption);
     }
-    if (Quiz_Type.caption == kMultipleChoice) {
+    if (quizType == QuizType::MultipleChoice) {
         AskChoiceQuestion();
-    } else if (Quiz_Type.caption == kDirectAnswer) {
+    } else if (quizType == QuizType::DirectAnswer) {
         AskDirectQuestion();
-    } else if (Quiz_Type.caption == kFindThePhrase) {
+    } else if (quizType == QuizType::FindThePhrase) {
         AskPhraseQuestion();
     }
 }
@@ -146,7 +146,7 @@ bool HostConsole::BeginAsking() {
 
 void HostConsole::FinishAsking(bool repeat) {
     Say(PromptLine(!repeat));
-    shared_.PromptMarker = PromptLine(true);
+    PromptMarker = PromptLine(true);
     Get_Answers.enabled = true;
     Countdown.enabled = true;
     cdown.enabled = true;
@@ -187,9 +187,9 @@ void HostConsole::AskDirectQuestion() {
 
 void HostConsole::AskPhraseQuestion() {
     if (Show_Question.caption != kAskAgain) {
-        shared_.PhraseStage = static_cast<std::int16_t>(std::max<int>(shared_.PhraseStage + 1, 1));
+        PhraseStage = static_cast<std::int16_t>(std::max<int>(PhraseStage + 1, 1));
     }
-    if (shared_.PhraseStage > 3) {
+    if (PhraseStage > 3) {
         return;
     }
     const bool repeat = BeginAsking();
@@ -211,7 +211,7 @@ void HostConsole::AskPhraseQuestion() {
 }
 
 void HostConsole::SayCurrentScramble() {
-    const int stage = shared_.PhraseStage;
+    const int stage = PhraseStage;
     if (stage < 0 || stage > 9) {
         return;
     }

@@ -20,8 +20,8 @@ void HostConsole::SaySolution(const QString& answer) {
 }
 
 void HostConsole::ScoreChoiceRound() {
-    const int k = shared_.QuestionNumber;
-    const int c = k >= 1 && k <= kMaxQuestions ? shared_.Questions.CorrectChoice[k] : 0;
+    const int k = QuestionNumber;
+    const int c = k >= 1 && k <= kMaxQuestions ? Questions.CorrectChoice[k] : 0;
     SaySolution(c >= 0 && c <= 9 ? A_Text[c].caption : QString());
 
     Temp = ChosenAnswers();

@@ -105,7 +105,7 @@ void HostConsole::ShowChoosers(bool show) {
     for (int i = 1; i <= 6; ++i) {
         Label4[i].visible = show;
     }
-    const bool phrase = Quiz_Type.caption == kFindThePhrase;
+    const bool phrase = quizType == QuizType::FindThePhrase;
     for (Control* control : {&R1_bonus, &R2_bonus, &R1_Label, &R2_label}) {
         control->visible = show && phrase;
     }

@@ -23,6 +23,7 @@ HostConsole::HostConsole(SharedState& shared, Folders folders, WorldLink& link,
       screen_(screen),
       speech_(std::make_unique<Speech>(link, services.waiter, folders_.WorkFile(kSpoolFile))) {
     BuildLayout();
+    BindEvents();
     speech_->shouldStop = [this] { return closed; };
     speech_->showHint = [this](const QString& hint) { ShowHint(hint); };
 }
@@ -38,17 +39,23 @@ QString HostConsole::SecondGreeting() {
 }
 
 bool HostConsole::Form_Load() {
+    bool loaded = false;
+    RunSequence([&] { loaded = LoadSteps(); });
+    return loaded && !closed;
+}
+
+bool HostConsole::LoadSteps() {
     ShowManager(false);
     windowWidth = 5750;
-    // Shown from the start, so that the host can leave even while a stuck chat client keeps
-    // refusing the greeting.
-    visible = true;
     Status.caption = QStringLiteral(
         "First order of business is to set up your scoring system. Click 'Set' when done.");
     for (int n = 1; n <= kMacroCount; ++n) {
         shared_.MacroText[n] = ConsoleSettings::DefaultMacro(n);
     }
     ReadSettings();
+    // Shown once it knows where it stands, and before anything is said, so that the host can
+    // leave even while a stuck chat client keeps refusing the greeting.
+    visible = true;
 
     // The quiz is read before anything is said, so that a broken file never leaves a
     // half-loaded console greeting the world.
@@ -75,33 +82,28 @@ bool HostConsole::Form_Load() {
 
     Say(Banner());
     Say(SecondGreeting());
-    if (closed) {
-        return false;  // the host left while the client refused the greeting
-    }
     FillChooserLists();
 
-    shared_.QuestionNumber = 0;
-    shared_.Questions = questions;
+    QuestionNumber = 0;
+    Questions = questions;
     Quiz_Title.caption = header.title;
     Quiz_Type.caption = header.type;
+    quizType = ParseQuizType(header.type);
     Num_Rounds.caption = header.rounds;
     Num_TBs.caption = header.tieBreakers;
-    link_.QuizLoaded(header.type, shared_.Questions);
+    link_.QuizLoaded(header.type, Questions);
 
     speech_->GetHostName(Banner(), shared_.HostName);
     Say(QStringLiteral("Your host today is ") + shared_.HostName);
-    if (closed) {
-        return false;
-    }
     FillNumberWords();
-    if (Quiz_Type.caption == kFindThePhrase) {
+    if (quizType == QuizType::FindThePhrase) {
         R1_Label.visible = true;
         R2_label.visible = true;
         R1_bonus.visible = true;
         R2_bonus.visible = true;
     }
     RunRecoveryCheck();
-    return !closed;
+    return true;
 }
 
 void HostConsole::AbandonLoad() {
@@ -161,14 +163,14 @@ void HostConsole::FillNumberWords() {
         "",         "One",     "Two",     "Three",     "Four",     "Five",     "Six",
         "Seven",    "Eight",   "Nine",    "Ten",       "Eleven",   "Twelve",   "Thirteen",
         "Fourteen", "Fifteen", "Sixteen", "Seventeen", "Eighteen", "Nineteen", "Twenty"};
-    for (QString& word : shared_.NumberWords) {
+    for (QString& word : NumberWords) {
         word.clear();
     }
     for (int n = 1; n <= 20; ++n) {
-        shared_.NumberWords[n] = QString::fromLatin1(kWords[n]);
+        NumberWords[n] = QString::fromLatin1(kWords[n]);
     }
-    shared_.NumberWords[25] = QStringLiteral("Twenty five");
-    shared_.NumberWords[30] = QStringLiteral("Thirty");
+    NumberWords[25] = QStringLiteral("Twenty five");
+    NumberWords[30] = QStringLiteral("Thirty");
 }
 
 void HostConsole::Byeee_Click() {
@@ -201,9 +203,12 @@ void HostConsole::About_Click() {
 }
 
 void HostConsole::Say(const QString& line) {
-    if (!closed && linkOpen_) {
+    EnsureOpen();
+    if (linkOpen_) {
         speech_->Say(line);
     }
+    // The host may have pressed Exit while the client refused the line.
+    EnsureOpen();
 }
 
 void HostConsole::ShowManager(bool show) {

@@ -16,6 +16,37 @@ inline const QString kMultipleChoice = QStringLiteral("Multiple Choice");
 inline const QString kDirectAnswer = QStringLiteral("Direct Answer");
 inline const QString kFindThePhrase = QStringLiteral("Find The Phrase");
 
+// The quiz type, read once from its name; a name that differs from the three in any way (letter
+// case included) is no type, and such a quiz offers no question.
+enum class QuizType { None, MultipleChoice, DirectAnswer, FindThePhrase };
+
+inline QuizType ParseQuizType(const QString& name) {
+    if (name == kMultipleChoice) {
+        return QuizType::MultipleChoice;
+    }
+    if (name == kDirectAnswer) {
+        return QuizType::DirectAnswer;
+    }
+    if (name == kFindThePhrase) {
+        return QuizType::FindThePhrase;
+    }
+    return QuizType::None;
+}
+
+inline QString QuizTypeName(QuizType type) {
+    switch (type) {
+        case QuizType::MultipleChoice:
+            return kMultipleChoice;
+        case QuizType::DirectAnswer:
+            return kDirectAnswer;
+        case QuizType::FindThePhrase:
+            return kFindThePhrase;
+        case QuizType::None:
+            break;
+    }
+    return QString();
+}
+
 inline constexpr int kMaxQuestions = 100;
 inline constexpr int kCommentSlot = 10;
 

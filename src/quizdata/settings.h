@@ -8,19 +8,13 @@
 #include <array>
 #include <optional>
 
+#include "core/control.h"
 #include "core/file_text.h"
 
 namespace kq {
 
 inline const QString kManagerSettingsFile = QStringLiteral("quizsetu.ini");
 inline const QString kConsoleSettingsFile = QStringLiteral("quizplay.ini");
-
-// A window's top and left edges in twips from the screen's top left corner.
-struct WindowPosition {
-    int top = 0;
-    int left = 0;
-    bool operator==(const WindowPosition&) const = default;
-};
 
 // The screen size in twips, against which saved positions are checked.
 struct ScreenSize {

@@ -1,46 +1,36 @@
-// The host console's window: a thin view over HostConsole. Every event goes to the model and
-// the model's state is copied back afterwards. Because the console's waits keep events flowing,
-// an event can arrive while another is still running; the window counts how deep it is, so that
-// the application disposes of a closed console only once no handler of it is running.
+// The host console's window: the generic model window over HostConsole, with the console's own
+// frame (no close box, "On Top") and the report that the console has closed. The console's waits
+// keep events flowing, so its handlers can nest; the application disposes of a closed console
+// only once none of them is running any more.
 #pragma once
 
-#include <QMainWindow>
 #include <functional>
-#include <memory>
 
 #include "hosting/host_console.h"
-#include "ui/control_widgets.h"
+#include "ui/model_window.h"
 
 namespace kq {
 
-class ConsoleWindow : public QMainWindow {
+class ConsoleWindow : public ModelWindow {
 public:
     explicit ConsoleWindow(HostConsole& model, QWidget* parent = nullptr);
 
-    // Copies the model onto the window: controls, size, visibility, "On Top".
-    void Refresh();
+    void Refresh() override;
 
-    // Runs one of the model's handlers as an event of this window, then mirrors the model.
+    // Runs one of the model's procedures as an event of this window, then mirrors the model.
     void Dispatch(const std::function<void()>& handler);
 
     // True while one of the console's handlers is running (possibly inside a wait).
-    bool Busy() const { return depth_ > 0; }
-
-    ControlWidgets& widgets() { return *widgets_; }
+    bool Busy() const { return depth_ > 0 || model_.Running(); }
 
     // Called once the console has closed and no handler of it is running any more.
     std::function<void()> onClosed;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
 private:
-    void OnControlEvent(Control& control, ControlWidgets::Event event);
-
     HostConsole& model_;
-    QWidget* canvas_;
-    std::unique_ptr<ControlWidgets> widgets_;
     int depth_ = 0;
     bool appliedOnTop_ = false;
     bool closedReported_ = false;

@@ -1,12 +1,15 @@
 #include "ui/control_widgets.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -49,6 +52,10 @@ void ApplyItems(const QStringList& items, QListWidget* list) {
     if (!same) {
         list->clear();
         list->addItems(items);
+        // An entry wider than its list shows whole in its tooltip.
+        for (int i = 0; i < list->count(); ++i) {
+            list->item(i)->setToolTip(items[i]);
+        }
     }
 }
 
@@ -65,44 +72,143 @@ void ApplyItems(const QStringList& items, QComboBox* combo) {
     }
 }
 
-// Reports mouse presses and releases on a list, after the list has seen them (so that a left
-// press has already selected the entry under the pointer).
-class MouseForwarder : public QObject {
+// A list that reports presses and releases with their button. A press of any button but the
+// left leaves the selection as it was: a right click acts on the entry the host selected
+// before (the leader board's "right click to delete"), so it must not move the selection.
+class ListBoxWidget : public QListWidget {
 public:
-    using Report = std::function<void(ControlWidgets::Event, Qt::MouseButton)>;
-    MouseForwarder(QObject* parent, Report report) : QObject(parent), report_(std::move(report)) {}
+    using Report = std::function<void(EventKind, const QMouseEvent&)>;
+    ListBoxWidget(QWidget* parent, Report report) : QListWidget(parent), report_(std::move(report)) {}
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonPress ||
-            event->type() == QEvent::MouseButtonRelease) {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            const auto kind = event->type() == QEvent::MouseButtonPress
-                                  ? ControlWidgets::Event::MouseDown
-                                  : ControlWidgets::Event::MouseUp;
-            const Qt::MouseButton button = mouse->button();
-            QMetaObject::invokeMethod(
-                this, [this, kind, button] { report_(kind, button); }, Qt::QueuedConnection);
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) {
+            QListWidget::mousePressEvent(event);  // selects the entry under the pointer first
+        } else {
+            event->accept();
         }
-        return QObject::eventFilter(watched, event);
+        report_(EventKind::MouseDown, *event);
     }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) {
+            QListWidget::mouseReleaseEvent(event);
+        } else {
+            event->accept();
+        }
+        report_(EventKind::MouseUp, *event);
+    }
+    void contextMenuEvent(QContextMenuEvent* event) override { event->accept(); }
 
 private:
     Report report_;
 };
 
+// A push button whose caption wraps: the caption stands in a label inside the button.
+QPushButton* NewWrappingButton(QWidget* parent) {
+    auto* button = new QPushButton(parent);
+    auto* label = new QLabel(button);
+    label->setObjectName(QStringLiteral("caption"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* layout = new QHBoxLayout(button);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->addWidget(label);
+    return button;
+}
+
+QString ReadableName(const Control& control) {
+    if (!control.accessibleName.isEmpty()) {
+        return control.accessibleName;
+    }
+    switch (control.kind) {
+        case ControlKind::Label:
+        case ControlKind::Button:
+        case ControlKind::CheckBox:
+        case ControlKind::MenuItem:
+            if (!control.caption.isEmpty()) {
+                return control.caption;
+            }
+            break;
+        default:
+            break;
+    }
+    QString name = control.name;
+    return name.replace(u'_', u' ');
+}
+
 }  // namespace
+
+bool CanDeliver(ControlKind kind, EventKind event) {
+    switch (kind) {
+        case ControlKind::Button:
+        case ControlKind::CheckBox:
+        case ControlKind::MenuItem:
+            return event == EventKind::Click;
+        case ControlKind::ComboBox:
+            return event == EventKind::Click || event == EventKind::Change;
+        case ControlKind::TextBox:
+            return event == EventKind::Change;
+        case ControlKind::ListBox:
+            return event != EventKind::Change;
+        case ControlKind::Label:
+        case ControlKind::Panel:
+            break;
+    }
+    return false;
+}
+
+MouseButton ToMouseButton(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton:
+            return MouseButton::Left;
+        case Qt::RightButton:
+            return MouseButton::Right;
+        case Qt::MiddleButton:
+            return MouseButton::Middle;
+        default:
+            break;
+    }
+    return MouseButton::None;
+}
+
+int ToModifiers(Qt::KeyboardModifiers modifiers) {
+    int flags = kNoModifier;
+    if (modifiers & Qt::ShiftModifier) {
+        flags |= kShift;
+    }
+    if (modifiers & Qt::ControlModifier) {
+        flags |= kControlKey;
+    }
+    if (modifiers & Qt::AltModifier) {
+        flags |= kAlt;
+    }
+    return flags;
+}
 
 QColor ToQColor(BgrColour colour) {
     return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
                   static_cast<int>((colour >> 16) & 0xFF));
 }
 
-ControlWidgets::ControlWidgets(QWidget* canvas, Handler handler)
-    : canvas_(canvas), handler_(std::move(handler)) {}
+ControlWidgets::ControlWidgets(WindowModel& model, QWidget* canvas, QMenuBar* menus,
+                               std::function<void()> afterEvent)
+    : model_(model), canvas_(canvas), menus_(menus), afterEvent_(std::move(afterEvent)) {}
 
-void ControlWidgets::Build(const QList<Control*>& controls) {
-    for (Control* control : controls) {
+void ControlWidgets::Build() {
+    const ControlSet& set = model_.controlSet();
+    for (Control* control : set.all()) {
+        for (EventKind kind : set.KindsFor(*control)) {
+            if (!CanDeliver(control->kind, kind)) {
+                qFatal("The control %s has a handler for an event its widget never delivers",
+                       qPrintable(control->name));
+            }
+        }
+        if (control->kind == ControlKind::MenuItem) {
+            actions_.append({control, CreateMenuItem(*control)});
+            continue;
+        }
         QWidget* widget = Create(*control);
         widget->setObjectName(control->name);
         entries_.append({control, widget});
@@ -113,6 +219,23 @@ void ControlWidgets::Build(const QList<Control*>& controls) {
         widget->setFont(font);
     }
     ApplyAll();
+}
+
+QAction* ControlWidgets::CreateMenuItem(Control& control) {
+    QMenu* menu = nullptr;
+    for (QAction* action : menus_->actions()) {
+        if (action->menu() != nullptr && action->text() == control.menu) {
+            menu = action->menu();
+        }
+    }
+    if (menu == nullptr) {
+        menu = menus_->addMenu(control.menu);
+    }
+    QAction* action = menu->addAction(control.caption);
+    action->setObjectName(control.name);
+    QObject::connect(action, &QAction::triggered, canvas_,
+                     [this, &control] { Fire(control, Clicked()); });
+    return action;
 }
 
 QWidget* ControlWidgets::Create(Control& control) {
@@ -130,28 +253,19 @@ QWidget* ControlWidgets::Create(Control& control) {
             return label;
         }
         case ControlKind::Button: {
-            auto* button = new QPushButton(canvas_);
-            if (control.wordWrap) {
-                // A push button cannot wrap its caption; a label inside it can.
-                auto* label = new QLabel(button);
-                label->setObjectName(QStringLiteral("caption"));
-                label->setTextFormat(Qt::PlainText);
-                label->setWordWrap(true);
-                label->setAlignment(Qt::AlignCenter);
-                label->setAttribute(Qt::WA_TransparentForMouseEvents);
-                auto* layout = new QHBoxLayout(button);
-                layout->setContentsMargins(4, 2, 4, 2);
-                layout->addWidget(label);
-            }
-            QObject::connect(button, &QPushButton::clicked, button,
-                             [this, &control] { Fire(control, Event::Click); });
+            auto* button = control.wordWrap ? NewWrappingButton(canvas_) : new QPushButton(canvas_);
+            QObject::connect(button, &QPushButton::clicked, button, [this, &control] {
+                Fire(control, {EventKind::Click, MouseButton::Left,
+                               ToModifiers(QGuiApplication::keyboardModifiers())});
+            });
             return button;
         }
         case ControlKind::CheckBox: {
             auto* box = new QCheckBox(canvas_);
             QObject::connect(box, &QCheckBox::clicked, box, [this, &control](bool checked) {
                 control.checked = checked;
-                Fire(control, Event::Click);
+                Fire(control, {EventKind::Click, MouseButton::Left,
+                               ToModifiers(QGuiApplication::keyboardModifiers())});
             });
             return box;
         }
@@ -160,7 +274,7 @@ QWidget* ControlWidgets::Create(Control& control) {
             QObject::connect(edit, &QLineEdit::textEdited, edit,
                              [this, &control](const QString& text) {
                                  control.caption = text;
-                                 Fire(control, Event::Change);
+                                 Fire(control, {EventKind::Change});
                              });
             return edit;
         }
@@ -174,43 +288,73 @@ QWidget* ControlWidgets::Create(Control& control) {
                                      return;
                                  }
                                  control.caption = text;
-                                 Fire(control, Event::Change);
+                                 Fire(control, {EventKind::Change});
                              });
             QObject::connect(combo, &QComboBox::activated, combo, [this, &control, combo](int) {
                 control.caption = combo->currentText();
-                Fire(control, Event::Click);
+                Fire(control, Clicked());
             });
             return combo;
         }
         case ControlKind::ListBox: {
-            auto* list = new QListWidget(canvas_);
+            auto* list = new ListBoxWidget(canvas_, [this, &control](EventKind kind,
+                                                                     const QMouseEvent& mouse) {
+                Fire(control,
+                     {kind, ToMouseButton(mouse.button()), ToModifiers(mouse.modifiers())});
+            });
             list->setUniformItemSizes(true);
             QObject::connect(list, &QListWidget::currentRowChanged, list,
                              [this, &control](int row) {
                                  control.selected = row;
-                                 Fire(control, Event::Click);
+                                 Fire(control, Clicked());
                              });
-            QObject::connect(
-                list, &QListWidget::itemDoubleClicked, list,
-                [this, &control](QListWidgetItem*) { Fire(control, Event::DoubleClick); });
+            QObject::connect(list, &QListWidget::itemDoubleClicked, list,
+                             [this, &control](QListWidgetItem*) {
+                                 Fire(control, {EventKind::DoubleClick, MouseButton::Left});
+                             });
             return list;
         }
+        case ControlKind::MenuItem:
+            break;
     }
     return new QWidget(canvas_);
 }
 
-void ControlWidgets::Fire(Control& control, Event event) {
+void ControlWidgets::Fire(Control& control, const ControlEvent& event) {
     if (applying_) {
         return;
     }
-    handler_(control, event);
-    ApplyAll();
+    model_.Handle(control, event);
+    if (afterEvent_) {
+        afterEvent_();
+    } else {
+        ApplyAll();
+    }
+}
+
+bool ControlWidgets::Usable(const Control& control) const {
+    if (!control.enabled) {
+        return false;
+    }
+    switch (control.kind) {
+        case ControlKind::Button:
+        case ControlKind::CheckBox:
+        case ControlKind::MenuItem:
+            return model_.controlSet().Handles(control, EventKind::Click);
+        default:
+            return true;
+    }
 }
 
 void ControlWidgets::ApplyAll() {
     applying_ = true;
     for (const auto& [control, widget] : entries_) {
         Apply(*control, widget);
+    }
+    for (const auto& [control, action] : actions_) {
+        action->setText(control->caption);
+        action->setEnabled(Usable(*control));
+        action->setVisible(control->visible);
     }
     applying_ = false;
 }
@@ -224,12 +368,23 @@ QWidget* ControlWidgets::WidgetFor(const Control& control) const {
     return nullptr;
 }
 
+QAction* ControlWidgets::ActionFor(const Control& control) const {
+    for (const auto& [c, action] : actions_) {
+        if (c == &control) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
 void ControlWidgets::Apply(const Control& control, QWidget* widget) {
     const QSignalBlocker blocker(widget);
     widget->setGeometry(TwipsToPixels(control.place.left), TwipsToPixels(control.place.top),
                         TwipsToPixels(control.place.width), TwipsToPixels(control.place.height));
     widget->setToolTip(control.tooltip);
-    widget->setEnabled(control.enabled);
+    widget->setAccessibleName(ReadableName(control));
+    widget->setAccessibleDescription(control.tooltip);
+    widget->setEnabled(Usable(control));
     widget->setVisible(control.visible);
 
     if (auto* label = qobject_cast<QLabel*>(widget)) {
