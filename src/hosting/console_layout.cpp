@@ -346,6 +346,8 @@ void HostConsole::BindEvents() {
     controls_.On(ppq, EventKind::Change, [this](const ControlEvent&) { ppq_Change(); });
     controls_.On(Total_Score, EventKind::DoubleClick,
                  [this](const ControlEvent&) { Total_Score_DblClick(); });
+    controls_.On(Total_Score, EventKind::MouseDown,
+                 [this](const ControlEvent& event) { Total_Score_MouseDown(event); });
     controls_.On(DA_Answers, EventKind::DoubleClick,
                  [this](const ControlEvent&) { DA_Answers_DblClick(); });
     controls_.On(DA_Answers, EventKind::MouseDown,

@@ -171,6 +171,9 @@ public:
     void Delete_Round_Score_Click();
     void Total_Score_DblClick();
 
+    // --- Player moderation ---
+    void Total_Score_MouseDown(const ControlEvent& event);
+
     // Speaks one line into the world (nothing once the console has closed).
     void Say(const QString& line);
 

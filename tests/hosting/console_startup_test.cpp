@@ -21,8 +21,8 @@ TEST(ConsoleStartUp, GreetsLearnsTheHostNameAndShowsTheQuiz) {
     EXPECT_EQ(c.Quiz_Type.caption, kMultipleChoice);
     EXPECT_EQ(c.Num_Rounds.caption, QStringLiteral("5"));
     EXPECT_EQ(c.Num_TBs.caption, QStringLiteral("5"));
-    EXPECT_EQ(rig.shared.Questions.ChoiceCount[4], 9);
-    EXPECT_EQ(rig.shared.QuestionNumber, 0);
+    EXPECT_EQ(rig.console->Questions.ChoiceCount[4], 9);
+    EXPECT_EQ(rig.console->QuestionNumber, 0);
     EXPECT_EQ(c.Status.caption, QStringLiteral("First order of business is to set up your "
                                                "scoring system. Click 'Set' when done."));
 
@@ -49,9 +49,9 @@ TEST(ConsoleStartUp, FillsTheChoosersAndNumberWords) {
     EXPECT_EQ(c.R1_bonus.items, (QStringList{"3", "4", "5", "6", "7", "8", "9", "10"}));
     EXPECT_EQ(c.R2_bonus.items, (QStringList{"2", "3", "4", "5"}));
     EXPECT_EQ(c.macro[10].caption, QStringLiteral("10"));
-    EXPECT_EQ(rig.shared.NumberWords[25], QStringLiteral("Twenty five"));
-    EXPECT_EQ(rig.shared.NumberWords[20], QStringLiteral("Twenty"));
-    EXPECT_EQ(rig.shared.NumberWords[21], QString());
+    EXPECT_EQ(rig.console->NumberWords[25], QStringLiteral("Twenty five"));
+    EXPECT_EQ(rig.console->NumberWords[20], QStringLiteral("Twenty"));
+    EXPECT_EQ(rig.console->NumberWords[21], QString());
 }
 
 TEST(ConsoleStartUp, APhraseQuizShowsTheScrambleMultiples) {

@@ -146,7 +146,7 @@ TEST_F(PlayTest, AskingTwiceRepeatsOnlyTheQuestionAndAPromptWithoutNow) {
                      "3 -  666", "4 -  1000", "ESP your answer to Quiz Master NOW!",
                      "How many millimeters in three feet three inches?", "1 -  33", "2 -  100",
                      "3 -  666", "4 -  1000", "ESP your answer to Quiz Master"}));
-    EXPECT_EQ(rig.shared.PromptMarker, QStringLiteral("ESP your answer to Quiz Master NOW!"));
+    EXPECT_EQ(rig.console->PromptMarker, QStringLiteral("ESP your answer to Quiz Master NOW!"));
     EXPECT_EQ(console->Show_Question.caption, QStringLiteral("Ask Again"));
     EXPECT_TRUE(console->Get_Answers.enabled);
     EXPECT_TRUE(console->Countdown.enabled);
@@ -231,8 +231,8 @@ TEST_F(PlayTest, ExitDuringTheCountStopsItAtOnce) {
     console->Get_Question_Click();
     console->Show_Question_Click();
     console->cdown.caption = QStringLiteral("20");
-    rig.waiter.At(rig.waiter.now + 3500, [this] { console->Byeee_Click(); });
-    console->Countdown_Click();
+    rig.waiter.At(rig.waiter.now + 3500, [this] { rig.Click(console->Byeee); });
+    rig.Click(console->Countdown);
     EXPECT_TRUE(console->closed);
     EXPECT_EQ(rig.waiter.interrupts, 1);
     EXPECT_EQ(rig.waiter.secondsWaited, 4);

@@ -38,6 +38,9 @@ public:
         return *console;
     }
 
+    // Presses a control as the host would: through the console's one door.
+    void Click(Control& control) { console->Handle(control, Clicked()); }
+
     // The host's lines in the transcript, without the avatar's name.
     QStringList HostLines() const {
         const QString prefix = world->Avatar() + QStringLiteral(": ");

@@ -21,7 +21,7 @@ protected:
     static AppOptions Options(const QString& work, const QString& config) {
         AppOptions options;
         options.folders = Folders{work, config};
-        options.practice.players = 0;
+        options.world.practice.players = 0;
         return options;
     }
 
@@ -47,15 +47,15 @@ TEST_F(ApplicationTest, PlaysOneQuizAfterAnotherInOneRun) {
         EXPECT_TRUE(app.consoleWindow()->isVisible());
         EXPECT_FALSE(manager.isVisible());
         EXPECT_EQ(app.shared().HostName, QStringLiteral("Quiz Host"));
-        EXPECT_TRUE(app.practice().Linked());
+        EXPECT_TRUE(app.practice()->Linked());
 
         QTest::mouseClick(Button(app.consoleWindow()->widgets(), app.console()->Byeee),
                           Qt::LeftButton);
         QTRY_VERIFY(app.console() == nullptr);
         EXPECT_TRUE(manager.isVisible());
-        EXPECT_FALSE(app.practice().Linked());
+        EXPECT_FALSE(app.practice()->Linked());
     }
-    EXPECT_EQ(app.practice().Transcript().count(
+    EXPECT_EQ(app.practice()->Transcript().count(
                   QStringLiteral("Quiz Host: Your host today is Quiz Host")),
               2);
     EXPECT_TRUE(config.Exists(QStringLiteral("quizplay.ini")));
@@ -73,7 +73,7 @@ TEST_F(ApplicationTest, ClosingTheManagerClosesAnOpenConsole) {
     ASSERT_NE(app.console(), nullptr);
     app.managerWindow().close();
     EXPECT_TRUE(app.console() == nullptr || app.console()->closed);
-    EXPECT_FALSE(app.practice().Linked());
+    EXPECT_FALSE(app.practice()->Linked());
 }
 
 }  // namespace
@@ -100,8 +100,8 @@ TEST_F(ApplicationTest, ExitDuringARealCountStopsItAndClosesTheConsole) {
         QTest::mouseClick(Button(window->widgets(), console.Byeee), Qt::LeftButton);
     });
     QTest::mouseClick(Button(window->widgets(), console.Countdown), Qt::LeftButton);
-    EXPECT_FALSE(app.practice().Transcript().contains(QStringLiteral("Quiz Host: Closed!!!")));
-    EXPECT_TRUE(app.practice().Transcript().contains(
+    EXPECT_FALSE(app.practice()->Transcript().contains(QStringLiteral("Quiz Host: Closed!!!")));
+    EXPECT_TRUE(app.practice()->Transcript().contains(
         QStringLiteral("Quiz Host: Closing in twenty seconds")));
     QTRY_VERIFY(app.console() == nullptr);
     EXPECT_TRUE(app.managerWindow().isVisible());

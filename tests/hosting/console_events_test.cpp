@@ -1,0 +1,218 @@
+// The console's one door: presses that come while a line waits on a busy client run after the
+// sequence has been said, Exit acts at once and cuts the sequence short without touching
+// anything more, and the leader board's right click deletes or ignores a player.
+#include <gtest/gtest.h>
+
+#include "support/console_rig.h"
+
+namespace kq {
+namespace {
+
+QStringList PhraseQuiz() {
+    QStringList lines = QuizHeaderLines(QStringLiteral("13 Dec 2026"), QStringLiteral("Sayings"),
+                                        kFindThePhrase, QStringLiteral("1"), QStringLiteral("0"),
+                                        QStringLiteral("say.KTZ"));
+    lines += PhraseQuestionLines(1, QStringLiteral("A STITCH IN TIME"),
+                                 {QStringLiteral("? ?????? ?? ????"), QStringLiteral("A ??I?C? ?? TI?E"),
+                                  QStringLiteral("A STI?CH IN TI?E")},
+                                 QString());
+    return lines;
+}
+
+class ConsoleEventsTest : public ::testing::Test {
+protected:
+    // Makes the world refuse every line from the moment `line` has been said, runs `press`
+    // 50 ms into the refusals, and accepts lines again 100 ms later.
+    void RefuseAfter(const QString& line, std::function<void()> press) {
+        rig.world->onLine = [this, line, press = std::move(press),
+                             done = false](const QString& said) mutable {
+            if (done || said != QStringLiteral("Quiz Master: ") + line) {
+                return;
+            }
+            done = true;
+            rig.world->alwaysBusy = true;
+            rig.waiter.At(rig.waiter.now + 50, press);
+            rig.waiter.At(rig.waiter.now + 150, [this] { rig.world->alwaysBusy = false; });
+        };
+    }
+
+    test::ConsoleRig rig;
+};
+
+TEST_F(ConsoleEventsTest, SetPressedDuringARefusedGreetingRunsOnceStartUpHasFinished) {
+    rig.work.Write(QStringLiteral("say.KTZ"), test::CrLf(PhraseQuiz()));
+    bool pressed = false;
+    RefuseAfter(HostConsole::SecondGreeting(), [this, &pressed] {
+        rig.Click(rig.console->Set_Scoring);
+        pressed = true;
+    });
+    HostConsole& c = rig.Open(QStringLiteral("say.KTZ"));
+    ASSERT_TRUE(rig.opened);
+    ASSERT_TRUE(pressed);
+    // The scheme was set on the whole console: the phrase choosers were there to be read.
+    EXPECT_EQ(c.Scoring4.caption,
+              QStringLiteral("Players who match the phrase after the first scramble will score "
+                             "quintuple the basic points. Players who match the phrase after the "
+                             "second scramble will score treble the basic points."));
+    EXPECT_FALSE(c.R1_bonus.visible);
+    EXPECT_TRUE(c.Get_Question.enabled);
+    const QStringList said = rig.HostLines();
+    const qsizetype host = said.indexOf(QStringLiteral("Your host today is Quiz Master"));
+    ASSERT_GE(host, 0);
+    EXPECT_EQ(said.mid(host + 1, 2), (QStringList{"This quiz is 'Sayings' ", "There are 1 rounds."}));
+}
+
+TEST_F(ConsoleEventsTest, CloseInPressedWhileTheQuestionIsRepeatedCountsAfterIt) {
+    HostConsole& c = rig.Open();
+    rig.Click(c.Set_Scoring);
+    rig.Click(c.Get_Question);
+    rig.Click(c.Show_Question);
+    c.cdown.caption = QStringLiteral("1");
+    RefuseAfter(QStringLiteral("How many millimeters in three feet three inches?"),
+                [this] { rig.Click(rig.console->Countdown); });
+    rig.Click(c.Show_Question);  // "Ask Again"
+    const QStringList said = rig.HostLines();
+    const qsizetype again = said.lastIndexOf(QStringLiteral("ESP your answer to Quiz Master"));
+    ASSERT_GE(again, 0);
+    EXPECT_EQ(said.mid(again - 5, 8),
+              (QStringList{"How many millimeters in three feet three inches?", "1 -  33", "2 -  100",
+                           "3 -  666", "4 -  1000", "ESP your answer to Quiz Master",
+                           "Closing in one second", "Closed!!!"}));
+}
+
+TEST_F(ConsoleEventsTest, ExitWhileClosedIsRefusedTouchesNothingMore) {
+    HostConsole& c = rig.Open();
+    rig.Click(c.Set_Scoring);
+    rig.Click(c.Get_Question);
+    rig.Click(c.Show_Question);
+    rig.world->PostEsp(QStringLiteral("Blue Fox"), QStringLiteral("4"));
+    c.cdown.caption = QStringLiteral("1");
+    QFile::remove(rig.work.File(QStringLiteral("temp.tmp")));
+    rig.world->onLine = [this](const QString&) {};
+    rig.waiter.At(rig.waiter.now + 1000, [this] {
+        rig.world->alwaysBusy = true;  // "Closed!!!" is refused until the host gives up
+        rig.waiter.At(rig.waiter.now + 500, [this] { rig.Click(rig.console->Byeee); });
+    });
+    rig.Click(c.Countdown);
+    EXPECT_TRUE(c.closed);
+    EXPECT_FALSE(rig.world->Linked());
+    EXPECT_FALSE(rig.work.Exists(QStringLiteral("temp.tmp")));  // no capture after Exit
+    EXPECT_TRUE(c.Round_Score[0].items.isEmpty());
+    EXPECT_TRUE(c.Total_Score.items.isEmpty());
+    EXPECT_EQ(c.PendingEvents(), 0);
+}
+
+TEST_F(ConsoleEventsTest, PressesOfDisabledOrHiddenControlsAreIgnored) {
+    HostConsole& c = rig.Open();
+    const qsizetype before = rig.HostLines().size();
+    rig.Click(c.Get_Question);  // disabled until the scheme is set
+    rig.Click(c.Done_Checking);  // hidden outside a review
+    EXPECT_EQ(c.QuestionNumber, 0);
+    EXPECT_EQ(rig.HostLines().size(), before);
+}
+
+TEST_F(ConsoleEventsTest, AWaitingPressIsJudgedAsTheControlStandsWhenItsTurnComes) {
+    HostConsole& c = rig.Open();
+    rig.Click(c.Set_Scoring);
+    rig.Click(c.Get_Question);
+    rig.Click(c.Show_Question);
+    c.cdown.caption = QStringLiteral("1");
+    // "Get Answers" is pressed while "Closed!!!" waits on the client; the close disables it, so
+    // the press does nothing once the round has been scored.
+    RefuseAfter(QStringLiteral("Closing in one second"), [] {});
+    rig.waiter.At(rig.waiter.now + 1000, [this] {
+        rig.world->alwaysBusy = true;
+        rig.waiter.At(rig.waiter.now + 50, [this] { rig.Click(rig.console->Get_Answers); });
+        rig.waiter.At(rig.waiter.now + 100, [this] { rig.world->alwaysBusy = false; });
+    });
+    rig.Click(c.Countdown);
+    EXPECT_EQ(c.Status.caption,
+              QStringLiteral("'Round Scores' shows score for this round 'Total Score' shows scores "
+                             "to date. Click 'Get Question' to start the next round"));
+    EXPECT_EQ(c.PendingEvents(), 0);
+}
+
+struct Moderation {
+    const char* name;
+    QList<bool> answers;  // to "Player Delete!" and "Player Ignore!"
+    QStringList board;
+    QStringList round;
+    QStringList banned;
+    QString said;  // empty: nothing said
+};
+
+class ModerationTest : public ::testing::TestWithParam<Moderation> {};
+
+TEST_P(ModerationTest, RightClickOnTheLeaderBoard) {
+    const Moderation& m = GetParam();
+    test::ConsoleRig rig;
+    HostConsole& c = rig.Open();
+    c.Total_Score.items = {"00001 Old Tom", "00003 Blue Fox", "00005 Lady Jade"};
+    c.Round_Score[0].items = {"Blue Fox 2", "Old Tom 1", "Blue Fox 0"};
+    c.Total_Score.selected = 1;
+    rig.boxes.answers = m.answers;
+    const qsizetype before = rig.HostLines().size();
+    c.Handle(c.Total_Score, {EventKind::MouseDown, MouseButton::Right, kNoModifier});
+    EXPECT_EQ(c.Total_Score.items, m.board);
+    EXPECT_EQ(c.Round_Score[0].items, m.round);
+    EXPECT_EQ(c.Banned, m.banned);
+    const QStringList said = rig.HostLines().mid(before);
+    EXPECT_EQ(said, m.said.isEmpty() ? QStringList() : QStringList{m.said});
+    ASSERT_GE(rig.boxes.shown.size(), 1);
+    EXPECT_EQ(rig.boxes.shown[0].title, QStringLiteral("Player Delete!"));
+    EXPECT_EQ(rig.boxes.shown[0].text, QStringLiteral("Do you really want to delete Blue Fox?"));
+    if (rig.boxes.shown.size() > 1) {
+        EXPECT_EQ(rig.boxes.shown[1].title, QStringLiteral("Player Ignore!"));
+        EXPECT_EQ(rig.boxes.shown[1].text,
+                  QStringLiteral("Do you want to ignore future answers from Blue Fox?\r(if you "
+                                 "choose Yes, player will be ignored until you shut down and "
+                                 "restart the host)"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ModerationTest,
+    ::testing::Values(
+        Moderation{"declined", {false}, {"00001 Old Tom", "00003 Blue Fox", "00005 Lady Jade"},
+                   {"Blue Fox 2", "Old Tom 1", "Blue Fox 0"}, {}, QString()},
+        Moderation{"deleted", {true, false}, {"00001 Old Tom", "00005 Lady Jade"},
+                   {"Blue Fox 2", "Old Tom 1"}, {},
+                   QStringLiteral("Blue Fox's scores have been deleted.")},
+        Moderation{"ignored", {true, true}, {"00001 Old Tom", "00005 Lady Jade"},
+                   {"Blue Fox 2", "Old Tom 1"}, {"Blue Fox"},
+                   QStringLiteral("Blue Fox's scores have been deleted and answers from that "
+                                  "player will be ignored from now on.")}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(Moderation, OnlyARightPressOnASelectedEntryActs) {
+    test::ConsoleRig rig;
+    HostConsole& c = rig.Open();
+    c.Total_Score.items = {"00001 Old Tom"};
+    c.Handle(c.Total_Score, {EventKind::MouseDown, MouseButton::Right, kNoModifier});  // none selected
+    c.Total_Score.selected = 0;
+    c.Handle(c.Total_Score, {EventKind::MouseDown, MouseButton::Left, kNoModifier});
+    c.Handle(c.Total_Score, {EventKind::MouseDown, MouseButton::Middle, kShift});
+    EXPECT_TRUE(rig.boxes.shown.isEmpty());
+    EXPECT_EQ(c.Total_Score.items, QStringList{"00001 Old Tom"});
+}
+
+TEST(Moderation, AnIgnoredPlayersAnswersAreDroppedFromThenOn) {
+    test::ConsoleRig rig;
+    HostConsole& c = rig.Open();
+    rig.Click(c.Set_Scoring);
+    c.Total_Score.items = {"00003 Merry Wanderer"};
+    c.Total_Score.selected = 0;
+    rig.boxes.answers = {true, true};
+    c.Handle(c.Total_Score, {EventKind::MouseDown, MouseButton::Right, kNoModifier});
+    rig.Click(c.Get_Question);
+    rig.Click(c.Show_Question);
+    rig.world->PostEsp(QStringLiteral("Merry Wanderer"), QStringLiteral("4"));
+    rig.world->PostEsp(QStringLiteral("Old Tom"), QStringLiteral("4"));
+    c.cdown.caption = QStringLiteral("1");
+    rig.Click(c.Countdown);
+    EXPECT_EQ(c.Round_Score[0].items, QStringList{"Old Tom 1"});
+    EXPECT_EQ(c.Total_Score.items, QStringList{"00001 Old Tom"});
+}
+
+}  // namespace
+}  // namespace kq
