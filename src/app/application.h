@@ -9,11 +9,11 @@
 #include <memory>
 #include <optional>
 
+#include "app/world_factory.h"
 #include "authoring/quiz_manager.h"
 #include "core/message_boxes.h"
 #include "core/services.h"
 #include "hosting/host_console.h"
-#include "app/world_factory.h"
 #include "ui/console_window.h"
 #include "ui/manager_window.h"
 #include "ui/practice_window.h"

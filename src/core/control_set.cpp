@@ -14,7 +14,8 @@ void ControlSet::On(Control& control, EventKind kind, EventHandler handler) {
 }
 
 void ControlSet::OnClick(Control& control, std::function<void()> handler) {
-    On(control, EventKind::Click, [handler = std::move(handler)](const ControlEvent&) { handler(); });
+    On(control, EventKind::Click,
+       [handler = std::move(handler)](const ControlEvent&) { handler(); });
 }
 
 bool ControlSet::Dispatch(Control& control, const ControlEvent& event) const {

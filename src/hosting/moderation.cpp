@@ -16,9 +16,9 @@ void HostConsole::Total_Score_MouseDown(const ControlEvent& event) {
     if (TrimSpaces(name).isEmpty()) {
         return;
     }
-    if (!services_.boxes.AskYesNo(QStringLiteral("Do you really want to delete ") + name +
-                                      QStringLiteral("?"),
-                                  QStringLiteral("Player Delete!"))) {
+    if (!services_.boxes.AskYesNo(
+            QStringLiteral("Do you really want to delete ") + name + QStringLiteral("?"),
+            QStringLiteral("Player Delete!"))) {
         return;
     }
     Total_Score.items.removeAt(index);

@@ -78,7 +78,8 @@ void ApplyItems(const QStringList& items, QComboBox* combo) {
 class ListBoxWidget : public QListWidget {
 public:
     using Report = std::function<void(EventKind, const QMouseEvent&)>;
-    ListBoxWidget(QWidget* parent, Report report) : QListWidget(parent), report_(std::move(report)) {}
+    ListBoxWidget(QWidget* parent, Report report)
+        : QListWidget(parent), report_(std::move(report)) {}
 
 protected:
     void mousePressEvent(QMouseEvent* event) override {
@@ -297,11 +298,11 @@ QWidget* ControlWidgets::Create(Control& control) {
             return combo;
         }
         case ControlKind::ListBox: {
-            auto* list = new ListBoxWidget(canvas_, [this, &control](EventKind kind,
-                                                                     const QMouseEvent& mouse) {
-                Fire(control,
-                     {kind, ToMouseButton(mouse.button()), ToModifiers(mouse.modifiers())});
-            });
+            auto* list = new ListBoxWidget(
+                canvas_, [this, &control](EventKind kind, const QMouseEvent& mouse) {
+                    Fire(control,
+                         {kind, ToMouseButton(mouse.button()), ToModifiers(mouse.modifiers())});
+                });
             list->setUniformItemSizes(true);
             QObject::connect(list, &QListWidget::currentRowChanged, list,
                              [this, &control](int row) {

@@ -5,8 +5,7 @@
 
 namespace kq {
 
-ModelWindow::ModelWindow(WindowModel& model, bool fixedSize, QWidget* parent,
-                         Qt::WindowFlags flags)
+ModelWindow::ModelWindow(WindowModel& model, bool fixedSize, QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags), model_(model), fixedSize_(fixedSize), canvas_(new QWidget(this)) {
     setCentralWidget(canvas_);
     canvas_->setMinimumSize(0, 0);

@@ -9,13 +9,14 @@ namespace kq {
 namespace {
 
 QStringList PhraseQuiz() {
-    QStringList lines = QuizHeaderLines(QStringLiteral("13 Dec 2026"), QStringLiteral("Sayings"),
-                                        kFindThePhrase, QStringLiteral("1"), QStringLiteral("0"),
-                                        QStringLiteral("say.KTZ"));
-    lines += PhraseQuestionLines(1, QStringLiteral("A STITCH IN TIME"),
-                                 {QStringLiteral("? ?????? ?? ????"), QStringLiteral("A ??I?C? ?? TI?E"),
-                                  QStringLiteral("A STI?CH IN TI?E")},
-                                 QString());
+    QStringList lines =
+        QuizHeaderLines(QStringLiteral("13 Dec 2026"), QStringLiteral("Sayings"), kFindThePhrase,
+                        QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("say.KTZ"));
+    lines +=
+        PhraseQuestionLines(1, QStringLiteral("A STITCH IN TIME"),
+                            {QStringLiteral("? ?????? ?? ????"), QStringLiteral("A ??I?C? ?? TI?E"),
+                             QStringLiteral("A STI?CH IN TI?E")},
+                            QString());
     return lines;
 }
 
@@ -59,7 +60,8 @@ TEST_F(ConsoleEventsTest, SetPressedDuringARefusedGreetingRunsOnceStartUpHasFini
     const QStringList said = rig.HostLines();
     const qsizetype host = said.indexOf(QStringLiteral("Your host today is Quiz Master"));
     ASSERT_GE(host, 0);
-    EXPECT_EQ(said.mid(host + 1, 2), (QStringList{"This quiz is 'Sayings' ", "There are 1 rounds."}));
+    EXPECT_EQ(said.mid(host + 1, 2),
+              (QStringList{"This quiz is 'Sayings' ", "There are 1 rounds."}));
 }
 
 TEST_F(ConsoleEventsTest, CloseInPressedWhileTheQuestionIsRepeatedCountsAfterIt) {
@@ -75,8 +77,8 @@ TEST_F(ConsoleEventsTest, CloseInPressedWhileTheQuestionIsRepeatedCountsAfterIt)
     const qsizetype again = said.lastIndexOf(QStringLiteral("ESP your answer to Quiz Master"));
     ASSERT_GE(again, 0);
     EXPECT_EQ(said.mid(again - 5, 8),
-              (QStringList{"How many millimeters in three feet three inches?", "1 -  33", "2 -  100",
-                           "3 -  666", "4 -  1000", "ESP your answer to Quiz Master",
+              (QStringList{"How many millimeters in three feet three inches?", "1 -  33",
+                           "2 -  100", "3 -  666", "4 -  1000", "ESP your answer to Quiz Master",
                            "Closing in one second", "Closed!!!"}));
 }
 
@@ -105,7 +107,7 @@ TEST_F(ConsoleEventsTest, ExitWhileClosedIsRefusedTouchesNothingMore) {
 TEST_F(ConsoleEventsTest, PressesOfDisabledOrHiddenControlsAreIgnored) {
     HostConsole& c = rig.Open();
     const qsizetype before = rig.HostLines().size();
-    rig.Click(c.Get_Question);  // disabled until the scheme is set
+    rig.Click(c.Get_Question);   // disabled until the scheme is set
     rig.Click(c.Done_Checking);  // hidden outside a review
     EXPECT_EQ(c.QuestionNumber, 0);
     EXPECT_EQ(rig.HostLines().size(), before);
@@ -141,6 +143,10 @@ struct Moderation {
     QString said;  // empty: nothing said
 };
 
+void PrintTo(const Moderation& m, std::ostream* os) {
+    *os << m.name;
+}
+
 class ModerationTest : public ::testing::TestWithParam<Moderation> {};
 
 TEST_P(ModerationTest, RightClickOnTheLeaderBoard) {
@@ -173,13 +179,23 @@ TEST_P(ModerationTest, RightClickOnTheLeaderBoard) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ModerationTest,
     ::testing::Values(
-        Moderation{"declined", {false}, {"00001 Old Tom", "00003 Blue Fox", "00005 Lady Jade"},
-                   {"Blue Fox 2", "Old Tom 1", "Blue Fox 0"}, {}, QString()},
-        Moderation{"deleted", {true, false}, {"00001 Old Tom", "00005 Lady Jade"},
-                   {"Blue Fox 2", "Old Tom 1"}, {},
+        Moderation{"declined",
+                   {false},
+                   {"00001 Old Tom", "00003 Blue Fox", "00005 Lady Jade"},
+                   {"Blue Fox 2", "Old Tom 1", "Blue Fox 0"},
+                   {},
+                   QString()},
+        Moderation{"deleted",
+                   {true, false},
+                   {"00001 Old Tom", "00005 Lady Jade"},
+                   {"Blue Fox 2", "Old Tom 1"},
+                   {},
                    QStringLiteral("Blue Fox's scores have been deleted.")},
-        Moderation{"ignored", {true, true}, {"00001 Old Tom", "00005 Lady Jade"},
-                   {"Blue Fox 2", "Old Tom 1"}, {"Blue Fox"},
+        Moderation{"ignored",
+                   {true, true},
+                   {"00001 Old Tom", "00005 Lady Jade"},
+                   {"Blue Fox 2", "Old Tom 1"},
+                   {"Blue Fox"},
                    QStringLiteral("Blue Fox's scores have been deleted and answers from that "
                                   "player will be ignored from now on.")}),
     [](const auto& test) { return std::string(test.param.name); });
@@ -188,7 +204,8 @@ TEST(Moderation, OnlyARightPressOnASelectedEntryActs) {
     test::ConsoleRig rig;
     HostConsole& c = rig.Open();
     c.Total_Score.items = {"00001 Old Tom"};
-    c.Handle(c.Total_Score, {EventKind::MouseDown, MouseButton::Right, kNoModifier});  // none selected
+    c.Handle(c.Total_Score,
+             {EventKind::MouseDown, MouseButton::Right, kNoModifier});  // none selected
     c.Total_Score.selected = 0;
     c.Handle(c.Total_Score, {EventKind::MouseDown, MouseButton::Left, kNoModifier});
     c.Handle(c.Total_Score, {EventKind::MouseDown, MouseButton::Middle, kShift});

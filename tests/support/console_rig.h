@@ -28,13 +28,19 @@ public:
 
     // Opens a console on `quizFile`; the result of its start-up is in `opened`.
     HostConsole& Open(const QString& quizFile = kSampleQuizFile) {
+        Create(quizFile);
+        opened = console->Form_Load();
+        return *console;
+    }
+
+    // Builds a console on `quizFile` without starting it (a window can be put over it first).
+    HostConsole& Create(const QString& quizFile = kSampleQuizFile) {
         shared.QuizFilePath = quizFile;
         console = std::make_unique<HostConsole>(shared, folders(), *world,
                                                 ConsoleServices{boxes, waiter, clock, random},
                                                 ScreenSize{15360, 11520});
         console->showManager = [this](bool show) { managerShown = show; };
         console->stateChanged = [this] { ++stateChanges; };
-        opened = console->Form_Load();
         return *console;
     }
 

@@ -1,10 +1,19 @@
+// The host console's real window, driven as the host drives it: mouse presses, releases,
+// double and right clicks, typing and ticks on the real widgets.
 #include "ui/console_window.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
+#include "hosting/answer_rules.h"
+#include "support/caption_check.h"
 #include "support/console_rig.h"
 #include "ui/practice_window.h"
 
@@ -13,114 +22,232 @@ namespace {
 
 using test::MaybeSaveScreenshot;
 
-TEST(ConsoleWindow, EveryControlStandsAtItsPlace) {
-    test::ConsoleRig rig(3);
-    HostConsole& console = rig.Open();
+// A console window over a rig's console, opened before the start-up as the program opens it.
+class ConsoleWindowTest : public ::testing::Test {
+protected:
+    HostConsole& Start(const QString& quizFile = kSampleQuizFile) {
+        HostConsole& console = rig.Create(quizFile);
+        window = std::make_unique<ConsoleWindow>(console);
+        window->Open();
+        window->Dispatch([&] { rig.opened = console.Form_Load(); });
+        return console;
+    }
+
+    template <typename T>
+    T* Widget(const Control& control) {
+        return qobject_cast<T*>(window->widgets().WidgetFor(control));
+    }
+    void Click(const Control& control) {
+        QTest::mouseClick(Widget<QPushButton>(control), Qt::LeftButton);
+    }
+    QPoint EntryCentre(const Control& list, int row) {
+        auto* widget = Widget<QListWidget>(list);
+        return widget->visualItemRect(widget->item(row)).center();
+    }
+
+    void WriteDirectQuiz() {
+        QStringList lines =
+            QuizHeaderLines(QStringLiteral("x"), QStringLiteral("Capitals"), kDirectAnswer,
+                            QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("caps.KTZ"));
+        lines += DirectQuestionLines(1, QStringLiteral("What is the capital of France?"),
+                                     QStringLiteral("Paris"), QString());
+        rig.work.Write(QStringLiteral("caps.KTZ"), test::CrLf(lines));
+    }
+
+    test::ConsoleRig rig{4, 0.7};
+    std::unique_ptr<ConsoleWindow> window;
+};
+
+TEST_F(ConsoleWindowTest, EveryControlStandsAtItsPlaceAndTellsAScreenReaderWhatItIs) {
+    HostConsole& console = Start();
     ASSERT_TRUE(rig.opened);
-    ConsoleWindow window(console);
-    window.show();
     for (Control* control : console.Controls()) {
-        QWidget* widget = window.widgets().WidgetFor(*control);
+        if (control->kind == ControlKind::MenuItem) {
+            QAction* action = window->widgets().ActionFor(*control);
+            ASSERT_NE(action, nullptr) << control->name.toStdString();
+            EXPECT_EQ(action->text(), control->caption);
+            continue;
+        }
+        QWidget* widget = window->widgets().WidgetFor(*control);
         ASSERT_NE(widget, nullptr) << control->name.toStdString();
         EXPECT_EQ(widget->geometry(), QRect(control->place.left / 15, control->place.top / 15,
                                             control->place.width / 15, control->place.height / 15))
             << control->name.toStdString();
         EXPECT_EQ(widget->isVisible(), control->visible) << control->name.toStdString();
-        EXPECT_EQ(widget->isEnabled(), control->enabled) << control->name.toStdString();
+        EXPECT_EQ(widget->isEnabled(), window->widgets().Usable(*control))
+            << control->name.toStdString();
         EXPECT_EQ(widget->toolTip(), control->tooltip) << control->name.toStdString();
+        EXPECT_EQ(widget->accessibleDescription(), control->tooltip) << control->name.toStdString();
+        EXPECT_FALSE(widget->accessibleName().isEmpty()) << control->name.toStdString();
     }
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Kestrine Quiz"));
-    EXPECT_EQ(window.width(), 5750 / 15);
-    MaybeSaveScreenshot(window, QStringLiteral("console"));
+    EXPECT_EQ(Widget<QPushButton>(console.Done_Checking)->accessibleName(),
+              console.Done_Checking.caption);
+    EXPECT_EQ(Widget<QListWidget>(console.Total_Score)->accessibleName(),
+              QStringLiteral("Leader board"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestrine Quiz"));
+    EXPECT_EQ(window->width(), 5750 / 15);
+    MaybeSaveScreenshot(*window, QStringLiteral("console"));
 
     PracticeWindow practice(*rig.world);
     practice.show();
     MaybeSaveScreenshot(practice, QStringLiteral("practice"));
 }
 
-TEST(ConsoleWindow, ExitClosesTheConsoleAndReportsItOnceIdle) {
-    test::ConsoleRig rig;
-    HostConsole& console = rig.Open();
-    ConsoleWindow window(console);
-    window.show();
+TEST_F(ConsoleWindowTest, ControlsWhoseWorkIsNotBuiltDoNotLookLive) {
+    HostConsole& console = Start();
+    window->Dispatch([&] { console.Spot_Prize.enabled = true; });
+    EXPECT_EQ(Widget<QPushButton>(console.Spot_Prize)->isEnabled(),
+              console.controlSet().Handles(console.Spot_Prize, EventKind::Click));
+    for (Control* control : console.Controls()) {
+        if (control->kind == ControlKind::Button && control->visible && control->enabled &&
+            !console.controlSet().Handles(*control, EventKind::Click)) {
+            EXPECT_FALSE(Widget<QPushButton>(*control)->isEnabled()) << control->name.toStdString();
+        }
+    }
+}
+
+TEST_F(ConsoleWindowTest, OpensAtItsSavedPlaceAndSavesWhereTheHostLeftIt) {
+    ConsoleSettings saved;
+    saved.position = WindowPosition{3000, 4500};
+    ASSERT_TRUE(WriteConsoleSettings(rig.config.File(kConsoleSettingsFile), saved).ok);
+    HostConsole& console = Start();
+    EXPECT_EQ(window->pos(), QPoint(4500 / 15, 3000 / 15));
+    EXPECT_EQ(console.position, (WindowPosition{3000, 4500}));
+    MaybeSaveScreenshot(*window, QStringLiteral("console-at-saved-place"));
+
+    window->move(330, 210);
+    Click(console.Byeee);
+    ConsoleSettings reread;
+    ReadConsoleSettings(rig.config.File(kConsoleSettingsFile), ScreenSize{15360, 11520}, reread);
+    EXPECT_EQ(reread.position, (WindowPosition{210 * 15, 330 * 15}));
+}
+
+TEST_F(ConsoleWindowTest, TypingIntoAChooserAndTickingABoxReachTheModel) {
+    HostConsole& console = Start();
+    QLineEdit* points = Widget<QComboBox>(console.ppq)->lineEdit();
+    points->selectAll();
+    QTest::keyClicks(points, QStringLiteral("2"));
+    EXPECT_EQ(console.ppq.caption, QStringLiteral("2"));
+    EXPECT_EQ(Widget<QLabel>(console.Label4[1])->text(), QStringLiteral("points per question"));
+
+    QCheckBox* onTop = Widget<QCheckBox>(console.StayOnTop);
+    QTest::mouseClick(onTop, Qt::LeftButton);
+    EXPECT_TRUE(console.onTop);
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QTest::mouseClick(onTop, Qt::LeftButton);
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST_F(ConsoleWindowTest, HoldingTheMouseOnAReviewEntryShowsItWholeAndDoubleClickTurnsIt) {
+    WriteDirectQuiz();
+    HostConsole& console = Start(QStringLiteral("caps.KTZ"));
+    ASSERT_TRUE(rig.opened);
+    Click(console.Set_Scoring);
+    Click(console.Get_Question);
+    Click(console.Show_Question);
+    rig.world->PostEsp(QStringLiteral("Blue Fox"), QStringLiteral("$paris"));
+    rig.world->PostEsp(QStringLiteral("Merry Wanderer of the Western Woods"),
+                       QStringLiteral("$Parree"));
+    console.cdown.caption = QStringLiteral("1");
+    Click(console.Countdown);
+    ASSERT_EQ(console.DA_Answers.items.size(), 2);
+
+    auto* list = Widget<QListWidget>(console.DA_Answers);
+    ASSERT_TRUE(list->isVisible());
+    const QString entry = QStringLiteral("Reject: Merry Wanderer of the Western Woods") +
+                          QChar(kNoBreakSpace) + QStringLiteral("PARREE");
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, EntryCentre(console.DA_Answers, 1));
+    auto* whole = Widget<QLineEdit>(console.Show_Ans);
+    EXPECT_TRUE(whole->isVisible());
+    EXPECT_EQ(whole->text(), entry);
+    MaybeSaveScreenshot(*window, QStringLiteral("console-review-held"));
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, EntryCentre(console.DA_Answers, 1));
+    EXPECT_FALSE(whole->isVisible());
+
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, EntryCentre(console.DA_Answers, 1));
+    EXPECT_TRUE(list->item(1)->text().startsWith(QStringLiteral("Accept: ")));
+    EXPECT_EQ(list->item(1)->toolTip(), list->item(1)->text());
+    MaybeSaveScreenshot(*window, QStringLiteral("console-review"));
+    Click(console.Done_Checking);
+    EXPECT_EQ(console.Round_Score[0].items,
+              (QStringList{"Blue Fox 1", "Merry Wanderer of the Western Woods 1"}));
+}
+
+TEST_F(ConsoleWindowTest, ARightClickOnTheLeaderBoardActsOnTheEntrySelectedBefore) {
+    HostConsole& console = Start();
+    window->Dispatch([&] {
+        console.Total_Score.items = {"00001 Old Tom", "00003 Blue Fox", "00005 Lady Jade"};
+    });
+    auto* board = Widget<QListWidget>(console.Total_Score);
+    QTest::mouseClick(board->viewport(), Qt::LeftButton, {}, EntryCentre(console.Total_Score, 1));
+    ASSERT_EQ(console.Total_Score.selected, 1);
+    rig.boxes.answers = {false};
+    QTest::mouseClick(board->viewport(), Qt::RightButton, {}, EntryCentre(console.Total_Score, 2));
+    EXPECT_EQ(board->currentRow(), 1);
+    ASSERT_EQ(rig.boxes.shown.size(), 1);
+    EXPECT_EQ(rig.boxes.shown[0].text, QStringLiteral("Do you really want to delete Blue Fox?"));
+
+    rig.boxes.answers = {true, false};
+    QTest::mouseClick(board->viewport(), Qt::RightButton, {}, EntryCentre(console.Total_Score, 0));
+    EXPECT_EQ(console.Total_Score.items, (QStringList{"00001 Old Tom", "00005 Lady Jade"}));
+    EXPECT_EQ(board->count(), 2);
+    EXPECT_EQ(rig.HostLines().last(), QStringLiteral("Blue Fox's scores have been deleted."));
+}
+
+TEST_F(ConsoleWindowTest, ExitClosesTheConsoleAndReportsItOnceIdle) {
+    HostConsole& console = Start();
     bool closed = false;
-    window.onClosed = [&] { closed = true; };
-    QTest::mouseClick(qobject_cast<QPushButton*>(window.widgets().WidgetFor(console.Byeee)),
-                      Qt::LeftButton);
+    window->onClosed = [&] { closed = true; };
+    Click(console.Byeee);
     EXPECT_TRUE(console.closed);
-    EXPECT_FALSE(window.isVisible());
-    EXPECT_FALSE(window.Busy());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->Busy());
     QTRY_VERIFY(closed);
 }
 
-TEST(ConsoleWindow, MacroEditorEditsReachTheModel) {
-    test::ConsoleRig rig;
-    HostConsole& console = rig.Open();
-    ConsoleWindow window(console);
-    window.show();
-    QTest::mouseClick(qobject_cast<QPushButton*>(window.widgets().WidgetFor(console.macro[0])),
-                      Qt::LeftButton);
-    auto* box = qobject_cast<QLineEdit*>(window.widgets().WidgetFor(console.mcro[1]));
+TEST_F(ConsoleWindowTest, MacroEditorEditsReachTheModel) {
+    HostConsole& console = Start();
+    Click(console.macro[0]);
+    auto* box = Widget<QLineEdit>(console.mcro[1]);
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isVisible());
-    MaybeSaveScreenshot(window, QStringLiteral("console-macros"));
+    MaybeSaveScreenshot(*window, QStringLiteral("console-macros"));
     box->clear();
     QTest::keyClicks(box, QStringLiteral("Welcome!"));
-    QTest::mouseClick(qobject_cast<QPushButton*>(window.widgets().WidgetFor(console.macro[0])),
-                      Qt::LeftButton);
+    Click(console.macro[0]);
     EXPECT_EQ(rig.shared.MacroText[1], QStringLiteral("Welcome!"));
     EXPECT_FALSE(box->isVisible());
 }
 
-}  // namespace
-}  // namespace kq
-
-namespace kq {
-namespace {
-
-TEST(ConsoleWindow, PlayScreens) {
-    test::ConsoleRig rig(4, 0.7);
-    HostConsole& console = rig.Open();
-    ConsoleWindow window(console);
-    window.show();
-    console.first.caption = QStringLiteral("2");
-    console.speed_bonus.caption = QStringLiteral("3");
-    window.Dispatch([&] { console.Set_Scoring_Click(); });
-    EXPECT_TRUE(window.widgets().WidgetFor(console.Scoring1)->isVisible());
-    MaybeSaveScreenshot(window, QStringLiteral("console-set"));
-    window.Dispatch([&] {
-        console.Get_Question_Click();
-        console.Show_Question_Click();
-    });
-    EXPECT_TRUE(window.widgets().WidgetFor(console.A_Text[4])->isVisible());
-    MaybeSaveScreenshot(window, QStringLiteral("console-asked"));
-    window.Dispatch([&] { console.Countdown_Click(); });
-    EXPECT_FALSE(console.Round_Score[0].items.isEmpty());
-    MaybeSaveScreenshot(window, QStringLiteral("console-scored"));
-
-    QStringList lines =
-        QuizHeaderLines(QStringLiteral("x"), QStringLiteral("Capitals"), kDirectAnswer,
-                        QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("caps.KTZ"));
-    lines += DirectQuestionLines(1, QStringLiteral("What is the capital of France?"),
-                                 QStringLiteral("Paris"), QString());
-    rig.work.Write(QStringLiteral("caps.KTZ"), test::CrLf(lines));
-    window.Dispatch([&] { console.Byeee_Click(); });
-    HostConsole& direct = rig.Open(QStringLiteral("caps.KTZ"));
-    ConsoleWindow reviewWindow(direct);
-    reviewWindow.show();
-    reviewWindow.Dispatch([&] {
-        direct.Set_Scoring_Click();
-        direct.Get_Question_Click();
-        direct.Show_Question_Click();
-        rig.world->PostEsp(QStringLiteral("Blue Fox"), QStringLiteral("$paris"));
-        rig.world->PostEsp(QStringLiteral("Lady Jade"), QStringLiteral("$Parree"));
-        direct.Countdown_Click();
-        direct.DA_Answers.selected = 1;
-        direct.DA_Answers_MouseDown();
-    });
-    EXPECT_TRUE(reviewWindow.widgets().WidgetFor(direct.DA_Answers)->isVisible());
-    EXPECT_EQ(reviewWindow.widgets().WidgetFor(direct.DA_Answers)->x(), 0);
-    MaybeSaveScreenshot(reviewWindow, QStringLiteral("console-review"));
+// Every caption shows whole in every state the host meets, at the default font.
+TEST_F(ConsoleWindowTest, EveryCaptionIsReadable) {
+    HostConsole& console = Start();
+    auto expectReadable = [&](const char* state) {
+        for (const QString& cut : test::CutCaptions(*window)) {
+            ADD_FAILURE() << state << ": " << cut.toStdString();
+        }
+    };
+    expectReadable("fresh");
+    QLineEdit* points = Widget<QComboBox>(console.ppq)->lineEdit();
+    points->selectAll();
+    QTest::keyClicks(points, QStringLiteral("2"));
+    expectReadable("two points");
+    auto* bonus = Widget<QComboBox>(console.speed_bonus);
+    bonus->setCurrentIndex(0);
+    Q_EMIT bonus->activated(0);
+    expectReadable("speed bonus picked");
+    MaybeSaveScreenshot(*window, QStringLiteral("console-choosing"));
+    Click(console.Set_Scoring);
+    expectReadable("scheme set");
+    MaybeSaveScreenshot(*window, QStringLiteral("console-set"));
+    Click(console.Get_Question);
+    Click(console.Show_Question);
+    expectReadable("question asked");
+    MaybeSaveScreenshot(*window, QStringLiteral("console-asked"));
+    window->Dispatch(
+        [&] { console.Total_Score.items = {"00001 Merry Wanderer of the Western Woods"}; });
+    EXPECT_EQ(Widget<QListWidget>(console.Total_Score)->item(0)->toolTip(),
+              QStringLiteral("00001 Merry Wanderer of the Western Woods"));
 }
 
 }  // namespace

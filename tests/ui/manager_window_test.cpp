@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "support/caption_check.h"
 #include "support/test_support.h"
 
 namespace kq {
@@ -19,7 +20,7 @@ protected:
         : model(Folders{work.path(), config.path()}, boxes, ScreenSize{15360, 11520}) {
         model.Form_Load();
         window = std::make_unique<ManagerWindow>(model);
-        window->show();
+        window->Open();
     }
 
     template <typename T>
@@ -36,6 +37,10 @@ protected:
 
 TEST_F(ManagerWindowTest, EveryControlStandsAtItsPlaceWithItsCaption) {
     for (Control* control : model.Controls()) {
+        if (control->kind == ControlKind::MenuItem) {
+            ASSERT_NE(window->widgets().ActionFor(*control), nullptr);
+            continue;
+        }
         QWidget* widget = window->widgets().WidgetFor(*control);
         ASSERT_NE(widget, nullptr) << control->name.toStdString();
         EXPECT_EQ(widget->geometry(), QRect(control->place.left / 15, control->place.top / 15,
@@ -43,6 +48,15 @@ TEST_F(ManagerWindowTest, EveryControlStandsAtItsPlaceWithItsCaption) {
             << control->name.toStdString();
         EXPECT_EQ(widget->isVisible(), control->visible) << control->name.toStdString();
         EXPECT_EQ(widget->toolTip(), control->tooltip) << control->name.toStdString();
+        EXPECT_EQ(widget->isEnabled(), window->widgets().Usable(*control))
+            << control->name.toStdString();
+        EXPECT_EQ(widget->accessibleDescription(), control->tooltip) << control->name.toStdString();
+    }
+    // "Next" has nothing behind it yet, so it must not look live.
+    EXPECT_FALSE(Widget<QPushButton>(model.Next1)->isEnabled());
+    EXPECT_EQ(Widget<QListWidget>(model.Quiz_List)->accessibleName(), QStringLiteral("Quiz List"));
+    for (const QString& cut : test::CutCaptions(*window)) {
+        ADD_FAILURE() << cut.toStdString();
     }
     EXPECT_EQ(Widget<QPushButton>(model.Select)->text(), QStringLiteral("Select and Play"));
     EXPECT_EQ(Widget<QLabel>(model.Label11)->textFormat(), Qt::PlainText);
@@ -65,6 +79,27 @@ TEST_F(ManagerWindowTest, ClickingAQuizShowsItsLines) {
 TEST_F(ManagerWindowTest, ClosingTheWindowSavesItsSettings) {
     window->close();
     EXPECT_TRUE(QFile::exists(config.File(QStringLiteral("quizsetu.ini"))));
+}
+
+TEST(ManagerWindow, OpensAtItsSavedPlaceAndSavesWhereTheHostLeftIt) {
+    test::ScratchFolder work;
+    test::ScratchFolder config;
+    test::RecordingMessageBoxes boxes;
+    ManagerSettings saved;
+    saved.position = WindowPosition{1500, 2250};
+    ASSERT_TRUE(WriteManagerSettings(config.File(kManagerSettingsFile), saved).ok);
+    QuizManager model(Folders{work.path(), config.path()}, boxes, ScreenSize{15360, 11520});
+    model.Form_Load();
+    ManagerWindow window(model);
+    window.Open();
+    EXPECT_EQ(window.pos(), QPoint(2250 / 15, 1500 / 15));
+    MaybeSaveScreenshot(window, QStringLiteral("manager-at-saved-place"));
+
+    window.move(400, 120);
+    window.close();
+    ManagerSettings reread;
+    ReadManagerSettings(config.File(kManagerSettingsFile), ScreenSize{15360, 11520}, reread);
+    EXPECT_EQ(reread.position, (WindowPosition{120 * 15, 400 * 15}));
 }
 
 }  // namespace
