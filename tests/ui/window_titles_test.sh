@@ -6,21 +6,23 @@ set -euo pipefail
 program="$1"
 scratch="$(mktemp -d)"
 mkdir -p "$scratch/work" "$scratch/config"
-trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$scratch"' EXIT
+trap 'kill -9 "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$scratch"' EXIT
 
 QT_QPA_PLATFORM=xcb "$program" --quiz-dir "$scratch/work" --config-dir "$scratch/config" \
     --players 0 >"$scratch/out" 2>&1 &
 pid=$!
 
 titles=""
-for _ in $(seq 1 100); do
+# A loaded machine (or a sanitizer build) can take a while to open the first window.
+deadline=$((SECONDS + 40))
+while [ "$SECONDS" -lt "$deadline" ]; do
     titles="$(for id in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
         xprop -id "$id" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
     done)"
     if grep -qx "Kestrine Quiz - Manage Quiz Files" <<<"$titles"; then
         exit 0
     fi
-    sleep 0.1
+    sleep 0.2
 done
 echo "The quiz manager's title was not found as it should be. Titles seen:" >&2
 echo "$titles" >&2
