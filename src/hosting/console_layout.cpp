@@ -213,6 +213,18 @@ void HostConsole::BuildLayout() {
                         "If you need to output a name from the list to WA, then double click that "
                         "name on the list. If for any reason you want to delete or ban a player, "
                         "right click the name on the above list.")));
+    // Beside the scoring panel, below the leader board: shown once a spot prize has been drawn.
+    controls_.Put(
+        Spots,
+        Make(K::Button, QStringLiteral("Spots"), QStringLiteral("Spots"))
+            .At(4740, 4875, 900, 285)
+            .Hidden()
+            .Tip(QStringLiteral("This button will output the list of Spot Prize winners to WA")));
+    controls_.Put(Winners, Make(K::ListBox, QStringLiteral("Winners"))
+                               .At(4740, 5190, 900, 825)
+                               .Hidden()
+                               .Access(QStringLiteral("Spot prize winners"))
+                               .Tip(QStringLiteral("These people won Spot Prizes")));
 
     controls_.Put(DA_Answers, Make(K::ListBox, QStringLiteral("DA_Answers"))
                                   .At(kOutOfSight, 2100, 3975, 1935)
@@ -386,6 +398,8 @@ void HostConsole::BindEvents() {
         {&RScore, &HostConsole::RScore_Click},
         {&TScore, &HostConsole::TScore_Click},
         {&Delete_Round_Score, &HostConsole::Delete_Round_Score_Click},
+        {&Spot_Prize, &HostConsole::Spot_Prize_Click},
+        {&Spots, &HostConsole::Spots_Click},
         {&Done_Checking, &HostConsole::Done_Checking_Click},
         {&About, &HostConsole::About_Click},
     };

@@ -15,6 +15,7 @@
 #include "core/control_set.h"
 #include "core/message_boxes.h"
 #include "core/services.h"
+#include "hosting/recovery_rules.h"
 #include "hosting/score_rules.h"
 #include "hosting/shared_state.h"
 #include "link/speech.h"
@@ -64,6 +65,7 @@ public:
     Control Status;
     // --- Score column ---
     Control RScore, Delete_Round_Score, TScore, Total_Score, Label5;
+    Control Spots, Winners;              // hidden until the first spot prize is drawn
     std::array<Control, 4> Round_Score;  // 0 the round list; 1 to 3 the phrase stage lists
     // --- Direct-answer review, out of sight until a review ---
     Control DA_Answers, Show_Ans, Done_Checking;
@@ -73,6 +75,7 @@ public:
 
     // Working lists the host never sees.
     QStringList Answers, FirstAnswer, LastAnswer, Temp, temp1, Banned;
+    QStringList PrevWinners;  // the spot-prize winners of the current cycle
 
     // The state of this console's game.
     QuestionTable Questions;              // the loaded quiz
@@ -174,6 +177,10 @@ public:
     // --- Player moderation ---
     void Total_Score_MouseDown(const ControlEvent& event);
 
+    // --- Spot prizes ---
+    void Spot_Prize_Click();
+    void Spots_Click();
+
     // Speaks one line into the world (nothing once the console has closed).
     void Say(const QString& line);
 
@@ -211,7 +218,10 @@ private:
     void ReadSettings();
     void WriteSettings();
     void RunRecoveryCheck();
+    std::optional<RecoveryLog> CheckRecoveryLog();
+    void RestoreGame(const RecoveryLog& log);
     void WriteRecoveryLog();
+    QString DrawSpotPrize();
     void JudgePhraseRound();
     void WaitOneSecond();  // throws ConsoleClosed when the host left during the wait
     int BeginLoading();

@@ -79,8 +79,4 @@ void HostConsole::CloseOutRound() {
     WriteRecoveryLog();
 }
 
-void HostConsole::WriteRecoveryLog() {
-    // Writing the recovery log hooks in here.
-}
-
 }  // namespace kq

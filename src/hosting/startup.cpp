@@ -112,10 +112,6 @@ void HostConsole::AbandonLoad() {
     ShowManager(true);
 }
 
-void HostConsole::RunRecoveryCheck() {
-    // Resuming a game from the recovery log hooks in here.
-}
-
 void HostConsole::ReadSettings() {
     ConsoleSettings settings;
     for (int n = 1; n <= kMacroCount; ++n) {
