@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -248,6 +249,62 @@ TEST_F(ConsoleWindowTest, EveryCaptionIsReadable) {
         [&] { console.Total_Score.items = {"00001 Merry Wanderer of the Western Woods"}; });
     EXPECT_EQ(Widget<QListWidget>(console.Total_Score)->item(0)->toolTip(),
               QStringLiteral("00001 Merry Wanderer of the Western Woods"));
+}
+
+TEST_F(ConsoleWindowTest, SpotPrizeDrawsAWinnerAndSpotsSaysThemAll) {
+    HostConsole& console = Start();
+    ASSERT_TRUE(rig.opened);
+    auto* spotPrize = Widget<QPushButton>(console.Spot_Prize);
+    EXPECT_FALSE(spotPrize->isEnabled());
+    Click(console.Set_Scoring);
+    Click(console.Get_Question);
+    Click(console.Show_Question);
+    rig.world->PostEsp(QStringLiteral("Blue Fox"), QStringLiteral("4"));
+    rig.world->PostEsp(QStringLiteral("Merry Wanderer of the Western Woods"), QStringLiteral("2"));
+    console.cdown.caption = QStringLiteral("1");
+    Click(console.Countdown);
+    ASSERT_GE(console.Total_Score.items.size(), 2);
+    ASSERT_TRUE(spotPrize->isEnabled());
+
+    auto* winners = Widget<QListWidget>(console.Winners);
+    auto* spots = Widget<QPushButton>(console.Spots);
+    EXPECT_FALSE(winners->isVisible());
+    EXPECT_FALSE(spots->isVisible());
+    QTest::mouseClick(spotPrize, Qt::LeftButton);
+    QTest::mouseClick(spotPrize, Qt::LeftButton);
+    ASSERT_TRUE(winners->isVisible());
+    EXPECT_TRUE(spots->isVisible());
+    ASSERT_EQ(winners->count(), 2);
+    EXPECT_NE(winners->item(0)->text(), winners->item(1)->text());
+    const QStringList said = rig.HostLines();
+    EXPECT_EQ(said.mid(said.size() - 2),
+              (QStringList{"........ and the winner is .......", winners->item(1)->text()}));
+    MaybeSaveScreenshot(*window, QStringLiteral("console-spot-prizes"));
+    for (const QString& cut : test::CutCaptions(*window)) {
+        ADD_FAILURE() << cut.toStdString();
+    }
+
+    QTest::mouseClick(spots, Qt::LeftButton);
+    EXPECT_EQ(
+        rig.HostLines().mid(said.size()),
+        (QStringList{"Spot Prize Winners", winners->item(0)->text(), winners->item(1)->text()}));
+}
+
+TEST_F(ConsoleWindowTest, ARecoveryLogThatCannotBeWrittenIsToldInTheHintLine) {
+    HostConsole& console = Start();
+    ASSERT_TRUE(QDir(rig.work.path()).mkdir(QStringLiteral("quiz.log")));
+    Click(console.Set_Scoring);
+    Click(console.Get_Question);
+    Click(console.Show_Question);
+    console.cdown.caption = QStringLiteral("1");
+    Click(console.Countdown);
+    EXPECT_TRUE(Widget<QLabel>(console.Status)
+                    ->text()
+                    .startsWith(QStringLiteral("The recovery log quiz.log could not be written")));
+    MaybeSaveScreenshot(*window, QStringLiteral("console-log-not-written"));
+    for (const QString& cut : test::CutCaptions(*window)) {
+        ADD_FAILURE() << cut.toStdString();
+    }
 }
 
 }  // namespace
