@@ -19,7 +19,7 @@ void HostConsole::WriteRecoveryLog() {
         // The game goes on; the host should know that a crash now would cost this round.
         Status.caption = QStringLiteral(
                              "The recovery log quiz.log could not be written (%1). The game goes "
-                             "on, but a crash now would lose this round's scores.")
+                             "on, but after a crash it could not be resumed from this round.")
                              .arg(written.error);
     }
 }
