@@ -39,6 +39,8 @@ public:
     ManagerWindow& managerWindow() { return *managerWindow_; }
     // The practice world, when the program hosts there (nullptr on IRC).
     PracticeWorld* practice() { return world_.practice; }
+    // The chat client's link, when the program hosts through it.
+    ClientWorld* client() { return world_.client; }
     HostConsole* console() { return console_.get(); }
     ConsoleWindow* consoleWindow() { return consoleWindow_.data(); }
     SharedState& shared() { return shared_; }

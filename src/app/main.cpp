@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QScreen>
 #include <cstdio>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "app/application.h"
 #include "core/app_info.h"
+#include "link/client_world.h"
 #include "link/irc_world.h"
 #include "ui/app_style.h"
 #include "ui/qt_message_boxes.h"
@@ -25,9 +27,31 @@ kq::ScreenSize ScreenInTwips() {
     return {kq::PixelsToTwips(geometry.width()), kq::PixelsToTwips(geometry.height())};
 }
 
+// The world a host on this system hosts in unless told otherwise: the chat client runs on
+// Windows only.
+QString DefaultWorld() {
+#if defined(Q_OS_WIN)
+    return QStringLiteral("client");
+#else
+    return QStringLiteral("practice");
+#endif
+}
+
 [[noreturn]] void Fail(const QString& message) {
     std::fprintf(stderr, "kestrine-quiz: %s\n", qPrintable(message));
     std::exit(2);
+}
+
+// A library named with a folder is taken from the current folder as the host sees it; a bare
+// name is left to the system's library search.
+QString LibraryPath(const QString& value) {
+    if (value.isEmpty()) {
+        Fail(QStringLiteral("--link-library needs a file"));
+    }
+    if (!value.contains(u'/') && !value.contains(u'\\')) {
+        return value;
+    }
+    return QDir::toNativeSeparators(QFileInfo(value).absoluteFilePath());
 }
 
 kq::AppOptions ParseCommandLine(const QCoreApplication& app) {
@@ -48,11 +72,18 @@ kq::AppOptions ParseCommandLine(const QCoreApplication& app) {
         QStringLiteral("DIR"));
     const QCommandLineOption world(
         QStringLiteral("world"),
-        QStringLiteral("The chat world to host in: \"practice\" (default), the built-in practice "
-                       "world with simulated players, or an IRC channel, irc://HOST:PORT/#channel "
-                       "(ircs:// for TLS). An IRC password is taken from the environment "
-                       "variable KESTRINE_IRC_PASSWORD."),
-        QStringLiteral("WORLD"), QStringLiteral("practice"));
+        QStringLiteral("The chat world to host in: \"client\", the chat client's own world "
+                       "through its link library (the default on Windows); \"practice\", the "
+                       "built-in practice world with simulated players (the default elsewhere); "
+                       "or an IRC channel, irc://HOST:PORT/#channel (ircs:// for TLS). An IRC "
+                       "password is taken from the environment variable KESTRINE_IRC_PASSWORD."),
+        QStringLiteral("WORLD"), DefaultWorld());
+    const QCommandLineOption linkLibrary(
+        QStringLiteral("link-library"),
+        QStringLiteral("With --world client: the chat client's link library (default: %1, "
+                       "found where the system finds libraries).")
+            .arg(kq::DefaultLinkLibrary()),
+        QStringLiteral("PATH"));
     const QCommandLineOption avatar(
         QStringLiteral("avatar"),
         QStringLiteral("The host's avatar name: in the practice world (default: Quiz Host), or the "
@@ -80,8 +111,8 @@ kq::AppOptions ParseCommandLine(const QCoreApplication& app) {
         QStringLiteral("IRC over TLS: a file of extra certificates to trust, for a server with a "
                        "certificate of its own."),
         QStringLiteral("FILE"));
-    for (const QCommandLineOption* option : {&quizDir, &configDir, &world, &avatar, &players,
-                                             &skill, &ircBurst, &ircInterval, &ircCa}) {
+    for (const QCommandLineOption* option : {&quizDir, &configDir, &world, &linkLibrary, &avatar,
+                                             &players, &skill, &ircBurst, &ircInterval, &ircCa}) {
         parser.addOption(*option);
     }
     parser.process(app);
@@ -93,7 +124,16 @@ kq::AppOptions ParseCommandLine(const QCoreApplication& app) {
                                     ? QDir(parser.value(configDir)).absolutePath()
                                     : kq::DefaultConfigDir();
     bool ok = false;
-    if (parser.value(world) != QStringLiteral("practice")) {
+    const bool client = parser.value(world) == QStringLiteral("client");
+    if (parser.isSet(linkLibrary) && !client) {
+        Fail(QStringLiteral("--link-library applies to --world client only"));
+    }
+    if (client) {
+        options.world.kind = kq::WorldChoice::Kind::Client;
+        if (parser.isSet(linkLibrary)) {
+            options.world.client.library = LibraryPath(parser.value(linkLibrary));
+        }
+    } else if (parser.value(world) != QStringLiteral("practice")) {
         QString why;
         const auto address = kq::ParseIrcAddress(parser.value(world), &why);
         if (!address) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/services.h"
+#include "link/client_world.h"
 #include "link/irc_world.h"
 #include "link/practice_world.h"
 #include "link/world_link.h"
@@ -13,15 +14,17 @@
 namespace kq {
 
 struct WorldChoice {
-    enum class Kind { Practice, Irc };
+    enum class Kind { Practice, Irc, Client };
     Kind kind = Kind::Practice;
     PracticeOptions practice;
-    IrcOptions irc;  // for Kind::Irc
+    IrcOptions irc;        // for Kind::Irc
+    ClientOptions client;  // for Kind::Client
 };
 
 struct World {
     std::unique_ptr<WorldLink> link;
     PracticeWorld* practice = nullptr;  // the same link, when it is the practice world
+    ClientWorld* client = nullptr;      // the same link, when it is the chat client's
 };
 
 World CreateWorld(const WorldChoice& choice, Waiter& waiter, Random& random);

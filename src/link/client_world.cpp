@@ -136,8 +136,8 @@ void ClientWorld::Lost() {
     }
     lostTold_ = true;
     if (hint_) {
-        hint_(lastError_ + QStringLiteral(" Lines no longer reach the chat world: leave the "
-                                          "console with Exit and open it again."));
+        hint_(lastError_ + QStringLiteral(" Lines no longer reach the chat world: Exit, then open "
+                                          "the console again."));
     }
 }
 

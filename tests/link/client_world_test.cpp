@@ -171,10 +171,9 @@ TEST_F(ClientLinkTest, ABridgeThatDiesIsToldOnceAndNothingWaitsOnIt) {
     speech->WACapture();
     Script(standin::kVanish, QString(), QString());
     ASSERT_EQ(hints.size(), 1);
-    EXPECT_TRUE(hints[0].startsWith(
-        QStringLiteral("The link bridge stopped while DapiCommunicate was running (exit code 3). "
-                       "Lines no longer reach the chat world")))
-        << hints[0].toStdString();
+    EXPECT_EQ(hints[0], QStringLiteral("The link bridge stopped while DapiCommunicate was running "
+                                       "(exit code 3). Lines no longer reach the chat world: "
+                                       "Exit, then open the console again."));
     EXPECT_EQ(statuses.last(), QStringLiteral("-1"));
 
     // Say gives up at once instead of resending into nothing; a capture keeps what it had.

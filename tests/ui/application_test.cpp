@@ -6,6 +6,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/app_info.h"
+#include "standin/standin_kinds.h"
+#include "support/bridge_under_test.h"
 #include "support/test_support.h"
 
 namespace kq {
@@ -105,6 +108,76 @@ TEST_F(ApplicationTest, ExitDuringARealCountStopsItAndClosesTheConsole) {
         QStringLiteral("Quiz Host: Closing in twenty seconds")));
     QTRY_VERIFY(app.console() == nullptr);
     EXPECT_TRUE(app.managerWindow().isVisible());
+}
+
+}  // namespace
+}  // namespace kq
+
+namespace kq {
+namespace {
+
+// The program hosting through the chat client's link: the native bridge and the stand-in.
+class ClientApplicationTest : public ::testing::Test {
+protected:
+    AppOptions Options(const ClientOptions& link) const {
+        AppOptions options;
+        options.folders = Folders{work.path(), config.path()};
+        options.world.kind = WorldChoice::Kind::Client;
+        options.world.client = link;
+        return options;
+    }
+
+    void SelectAndPlay(Application& app) {
+        app.Show();
+        auto* list = qobject_cast<QListWidget*>(
+            app.managerWindow().widgets().WidgetFor(app.manager().Quiz_List));
+        list->setCurrentRow(0);
+        QTest::mouseClick(Button(app.managerWindow().widgets(), app.manager().Select),
+                          Qt::LeftButton);
+    }
+
+    test::ScratchFolder work;
+    test::ScratchFolder config;
+    test::RecordingMessageBoxes boxes;
+};
+
+TEST_F(ClientApplicationTest, HostsThroughTheLinkAndTellsTheHostWhenItIsLost) {
+    Application app(Options(test::BridgeUnderTest()), boxes, ScreenSize{15360, 11520});
+    SelectAndPlay(app);
+    ConsoleWindow* window = app.consoleWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(app.console(), nullptr);
+    EXPECT_EQ(app.shared().HostName, QStringLiteral("Quiz Host"));
+    EXPECT_FALSE(app.managerWindow().isVisible());
+
+    // The client goes away in the middle of the game: the host reads why on the console.
+    ASSERT_NE(app.client(), nullptr);
+    ClientWorld& world = *app.client();
+    window->Dispatch(
+        [&] { world.DapiCommunicate(ApplicationTitle(), standin::kVanish, QString(), QString()); });
+    EXPECT_TRUE(app.console()->Status.caption.contains(
+        QStringLiteral("Lines no longer reach the chat world")))
+        << app.console()->Status.caption.toStdString();
+    test::MaybeSaveScreenshot(*window, QStringLiteral("console_client_link_lost"));
+
+    QTest::mouseClick(Button(window->widgets(), app.console()->Byeee), Qt::LeftButton);
+    QTRY_VERIFY(app.console() == nullptr);
+    EXPECT_TRUE(app.managerWindow().isVisible());
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST_F(ClientApplicationTest, AMissingLinkLibraryIsNamedAndTheManagerComesBack) {
+    ClientOptions link = test::BridgeUnderTest();
+    link.library = work.File(QStringLiteral("wadapi.dll"));
+    Application app(Options(link), boxes, ScreenSize{15360, 11520});
+    SelectAndPlay(app);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(
+        QStringLiteral("The chat world could not be reached, so the quiz cannot be played.\r"
+                       "The chat client's link library \"%1\" could not be loaded: ")
+            .arg(link.library)))
+        << boxes.shown[0].text.toStdString();
+    QTRY_VERIFY(app.managerWindow().isVisible());
 }
 
 }  // namespace
