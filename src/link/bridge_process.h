@@ -12,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-#include "protocol.h"
+#include "linkbridge/protocol.h"
 
 namespace kq {
 

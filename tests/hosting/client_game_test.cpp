@@ -7,7 +7,7 @@
 #include "core/file_text.h"
 #include "hosting/host_console.h"
 #include "link/client_world.h"
-#include "standin/standin_kinds.h"
+#include "linkbridge/standin/standin_kinds.h"
 #include "support/bridge_under_test.h"
 #include "support/fakes.h"
 #include "support/test_support.h"

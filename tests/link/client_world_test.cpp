@@ -8,7 +8,7 @@
 
 #include "core/app_info.h"
 #include "link/speech.h"
-#include "standin/standin_kinds.h"
+#include "linkbridge/standin/standin_kinds.h"
 #include "support/bridge_under_test.h"
 #include "support/fakes.h"
 #include "support/test_support.h"

@@ -1,6 +1,6 @@
 // The bridge in-process, over a library of recording routines and a scripted pipe: what it
 // sends for each request, in which order, and how it ends.
-#include "bridge.h"
+#include "linkbridge/bridge.h"
 
 #include <gtest/gtest.h>
 

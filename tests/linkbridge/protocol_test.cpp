@@ -1,6 +1,6 @@
 // The bridge's frames: exact bytes, a round trip for every type, and the frames a reader must
 // refuse rather than misread.
-#include "protocol.h"
+#include "linkbridge/protocol.h"
 
 #include <gtest/gtest.h>
 

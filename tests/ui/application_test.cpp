@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "core/app_info.h"
-#include "standin/standin_kinds.h"
+#include "linkbridge/standin/standin_kinds.h"
 #include "support/bridge_under_test.h"
 #include "support/test_support.h"
 
