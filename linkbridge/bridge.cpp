@@ -42,7 +42,6 @@ bool Bridge::Handle(const Message& request) {
         case Type::DapiRegister:
             routines_.DapiRegister(name);
             registered_ = request.name;
-            isRegistered_ = true;
             break;
         case Type::DapiCommunicate:
             routines_.DapiCommunicate(name, request.number, request.first.c_str(),
@@ -53,7 +52,7 @@ bool Bridge::Handle(const Message& request) {
             break;
         case Type::DapiUnregister:
             routines_.DapiUnregister(name);
-            isRegistered_ = false;
+            registered_.reset();
             break;
         case Type::KillDDE:
             routines_.KillDDE();
@@ -72,9 +71,9 @@ bool Bridge::Handle(const Message& request) {
 
 void Bridge::Finish() {
     connected_ = false;
-    if (isRegistered_) {
-        routines_.DapiUnregister(registered_.c_str());
-        isRegistered_ = false;
+    if (registered_) {
+        routines_.DapiUnregister(registered_->c_str());
+        registered_.reset();
     }
     if (initialised_) {
         routines_.KillDDE();

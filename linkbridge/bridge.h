@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "link_api.h"
@@ -39,10 +40,9 @@ private:
 
     LinkRoutines routines_;
     std::function<bool(const Message&)> send_;
-    bool connected_ = true;     // the main program still listens
-    bool initialised_ = false;  // InitDDE called, KillDDE not yet
-    std::string registered_;    // the name of a registration that has not ended
-    bool isRegistered_ = false;
+    bool connected_ = true;                  // the main program still listens
+    bool initialised_ = false;               // InitDDE called, KillDDE not yet
+    std::optional<std::string> registered_;  // the name of a registration that has not ended
 
     static Bridge* current_;
 };
