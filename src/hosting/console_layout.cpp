@@ -177,7 +177,7 @@ void HostConsole::BuildLayout() {
                 "on this list. The first name was the first to answer correctly.")));
     for (int s = 1; s <= 3; ++s) {
         controls_.Put(Round_Score[s], Make(K::ListBox, QStringLiteral("Round_Score(%1)").arg(s))
-                                          .At(kOutOfSight + 1680 * (s - 1), 180, 1575, 1785)
+                                          .At(kOutOfSight, 180, 1575, 1785)
                                           .Hidden());
     }
     controls_.Put(

@@ -40,8 +40,4 @@ void HostConsole::Countdown_Click() {
     }
 }
 
-void HostConsole::JudgePhraseRound() {
-    // Judging of "Find The Phrase" stages hooks in here.
-}
-
 }  // namespace kq

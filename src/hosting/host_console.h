@@ -223,6 +223,8 @@ private:
     void WriteRecoveryLog();
     QString DrawSpotPrize();
     void JudgePhraseRound();
+    void ScorePhraseRound();
+    void MoveStageList(int stage, bool intoView);
     void WaitOneSecond();  // throws ConsoleClosed when the host left during the wait
     int BeginLoading();
     void FinishLoading(int questionNumber);
@@ -235,9 +237,14 @@ private:
     void CollectAnswers(const QString& typeName);
     void ShowChoosers(bool show);
     ScoringScheme CurrentScheme() const;
-    QStringList ChosenAnswers() const;
     void SaySolution(const QString& answer);
-    void ScoreRound(std::vector<RoundScore>& round, const std::vector<bool>& correct);
+    // The steps of round scoring that every quiz type shares, in the order they run: the answer
+    // list into Temp (A), the points with the speed bonus (B), the round list (C), the merge
+    // into the leader board (D) and the close-out (E).
+    void ChooseAnswerList();
+    void GivePoints(std::vector<RoundScore>& round, const std::vector<bool>& correct);
+    void ListRound(const std::vector<RoundScore>& round);
+    void MergeIntoTotals(const std::vector<RoundScore>& round);
     void SetTotals(const QStringList& totals);
     void CloseOutRound();
     void AbandonLoad();

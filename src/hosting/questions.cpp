@@ -1,9 +1,8 @@
 // Question presentation: loading the next question for the host's eyes, and asking it in the
 // world with its rules and the prompt after which answers count.
-#include <cmath>
-
 #include "core/text_rules.h"
 #include "hosting/host_console.h"
+#include "hosting/phrase_rules.h"
 
 namespace kq {
 
@@ -195,6 +194,8 @@ void HostConsole::AskPhraseQuestion() {
     const bool repeat = BeginAsking();
     if (!repeat) {
         Say(HeaderLine());
+        Say(QStringLiteral("This is clue number ") + NumberWords[PhraseStage] +
+            QStringLiteral(" of three."));
         Say(
             QStringLiteral("Your answers must match the hidden phrase exactly to be correct, "
                            "however, Capitalisation, UPPERCASE, lowercase will not affect the "
@@ -202,8 +203,7 @@ void HostConsole::AskPhraseQuestion() {
         Say(PromptLine(false) + QStringLiteral(" only after the prompt."));
         Show_Question.caption = kAskAgain;
     }
-    const QString dashes(
-        static_cast<qsizetype>(std::floor(static_cast<double>(Q_Text.caption.size()) * 1.8)), u'-');
+    const QString dashes = PhraseDashLine(Q_Text.caption);
     Say(dashes);
     SayCurrentScramble();
     Say(dashes);

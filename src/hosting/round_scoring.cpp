@@ -1,5 +1,7 @@
 // Round scoring: the solution, the round list, the merge into the leader board and the
-// close-out, for "Multiple Choice" and "Direct Answer" rounds.
+// close-out, for "Multiple Choice" and "Direct Answer" rounds. The steps that every quiz type
+// shares (choosing the answer list, the points with the speed bonus, the merge and the
+// close-out) are here once; the phrase judging uses them too.
 #include "core/text_rules.h"
 #include "hosting/answer_rules.h"
 #include "hosting/host_console.h"
@@ -7,8 +9,9 @@
 
 namespace kq {
 
-QStringList HostConsole::ChosenAnswers() const {
-    return first_last.caption == QStringLiteral("first") ? FirstAnswer : LastAnswer;
+// Step A: "first" (exactly) scores each player's first answer, any other text the last one.
+void HostConsole::ChooseAnswerList() {
+    Temp = first_last.caption == QStringLiteral("first") ? FirstAnswer : LastAnswer;
 }
 
 void HostConsole::SaySolution(const QString& answer) {
@@ -24,14 +27,17 @@ void HostConsole::ScoreChoiceRound() {
     const int c = k >= 1 && k <= kMaxQuestions ? Questions.CorrectChoice[k] : 0;
     SaySolution(c >= 0 && c <= 9 ? A_Text[c].caption : QString());
 
-    Temp = ChosenAnswers();
+    ChooseAnswerList();
     std::vector<RoundScore> round;
     std::vector<bool> correct;
     for (const QString& entry : Temp) {
         round.push_back({entry.left(entry.size() - 2), 0});
         correct.push_back(RoundHalfEven(NumericValue(RightChars(entry, 2))) == c);
     }
-    ScoreRound(round, correct);
+    GivePoints(round, correct);
+    ListRound(round);
+    MergeIntoTotals(round);
+    CloseOutRound();
 }
 
 void HostConsole::ScoreDirectRound() {
@@ -46,21 +52,34 @@ void HostConsole::ScoreDirectRound() {
     for (const QString& entry : Temp) {
         round.push_back({AnswerEntryName(entry, kDirectAnswer), 0});
     }
-    ScoreRound(round, std::vector<bool>(round.size(), true));
+    GivePoints(round, std::vector<bool>(round.size(), true));
+    ListRound(round);
+    MergeIntoTotals(round);
+    CloseOutRound();
     DA_Answers.items.clear();
     DA_Answers.selected = -1;
 }
 
-void HostConsole::ScoreRound(std::vector<RoundScore>& round, const std::vector<bool>& correct) {
+// Step B, over the answers in list order, with the scheme as the choosers read now.
+void HostConsole::GivePoints(std::vector<RoundScore>& round, const std::vector<bool>& correct) {
     const std::vector<int> points = RoundPoints(correct, CurrentScheme());
+    for (std::size_t k = 0; k < round.size() && k < points.size(); ++k) {
+        round[k].points = points[k];
+    }
+}
+
+// Step C.
+void HostConsole::ListRound(const std::vector<RoundScore>& round) {
     Round_Score[0].items.clear();
     Round_Score[0].selected = -1;
-    for (std::size_t k = 0; k < round.size(); ++k) {
-        round[k].points = points[k];
-        Round_Score[0].items << RoundEntry(round[k].name, round[k].points);
+    for (const RoundScore& player : round) {
+        Round_Score[0].items << RoundEntry(player.name, player.points);
     }
+}
+
+// Step D.
+void HostConsole::MergeIntoTotals(const std::vector<RoundScore>& round) {
     SetTotals(MergeRoundIntoTotals(Total_Score.items, round));
-    CloseOutRound();
 }
 
 void HostConsole::SetTotals(const QStringList& totals) {
@@ -69,6 +88,7 @@ void HostConsole::SetTotals(const QStringList& totals) {
     Total_Score.selected = selected.isEmpty() ? -1 : static_cast<int>(totals.indexOf(selected));
 }
 
+// Step E.
 void HostConsole::CloseOutRound() {
     RScore_Click();
     Get_Question.enabled = true;

@@ -62,6 +62,8 @@ public:
                                   "  PidFile = %2/ngircd.pid\n"
                                   "  MotdPhrase = \"Test server\"\n"
                                   "[Limits]\n"
+                                  "  MaxConnectionsIP = 0\n"
+                                  "  MaxPenaltyTime = 0\n"
                                   "  MaxNickLength = 30\n"
                                   "  PingTimeout = 120\n"
                                   "  PongTimeout = 20\n"
