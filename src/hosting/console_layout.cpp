@@ -12,6 +12,12 @@ constexpr BgrColour kLightCyan = Bgr(192, 255, 255);
 constexpr BgrColour kDarkRed = Bgr(128, 0, 0);
 constexpr BgrColour kDarkBlue = Bgr(0, 0, 128);
 
+// The scoring panel is 300 twips taller than the console's design gives it, and the macro bar
+// and the hint line below it stand that much lower: the "Find The Phrase" sentence needs three
+// lines of its own under the other two sentences.
+constexpr int kScoringPanelHeight = 975 + 300;
+constexpr int kMacroBarTop = 5820 + 300;
+
 // Everything the host sees lies left of this; working lists stand right of it.
 constexpr int kOutOfSight = 5760;
 
@@ -149,15 +155,15 @@ void HostConsole::BuildLayout() {
 
     controls_.Put(macro[0],
                   Make(K::Button, QStringLiteral("macro(0)"), QStringLiteral("Macro"))
-                      .At(0, 5820, 1095, 255)
+                      .At(0, kMacroBarTop, 1095, 255)
                       .Tip(QStringLiteral("Click to Open / Close the Macro dialog boxes")));
     for (int n = 1; n <= 10; ++n) {
         controls_.Put(macro[n], Make(K::Button, QStringLiteral("macro(%1)").arg(n))
-                                    .At(1080 + 360 * (n - 1), 5820, 375, 255)
+                                    .At(1080 + 360 * (n - 1), kMacroBarTop, 375, 255)
                                     .Tip(QStringLiteral("Click to output a prerecorded message")));
     }
     controls_.Put(Status, Make(K::Label, QStringLiteral("Status"))
-                              .At(0, 6060, 5655, 495)
+                              .At(0, kMacroBarTop + 240, 5655, 495)
                               .Fore(kDarkRed)
                               .Back(kLightCyan)
                               .Wrap()
@@ -267,9 +273,9 @@ void HostConsole::BuildScoringPanel() {
         "score will be multiplied by this number depending on the sub-round.");
     const QString decidedTip = QStringLiteral("This is what you decided");
 
-    controls_.Put(
-        ScoringPanel,
-        Make(K::Panel, QStringLiteral("ScoringPanel")).At(0, 4860, 4695, 975).Back(kLightCyan));
+    controls_.Put(ScoringPanel, Make(K::Panel, QStringLiteral("ScoringPanel"))
+                                    .At(0, 4860, 4695, kScoringPanelHeight)
+                                    .Back(kLightCyan));
 
     // First line: the title and which answer counts.
     controls_.Put(Label4[0],
@@ -355,26 +361,26 @@ void HostConsole::BuildScoringPanel() {
     // Third line: the "Find The Phrase" multiples and the three buttons.
     controls_.Put(R1_Label,
                   Make(K::Label, QStringLiteral("R1_Label"), QStringLiteral("Scramble 1 x"))
-                      .At(60, 5550, 840, 225)
+                      .At(60, 5550, 885, 225)
                       .Hidden()
                       .Tip(scrambleTip));
     controls_.Put(R1_bonus, Make(K::ComboBox, QStringLiteral("R1_bonus"), QStringLiteral("5"))
-                                .At(900, 5520, 495, 285)
+                                .At(945, 5520, 495, 285)
                                 .Hidden()
                                 .Tip(scrambleTip)
                                 .Access(QStringLiteral("Scramble 1 multiple")));
     controls_.Put(R2_label,
                   Make(K::Label, QStringLiteral("R2_label"), QStringLiteral("Scramble 2 x"))
-                      .At(1500, 5550, 840, 225)
+                      .At(1470, 5550, 885, 225)
                       .Hidden()
                       .Tip(scrambleTip));
     controls_.Put(R2_bonus, Make(K::ComboBox, QStringLiteral("R2_bonus"), QStringLiteral("3"))
-                                .At(2340, 5520, 495, 285)
+                                .At(2355, 5520, 495, 285)
                                 .Hidden()
                                 .Tip(scrambleTip)
                                 .Access(QStringLiteral("Scramble 2 multiple")));
     controls_.Put(Scoring4, Make(K::Label, QStringLiteral("Scoring4"))
-                                .At(60, 5505, 2790, 330)
+                                .At(60, 5505, 2790, kScoringPanelHeight - 645)
                                 .Wrap()
                                 .Size(6)
                                 .Hidden()

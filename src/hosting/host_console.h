@@ -99,7 +99,7 @@ public:
     const ControlSet& controlSet() const override { return controls_; }
     QString Title() const override;
     int Width() const override { return windowWidth; }
-    int Height() const override { return kDesignHeight; }
+    int Height() const override { return kCanvasHeight; }
     bool Visible() const override { return visible; }
     std::optional<WindowPosition> Position() const override { return position; }
     void Moved(WindowPosition place) override;
@@ -111,6 +111,8 @@ public:
     // --- The window ---
     static constexpr int kDesignWidth = 5670;
     static constexpr int kDesignHeight = 6570;
+    // What the controls stand on: the design height and the scoring panel's extra line.
+    static constexpr int kCanvasHeight = kDesignHeight + 300;
     int windowWidth = kDesignWidth;
     std::optional<WindowPosition> position;
     bool visible = false;

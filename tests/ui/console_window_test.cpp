@@ -307,5 +307,29 @@ TEST_F(ConsoleWindowTest, ARecoveryLogThatCannotBeWrittenIsToldInTheHintLine) {
     }
 }
 
+TEST_F(ConsoleWindowTest, EveryCaptionIsReadableInAPhraseQuiz) {
+    QStringList lines =
+        QuizHeaderLines(QStringLiteral("x"), QStringLiteral("Sayings"), kFindThePhrase,
+                        QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("say.KTZ"));
+    lines +=
+        PhraseQuestionLines(1, QStringLiteral("A STITCH IN TIME"),
+                            {QStringLiteral("? ?????? ?? ????"), QStringLiteral("A ??I?C? ?? TI?E"),
+                             QStringLiteral("A STI?CH IN TI?E")},
+                            QString());
+    rig.work.Write(QStringLiteral("say.KTZ"), test::CrLf(lines));
+    HostConsole& console = Start(QStringLiteral("say.KTZ"));
+    ASSERT_TRUE(rig.opened);
+    console.R1_bonus.caption = QStringLiteral("10");
+    for (const QString& cut : test::CutCaptions(*window)) {
+        ADD_FAILURE() << "choosing: " << cut.toStdString();
+    }
+    Click(console.Set_Scoring);
+    EXPECT_FALSE(console.Scoring4.caption.isEmpty());
+    for (const QString& cut : test::CutCaptions(*window)) {
+        ADD_FAILURE() << "set: " << cut.toStdString();
+    }
+    MaybeSaveScreenshot(*window, QStringLiteral("console-phrase-set"));
+}
+
 }  // namespace
 }  // namespace kq
