@@ -111,10 +111,9 @@ public:
     static constexpr int kDesignHeight = 6375;
     // The design height less the caption bar and the menu: what the controls stand on.
     static constexpr int kCanvasHeight = 6195;
-    // While questions are entered the window shows only its left-hand side; a recorded quiz
-    // widens it a little beyond the design width.
-    static constexpr int kQuestionEntryWidth = 5040;
-    static constexpr int kRecordedWidth = 8620;
+    // While questions are entered the window shows only its left-hand side, which ends where
+    // the right-hand side's panel begins. (The form's 5040 twips with a sizable frame.)
+    static constexpr int kQuestionEntryWidth = 4920;
     int windowWidth = kDesignWidth;          // twips; the wizard narrows and widens it
     std::optional<WindowPosition> position;  // twips; none until placed or restored
     bool visible = true;

@@ -211,7 +211,7 @@ void QuizManager::BuildLeftSide() {
                                       "you can change the percentage and scramble again")));
     controls_.Put(uns_label,
                   Make(K::Label, QStringLiteral("uns_label"), QStringLiteral("% Final Unscramble"))
-                      .At(3060, 3660, 1455, 255)
+                      .At(3060, 3660, 1755, 255)
                       .Hidden());
     controls_.Put(
         Next2, Make(K::Button, QStringLiteral("Next2"), kNextCaption)

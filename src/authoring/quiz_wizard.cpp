@@ -369,7 +369,7 @@ bool QuizManager::RecordQuiz(const QuizDraft& quiz) {
         }
     }
     Tell(kRecordedMessage);
-    windowWidth = kRecordedWidth;
+    windowWidth = kDesignWidth;
     FocusOn(Quiz_Title);
     return true;
 }

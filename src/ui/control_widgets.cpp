@@ -411,9 +411,7 @@ void ControlWidgets::Apply(const Control& control, QWidget* widget) {
             // caret where it was, as far as the new text reaches.
             const int caret = edit->cursorPosition();
             edit->setText(control.caption);
-            if (edit->hasFocus()) {
-                edit->setCursorPosition(std::min(caret, static_cast<int>(control.caption.size())));
-            }
+            edit->setCursorPosition(std::min(caret, static_cast<int>(control.caption.size())));
         }
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         ApplyItems(control.items, combo);

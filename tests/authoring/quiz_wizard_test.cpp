@@ -153,7 +153,7 @@ TEST_F(WizardTest, AChoiceQuizIsWrittenAsTypedAndLoadsBack) {
     EXPECT_EQ(work.Read(QStringLiteral("stars.KTZ")), Fixture(QStringLiteral("wizard_choice.KTZ")));
     EXPECT_EQ(test::CrLf(m->Quiz_Data.items), Fixture(QStringLiteral("wizard_choice.KTZ")));
     EXPECT_EQ(m->Quiz_List.SelectedText(), QStringLiteral("stars"));
-    EXPECT_EQ(m->Width(), QuizManager::kRecordedWidth);
+    EXPECT_EQ(m->Width(), QuizManager::kDesignWidth);
     EXPECT_EQ(m->QuestionNumber(), 0);
 
     QuestionTable table;
