@@ -9,7 +9,7 @@ Application::Application(AppOptions options, MessageBoxes& boxes, ScreenSize scr
       screen_(screen),
       parentBoxes_(std::move(parentBoxes)),
       world_(CreateWorld(options_.world, waiter_, random_)),
-      manager_(options_.folders, boxes, screen) {
+      manager_(options_.folders, boxes, clock_, random_, screen) {
     if (world_.practice != nullptr) {
         practiceWindow_ = std::make_unique<PracticeWindow>(*world_.practice);
         QObject::connect(&playerTimer_, &QTimer::timeout, [this] { world_.practice->Advance(); });

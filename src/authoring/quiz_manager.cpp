@@ -14,8 +14,6 @@ namespace kq {
 
 namespace {
 
-const QString kQuizExtension = QStringLiteral(".KTZ");
-
 // Quiz files come from a system whose file names ignore letter case, so ".ktz" counts too.
 bool IsQuizFileName(const QString& name) {
     return name.size() >= kQuizExtension.size() &&
@@ -32,8 +30,9 @@ QStringList Numbers(int from, int to) {
 
 }  // namespace
 
-QuizManager::QuizManager(Folders folders, MessageBoxes& boxes, ScreenSize screen)
-    : folders_(std::move(folders)), boxes_(boxes), screen_(screen) {
+QuizManager::QuizManager(Folders folders, MessageBoxes& boxes, Clock& clock, Random& random,
+                         ScreenSize screen)
+    : folders_(std::move(folders)), boxes_(boxes), clock_(clock), random_(random), screen_(screen) {
     BuildRightSide();
     BuildLeftSide();
     BindEvents();

@@ -1,8 +1,9 @@
 // The quiz manager window's model: the window the program opens with. Its right-hand side lists
 // the quiz files of the working folder, shows the one clicked, deletes a quiz, hands a quiz to
-// the host console and ends the program; its left-hand side holds the new-quiz wizard's
-// controls. The model keeps every control's state under the control's own name and runs the
-// window's procedures; the Qt view only mirrors it.
+// the host console and ends the program; its left-hand side is the new-quiz wizard, which takes
+// the host from a header through one question form after another to a written quiz file. The
+// model keeps every control's state under the control's own name and runs the window's
+// procedures; the quiz being entered is one QuizDraft. The Qt view only mirrors it.
 #pragma once
 
 #include <QString>
@@ -10,18 +11,42 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 
+#include "authoring/quiz_draft.h"
 #include "core/control.h"
 #include "core/control_set.h"
 #include "core/message_boxes.h"
+#include "core/services.h"
 #include "quizdata/folders.h"
 #include "quizdata/settings.h"
 
 namespace kq {
 
+// The captions of the wizard's two "Next" buttons; the second reads "Finish" while the last
+// question of a quiz is entered.
+inline const QString kNextCaption =
+    QStringLiteral("Next (when all fields above have been completed)");
+inline const QString kFinishCaption =
+    QStringLiteral("Finish (when all fields above have been completed)");
+
+// The wizard's messages.
+inline const QString kHeaderMessage = QStringLiteral(
+    "You have either selected an existing file name or neglected to complete one or more fields. "
+    "Please try again");
+inline const QString kChoiceQuestionMessage = QStringLiteral(
+    "You have either failed to provide a question, left an answer blank or not selected one "
+    "correct answer. Try Again.");
+inline const QString kTextQuestionMessage = QStringLiteral(
+    "You have either failed to provide a question or left the answer blank. Try Again.");
+inline const QString kRecordedMessage =
+    QStringLiteral("Quiz successfully recorded to file. You may now record another or Exit");
+
 class QuizManager : public WindowModel {
 public:
-    QuizManager(Folders folders, MessageBoxes& boxes, ScreenSize screen);
+    // `clock` dates new quizzes; `random` draws the scrambles of "Find The Phrase" phrases.
+    QuizManager(Folders folders, MessageBoxes& boxes, Clock& clock, Random& random,
+                ScreenSize screen);
 
     // --- Right-hand side: existing quizzes ---
     Control Shape1;  // light yellow panel behind the left side
@@ -79,12 +104,16 @@ public:
     bool Visible() const override { return visible; }
     std::optional<WindowPosition> Position() const override { return position; }
     void Moved(WindowPosition place) override { position = place; }
+    Control* TakeFocusRequest() override { return std::exchange(focusRequest_, nullptr); }
 
     // --- The window ---
     static constexpr int kDesignWidth = 8520;
     static constexpr int kDesignHeight = 6375;
     // The design height less the caption bar and the menu: what the controls stand on.
     static constexpr int kCanvasHeight = 6195;
+    // While questions are entered the window shows only its left-hand side, which ends where
+    // the right-hand side's panel begins. (The form's 5040 twips with a sizable frame.)
+    static constexpr int kQuestionEntryWidth = 4920;
     int windowWidth = kDesignWidth;          // twips; the wizard narrows and widens it
     std::optional<WindowPosition> position;  // twips; none until placed or restored
     bool visible = true;
@@ -102,6 +131,23 @@ public:
     void Command1_Click();
     void Form_Unload();
     void About1_Click();
+
+    // --- The new-quiz wizard ---
+    void Next1_Click();
+    void Next2_Click();
+    void MC_Alts_Click();
+    void Q_Text_Change();
+    void Scramble_Click();
+    void SaveChoiceQuestion();
+    void SaveDirectQuestion();
+    void SavePhraseQuestion();
+
+    // The question being entered, 1 to TotalQuestions(); 0 while no quiz is being entered.
+    int QuestionNumber() const { return draft_ ? draft_->QuestionNumber() : 0; }
+    // The number of questions of the quiz being entered; 0 while none is.
+    int TotalQuestions() const { return draft_ ? draft_->TotalQuestions() : 0; }
+    // The quiz being entered, from an accepted header until it has been written.
+    const std::optional<QuizDraft>& draft() const { return draft_; }
 
     void RefreshQuizList();
 
@@ -122,10 +168,33 @@ private:
     void WriteSettings();
     void Tell(const QString& message);
 
+    // The wizard's steps (quiz_wizard.cpp).
+    void RefuseHeader();
+    bool QuizFileExists(const QString& fileName) const;
+    void AcceptHeader(const DraftHeader& header);
+    void ShowHeaderSummary(bool summary);
+    void ShowChoiceRows(int count);
+    void PreparePhrase();
+    void SaveQuestion(DraftQuestion question);
+    bool RecordQuiz(const QuizDraft& quiz);
+    void ClearQuestionForm();
+    void GoToNextQuestion();
+    void SetExistingQuizzesReachable(bool reachable);
+    void FocusOn(Control& control) { focusRequest_ = &control; }
+
     Folders folders_;
     MessageBoxes& boxes_;
+    Clock& clock_;
+    Random& random_;
     ScreenSize screen_;
     ControlSet controls_;
+    std::optional<QuizDraft> draft_;
+    // The last question passed its checks but the quiz could not be written: its form stays
+    // as it is, ticks included, for another try.
+    bool writeFailed_ = false;
+    Control* focusRequest_ = nullptr;
+    // The widths of Label1 to Label5 as designed, while they show the header's summary.
+    std::array<int, 5> headerLabelWidths_{};
 };
 
 }  // namespace kq

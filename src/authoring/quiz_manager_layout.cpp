@@ -13,8 +13,6 @@ constexpr BgrColour kNavy = 0x800000;
 
 constexpr int kRowStep = 300;
 
-const QString kNextCaption = QStringLiteral("Next (when all fields above have been completed)");
-
 }  // namespace
 
 void QuizManager::BuildRightSide() {
@@ -213,7 +211,7 @@ void QuizManager::BuildLeftSide() {
                                       "you can change the percentage and scramble again")));
     controls_.Put(uns_label,
                   Make(K::Label, QStringLiteral("uns_label"), QStringLiteral("% Final Unscramble"))
-                      .At(3060, 3660, 1455, 255)
+                      .At(3060, 3660, 1755, 255)
                       .Hidden());
     controls_.Put(
         Next2, Make(K::Button, QStringLiteral("Next2"), kNextCaption)
@@ -226,14 +224,24 @@ void QuizManager::BuildLeftSide() {
                               .InMenu(QStringLiteral("Help")));
 }
 
-// Every handler of the window, bound to its control and event. Controls without a handler
-// (the wizard's, for now) stay out of reach in the window.
+// Every handler of the window, bound to its control and event.
 void QuizManager::BindEvents() {
     controls_.OnClick(Quiz_List, [this] { Quiz_List_Click(); });
     controls_.OnClick(Select, [this] { Select_Click(); });
     controls_.OnClick(Delete_Quiz, [this] { Delete_Quiz_Click(); });
     controls_.OnClick(Command1, [this] { Command1_Click(); });
     controls_.OnClick(About1, [this] { About1_Click(); });
+
+    controls_.OnClick(Next1, [this] { Next1_Click(); });
+    controls_.OnClick(Next2, [this] { Next2_Click(); });
+    controls_.OnClick(MC_Alts, [this] { MC_Alts_Click(); });
+    controls_.On(Q_Text, EventKind::Change, [this](const ControlEvent&) { Q_Text_Change(); });
+    controls_.OnClick(Scramble, [this] { Scramble_Click(); });
+    for (int i = 1; i <= 9; ++i) {
+        // The tick is the box's own state, read when the question is saved; the bound click
+        // is what makes the box usable.
+        controls_.OnClick(Correct[i], [] {});
+    }
 }
 
 }  // namespace kq

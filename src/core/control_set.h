@@ -89,6 +89,10 @@ public:
     // The view reports where the window really stands once the host (or the window system)
     // has moved it.
     virtual void Moved(WindowPosition place) = 0;
+
+    // The control that should take the keyboard focus, when the model has asked for that since
+    // the view last looked; looking clears the request.
+    virtual Control* TakeFocusRequest() { return nullptr; }
 };
 
 }  // namespace kq

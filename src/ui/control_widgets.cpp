@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <algorithm>
 
 namespace kq {
 
@@ -357,6 +358,11 @@ void ControlWidgets::ApplyAll() {
         action->setEnabled(Usable(*control));
         action->setVisible(control->visible);
     }
+    if (Control* focus = model_.TakeFocusRequest()) {
+        if (QWidget* widget = WidgetFor(*focus)) {
+            widget->setFocus(Qt::OtherFocusReason);
+        }
+    }
     applying_ = false;
 }
 
@@ -401,7 +407,11 @@ void ControlWidgets::Apply(const Control& control, QWidget* widget) {
         box->setChecked(control.checked);
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         if (edit->text() != control.caption) {
+            // A text the model rewrites while the host types in it (in capitals, say) keeps the
+            // caret where it was, as far as the new text reaches.
+            const int caret = edit->cursorPosition();
             edit->setText(control.caption);
+            edit->setCursorPosition(std::min(caret, static_cast<int>(control.caption.size())));
         }
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         ApplyItems(control.items, combo);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/app_info.h"
+#include "support/fakes.h"
 #include "support/test_support.h"
 
 namespace kq {
@@ -14,7 +15,8 @@ class QuizManagerTest : public ::testing::Test {
 protected:
     QuizManager& Start() {
         manager = std::make_unique<QuizManager>(
-            Folders{work.path(), config.path() + QStringLiteral("/settings")}, boxes, kScreen);
+            Folders{work.path(), config.path() + QStringLiteral("/settings")}, boxes, clock, random,
+            kScreen);
         manager->Form_Load();
         return *manager;
     }
@@ -27,6 +29,8 @@ protected:
     test::ScratchFolder work;
     test::ScratchFolder config;
     test::RecordingMessageBoxes boxes;
+    test::FixedClock clock;
+    test::ScriptedRandom random;
     std::unique_ptr<QuizManager> manager;
 };
 
@@ -123,7 +127,8 @@ TEST_F(QuizManagerTest, FilesThatVanishOrCannotBeWrittenAreReportedAndTheManager
 
 TEST_F(QuizManagerTest, AnUnwritableWorkingFolderIsReportedAtStartUp) {
     work.Write(QStringLiteral("plain"), "x");
-    QuizManager m(Folders{work.File(QStringLiteral("plain")), config.path()}, boxes, kScreen);
+    QuizManager m(Folders{work.File(QStringLiteral("plain")), config.path()}, boxes, clock, random,
+                  kScreen);
     m.Form_Load();
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_TRUE(boxes.shown[0].text.startsWith(
@@ -151,7 +156,8 @@ TEST_F(QuizManagerTest, UnloadSavesPlaceAndHeaderBoxesForTheNextStart) {
 
 TEST_F(QuizManagerTest, ASettingsFolderThatCannotBeWrittenIsReported) {
     config.Write(QStringLiteral("plain"), "x");
-    QuizManager m(Folders{work.path(), config.File(QStringLiteral("plain"))}, boxes, kScreen);
+    QuizManager m(Folders{work.path(), config.File(QStringLiteral("plain"))}, boxes, clock, random,
+                  kScreen);
     m.Form_Load();
     m.Form_Unload();
     ASSERT_EQ(boxes.shown.size(), 1);

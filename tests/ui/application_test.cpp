@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <gtest/gtest.h>
+#include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -10,6 +11,7 @@
 #include "linkbridge/standin/standin_kinds.h"
 #include "support/bridge_under_test.h"
 #include "support/test_support.h"
+#include "support/widget_input.h"
 
 namespace kq {
 namespace {
@@ -178,6 +180,73 @@ TEST_F(ClientApplicationTest, AMissingLinkLibraryIsNamedAndTheManagerComesBack) 
             .arg(link.library)))
         << boxes.shown[0].text.toStdString();
     QTRY_VERIFY(app.managerWindow().isVisible());
+}
+
+template <typename T>
+T* WidgetOf(ModelWindow& window, const Control& control) {
+    return qobject_cast<T*>(window.widgets().WidgetFor(control));
+}
+
+// The host writes a quiz in the wizard, key by key and click by click, then plays it: the
+// question the players hear and the scores they get come from what was typed.
+TEST_F(ApplicationTest, AQuizTypedInTheWizardIsPlayedForOneRound) {
+    app.Show();
+    ManagerWindow& manager = app.managerWindow();
+    QuizManager& m = app.manager();
+    test::TypeOver(WidgetOf<QLineEdit>(manager, m.Quiz_Title), QStringLiteral("Planets"));
+    test::TypeOver(WidgetOf<QComboBox>(manager, m.Num_Rounds), QStringLiteral("1"));
+    test::TypeOver(WidgetOf<QComboBox>(manager, m.Num_TBs), QStringLiteral("0"));
+    test::TypeOver(WidgetOf<QLineEdit>(manager, m.Filename1), QStringLiteral("planets"));
+    QTest::mouseClick(WidgetOf<QPushButton>(manager, m.Next1), Qt::LeftButton);
+    ASSERT_TRUE(boxes.shown.isEmpty());
+
+    ASSERT_TRUE(test::PickFromList(WidgetOf<QComboBox>(manager, m.MC_Alts), QStringLiteral("3")));
+    QTest::keyClicks(WidgetOf<QLineEdit>(manager, m.Q_Text),
+                     QStringLiteral("Which is the largest planet?"));
+    const QStringList choices = {QStringLiteral("Mars"), QStringLiteral("Jupiter"),
+                                 QStringLiteral("Venus")};
+    for (int i = 1; i <= 3; ++i) {
+        test::TypeOver(WidgetOf<QLineEdit>(manager, m.Dummy[i]), choices[i - 1]);
+    }
+    QTest::mouseClick(WidgetOf<QCheckBox>(manager, m.Correct[2]), Qt::LeftButton);
+    test::TypeOver(WidgetOf<QLineEdit>(manager, m.Dummy[0]),
+                   QStringLiteral("Over a thousand Earths would fit inside."));
+    QTest::mouseClick(WidgetOf<QPushButton>(manager, m.Next2), Qt::LeftButton);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, kRecordedMessage);
+
+    // The new quiz stands selected in the list.
+    auto* list = WidgetOf<QListWidget>(manager, m.Quiz_List);
+    ASSERT_NE(list->currentItem(), nullptr);
+    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("planets"));
+    QTest::mouseClick(WidgetOf<QPushButton>(manager, m.Select), Qt::LeftButton);
+    ASSERT_NE(app.consoleWindow(), nullptr);
+    ConsoleWindow& window = *app.consoleWindow();
+    HostConsole& console = *app.console();
+    EXPECT_EQ(console.Quiz_Title.caption, QStringLiteral("Planets"));
+
+    QTest::mouseClick(WidgetOf<QPushButton>(window, console.Set_Scoring), Qt::LeftButton);
+    QTest::mouseClick(WidgetOf<QPushButton>(window, console.Get_Question), Qt::LeftButton);
+    QTest::mouseClick(WidgetOf<QPushButton>(window, console.Show_Question), Qt::LeftButton);
+    app.practice()->PostEsp(QStringLiteral("Blue Fox"), QStringLiteral("2"));
+    app.practice()->PostEsp(QStringLiteral("Red Owl"), QStringLiteral("3"));
+    test::TypeOver(WidgetOf<QComboBox>(window, console.cdown), QStringLiteral("1"));
+    QTest::mouseClick(WidgetOf<QPushButton>(window, console.Countdown), Qt::LeftButton);
+
+    const QStringList heard = app.practice()->Transcript();
+    auto said = [&heard](const QString& text) {
+        return heard.contains(QStringLiteral("Quiz Host: ") + text);
+    };
+    EXPECT_TRUE(said(QStringLiteral("Which is the largest planet?")));
+    EXPECT_TRUE(said(QStringLiteral("2 -  Jupiter")));
+    EXPECT_TRUE(said(QStringLiteral("The correct answer is 2 -  Jupiter")))
+        << heard.join(u'\n').toStdString();
+    EXPECT_TRUE(said(QStringLiteral("Over a thousand Earths would fit inside.")));
+    EXPECT_TRUE(said(QStringLiteral("Blue Fox scored 1")));
+    EXPECT_FALSE(heard.join(u'\n').contains(QStringLiteral("Red Owl scored")));
+    ASSERT_FALSE(console.Total_Score.items.isEmpty());
+    EXPECT_EQ(console.Total_Score.items.last(), QStringLiteral("00001 Blue Fox"));
+    EXPECT_EQ(boxes.shown.size(), 1);
 }
 
 }  // namespace

@@ -1,23 +1,29 @@
 #include "ui/manager_window.h"
 
 #include <gtest/gtest.h>
+#include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
 #include "support/caption_check.h"
+#include "support/fakes.h"
 #include "support/test_support.h"
+#include "support/widget_input.h"
 
 namespace kq {
 namespace {
 
 using test::MaybeSaveScreenshot;
+using test::PickFromList;
+using test::TypeOver;
 
 class ManagerWindowTest : public ::testing::Test {
 protected:
     ManagerWindowTest()
-        : model(Folders{work.path(), config.path()}, boxes, ScreenSize{15360, 11520}) {
+        : model(Folders{work.path(), config.path()}, boxes, clock, random,
+                ScreenSize{15360, 11520}) {
         model.Form_Load();
         window = std::make_unique<ManagerWindow>(model);
         window->Open();
@@ -31,6 +37,8 @@ protected:
     test::ScratchFolder work;
     test::ScratchFolder config;
     test::RecordingMessageBoxes boxes;
+    test::FixedClock clock;
+    test::ScriptedRandom random;
     QuizManager model;
     std::unique_ptr<ManagerWindow> window;
 };
@@ -52,8 +60,7 @@ TEST_F(ManagerWindowTest, EveryControlStandsAtItsPlaceWithItsCaption) {
             << control->name.toStdString();
         EXPECT_EQ(widget->accessibleDescription(), control->tooltip) << control->name.toStdString();
     }
-    // "Next" has nothing behind it yet, so it must not look live.
-    EXPECT_FALSE(Widget<QPushButton>(model.Next1)->isEnabled());
+    EXPECT_TRUE(Widget<QPushButton>(model.Next1)->isEnabled());
     EXPECT_EQ(Widget<QListWidget>(model.Quiz_List)->accessibleName(), QStringLiteral("Quiz List"));
     for (const QString& cut : test::CutCaptions(*window)) {
         ADD_FAILURE() << cut.toStdString();
@@ -76,6 +83,105 @@ TEST_F(ManagerWindowTest, ClickingAQuizShowsItsLines) {
     EXPECT_EQ(Widget<QListWidget>(model.Quiz_Data)->count(), 0);
 }
 
+// The wizard on real widgets: the header typed, "Next" clicked, a question with nine choices
+// typed and ticked, "Finish" clicked.
+TEST_F(ManagerWindowTest, AChoiceQuizIsTypedIntoTheWizardAndRecorded) {
+    TypeOver(Widget<QLineEdit>(model.Quiz_Title), QStringLiteral("Stars and Seas"));
+    ASSERT_TRUE(PickFromList(Widget<QComboBox>(model.Quiz_Type), kMultipleChoice));
+    TypeOver(Widget<QComboBox>(model.Num_Rounds), QStringLiteral("1"));
+    TypeOver(Widget<QComboBox>(model.Num_TBs), QStringLiteral("0"));
+    TypeOver(Widget<QLineEdit>(model.Filename1), QStringLiteral("stars"));
+    EXPECT_EQ(model.Num_TBs.caption, QStringLiteral("0"));
+    MaybeSaveScreenshot(*window, QStringLiteral("wizard-header"));
+
+    QTest::mouseClick(Widget<QPushButton>(model.Next1), Qt::LeftButton);
+    ASSERT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(window->width(), QuizManager::kQuestionEntryWidth / 15);
+    EXPECT_FALSE(Widget<QLineEdit>(model.Quiz_Title)->isVisible());
+    EXPECT_EQ(window->focusWidget(), Widget<QLineEdit>(model.Q_Text));
+    EXPECT_EQ(Widget<QLabel>(model.Label1)->text(), QStringLiteral("Quiz Title: Stars and Seas"));
+    EXPECT_FALSE(Widget<QListWidget>(model.Quiz_List)->isEnabled());
+    EXPECT_EQ(Widget<QPushButton>(model.Next2)->text(), kFinishCaption);
+
+    ASSERT_TRUE(PickFromList(Widget<QComboBox>(model.MC_Alts), QStringLiteral("9")));
+    EXPECT_TRUE(Widget<QLabel>(model.Label7)->isVisible());
+    QTest::keyClicks(Widget<QLineEdit>(model.Q_Text),
+                     QStringLiteral("Which of these is a moon of Jupiter?"));
+    const QStringList moons = {
+        QStringLiteral("Titan"),  QStringLiteral("Triton"),  QStringLiteral("Phobos"),
+        QStringLiteral("Io"),     QStringLiteral("Deimos"),  QStringLiteral("Charon"),
+        QStringLiteral("Oberon"), QStringLiteral("Miranda"), QStringLiteral("Enceladus")};
+    for (int i = 1; i <= 9; ++i) {
+        ASSERT_TRUE(Widget<QLineEdit>(model.Dummy[i])->isVisible()) << i;
+        TypeOver(Widget<QLineEdit>(model.Dummy[i]), moons[i - 1]);
+    }
+    QTest::mouseClick(Widget<QCheckBox>(model.Correct[4]), Qt::LeftButton);
+    EXPECT_TRUE(model.Correct[4].checked);
+    TypeOver(Widget<QLineEdit>(model.Dummy[0]), QStringLiteral("Io is the most volcanic."));
+    for (const QString& cut : test::CutCaptions(*window)) {
+        ADD_FAILURE() << cut.toStdString();
+    }
+    MaybeSaveScreenshot(*window, QStringLiteral("wizard-choice-nine"));
+
+    QTest::mouseClick(Widget<QPushButton>(model.Next2), Qt::LeftButton);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, kRecordedMessage);
+    EXPECT_EQ(window->width(), QuizManager::kDesignWidth / 15);
+    EXPECT_TRUE(Widget<QLineEdit>(model.Quiz_Title)->isVisible());
+    EXPECT_FALSE(Widget<QLineEdit>(model.Q_Text)->isVisible());
+    auto* list = Widget<QListWidget>(model.Quiz_List);
+    EXPECT_TRUE(list->isEnabled());
+    ASSERT_NE(list->currentItem(), nullptr);
+    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("stars"));
+    QStringList written;
+    ASSERT_TRUE(ReadFileLines(work.File(QStringLiteral("stars.KTZ")), written).ok);
+    EXPECT_EQ(written.size(), 6 + 13);
+    EXPECT_EQ(written[8], QStringLiteral("Correct is: 4"));
+    EXPECT_EQ(written.last(), QStringLiteral("Comment: Io is the most volcanic."));
+}
+
+TEST_F(ManagerWindowTest, APhraseTurnsToCapitalsAsTypedAndIsScrambled) {
+    TypeOver(Widget<QLineEdit>(model.Quiz_Title), QStringLiteral("Proverbs"));
+    ASSERT_TRUE(PickFromList(Widget<QComboBox>(model.Quiz_Type), kFindThePhrase));
+    TypeOver(Widget<QLineEdit>(model.Filename1), QStringLiteral("proverbs"));
+    QTest::mouseClick(Widget<QPushButton>(model.Next1), Qt::LeftButton);
+    ASSERT_TRUE(boxes.shown.isEmpty());
+    auto* phrase = Widget<QLineEdit>(model.Q_Text);
+    auto* scramble = Widget<QPushButton>(model.Scramble);
+    EXPECT_FALSE(Widget<QPushButton>(model.Next2)->isVisible());
+    EXPECT_FALSE(scramble->isEnabled());
+
+    QTest::keyClicks(phrase, QStringLiteral("a stitch in time saves nine"));
+    EXPECT_EQ(phrase->text(), QStringLiteral("A STITCH IN TIME SAVES NINE"));
+    EXPECT_EQ(Widget<QLineEdit>(model.Dummy[2])->text(),
+              QStringLiteral("? ?????? ?? ???? ????? ????"));
+    // A letter typed in the middle turns to a capital and the caret stays behind it.
+    phrase->setCursorPosition(2);
+    QTest::keyClick(phrase, Qt::Key_X, Qt::NoModifier);
+    EXPECT_EQ(phrase->text(), QStringLiteral("A XSTITCH IN TIME SAVES NINE"));
+    EXPECT_EQ(phrase->cursorPosition(), 3);
+    QTest::keyClick(phrase, Qt::Key_Backspace);
+    EXPECT_EQ(phrase->cursorPosition(), 2);
+    EXPECT_TRUE(scramble->isEnabled());
+
+    QTest::mouseClick(scramble, Qt::LeftButton);
+    auto* percent = Widget<QComboBox>(model.Unscramble);
+    EXPECT_TRUE(percent->isVisible());
+    EXPECT_EQ(percent->currentText(), QStringLiteral("50"));
+    TypeOver(percent, QStringLiteral("95"));
+    QTest::mouseClick(scramble, Qt::LeftButton);
+    EXPECT_EQ(percent->currentText(), QStringLiteral("80"));
+    const QString third = Widget<QLineEdit>(model.Dummy[3])->text();
+    EXPECT_EQ(third.size(), 27);
+    EXPECT_EQ(third.count(u'?'), 22 - 17);  // 80 % of 22 letters shown
+    EXPECT_TRUE(Widget<QPushButton>(model.Next2)->isEnabled());
+    TypeOver(Widget<QLineEdit>(model.Dummy[0]), QStringLiteral("An old proverb."));
+    for (const QString& cut : test::CutCaptions(*window)) {
+        ADD_FAILURE() << cut.toStdString();
+    }
+    MaybeSaveScreenshot(*window, QStringLiteral("wizard-scrambled-phrase"));
+}
+
 TEST_F(ManagerWindowTest, ClosingTheWindowSavesItsSettings) {
     window->close();
     EXPECT_TRUE(QFile::exists(config.File(QStringLiteral("quizsetu.ini"))));
@@ -85,10 +191,13 @@ TEST(ManagerWindow, OpensAtItsSavedPlaceAndSavesWhereTheHostLeftIt) {
     test::ScratchFolder work;
     test::ScratchFolder config;
     test::RecordingMessageBoxes boxes;
+    test::FixedClock clock;
+    test::ScriptedRandom random;
     ManagerSettings saved;
     saved.position = WindowPosition{1500, 2250};
     ASSERT_TRUE(WriteManagerSettings(config.File(kManagerSettingsFile), saved).ok);
-    QuizManager model(Folders{work.path(), config.path()}, boxes, ScreenSize{15360, 11520});
+    QuizManager model(Folders{work.path(), config.path()}, boxes, clock, random,
+                      ScreenSize{15360, 11520});
     model.Form_Load();
     ManagerWindow window(model);
     window.Open();
