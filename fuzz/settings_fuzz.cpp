@@ -1,0 +1,72 @@
+// Fuzzes the readers of the two settings files. Whatever the bytes: a window position lies on
+// the screen, a setting that must be a number is one, and what was read is saved and read back
+// as the same settings.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "quizdata/settings.h"
+
+namespace {
+
+constexpr kq::ScreenSize kScreen{15360, 11520};
+
+void Check(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+QStringList SavedAndRead(const QStringList& lines) {
+    return kq::SplitFileLines(kq::DecodeFileText(kq::EncodeFileText(kq::JoinLinesCrLf(lines))));
+}
+
+void CheckPosition(const std::optional<kq::WindowPosition>& position) {
+    if (position) {
+        Check(position->top >= 0 && position->top <= kScreen.height - 1000);
+        Check(position->left >= 0 && position->left <= kScreen.width - 1000);
+    }
+}
+
+void CheckManager(const QStringList& lines) {
+    kq::ManagerSettings read;
+    kq::ReadManagerSettingsLines(lines, kScreen, read);
+    CheckPosition(read.position);
+
+    kq::ManagerSettings again;
+    kq::ReadManagerSettingsLines(SavedAndRead(kq::ManagerSettingsLines(read)), kScreen, again);
+    Check(again.position == read.position.value_or(kq::WindowPosition{}));
+    Check(again.quizType == read.quizType);
+    Check(again.numRounds == read.numRounds);
+    Check(again.numTBs == read.numTBs);
+}
+
+void CheckConsole(const QStringList& lines) {
+    kq::ConsoleSettings read;
+    kq::ReadConsoleSettingsLines(lines, kScreen, read);
+    CheckPosition(read.position);
+    for (const QString* number :
+         {&read.cdown, &read.ppq, &read.speedBonus, &read.first, &read.r1Bonus, &read.r2Bonus}) {
+        Check(kq::SettingsNumberValue(*number).has_value());
+    }
+
+    kq::ConsoleSettings again;
+    kq::ReadConsoleSettingsLines(SavedAndRead(kq::ConsoleSettingsLines(read)), kScreen, again);
+    Check(again.position == read.position.value_or(kq::WindowPosition{}));
+    Check(again.macros == read.macros);
+    Check(again.firstLast == read.firstLast);
+    for (const QString* number : {&again.cdown, &again.ppq, &again.speedBonus, &again.first,
+                                  &again.r1Bonus, &again.r2Bonus}) {
+        Check(kq::SettingsNumberValue(*number).has_value());
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QStringList lines = kq::SplitFileLines(kq::DecodeFileText(bytes));
+    CheckManager(lines);
+    CheckConsole(lines);
+    return 0;
+}
