@@ -4,18 +4,21 @@
 #include <QSet>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "core/file_text.h"
 #include "hosting/answer_rules.h"
 #include "quizdata/quiz_file.h"
 
+#define CHECK(condition) ((condition) ? void() : Fail(__LINE__))
+
 namespace {
 
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
+// Stops the run at a broken invariant, naming its line.
+void Fail(int line) {
+    std::fprintf(stderr, "invariant broken at line %d\n", line);
+    std::abort();
 }
 
 QSet<QString> Names(const QStringList& entries, const QString& type) {
@@ -46,13 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         const QString name = kq::AnswerEntryName(*entry, type);
-        Check(!name.isEmpty() && !banned.contains(name));
-        Check(!name.contains(kq::kNoBreakSpace) && name == kq::PlayerName(name));
+        CHECK(!name.isEmpty() && !banned.contains(name));
+        CHECK(!name.contains(kq::kNoBreakSpace) && name == kq::PlayerName(name));
         if (type == kq::kMultipleChoice) {
-            Check(*entry == name + u' ' + entry->back() && entry->back() >= u'1' &&
+            CHECK(*entry == name + u' ' + entry->back() && entry->back() >= u'1' &&
                   entry->back() <= u'9');
         } else {
-            Check(entry->startsWith(name + kq::kNoBreakSpace));
+            CHECK(entry->startsWith(name + kq::kNoBreakSpace));
         }
         answers << *entry;
     }
@@ -60,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QStringList first;
     QStringList last;
     kq::FileAnswers(answers, type, first, last);
-    Check(Names(first, type) == Names(answers, type));
-    Check(Names(last, type) == Names(answers, type));
-    Check(first.size() == Names(answers, type).size() && last.size() == first.size());
+    CHECK(Names(first, type) == Names(answers, type));
+    CHECK(Names(last, type) == Names(answers, type));
+    CHECK(first.size() == Names(answers, type).size() && last.size() == first.size());
     return 0;
 }

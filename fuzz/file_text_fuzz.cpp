@@ -4,16 +4,19 @@
 #include <QStringDecoder>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "core/file_text.h"
 
+#define CHECK(condition) ((condition) ? void() : Fail(__LINE__))
+
 namespace {
 
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
+// Stops the run at a broken invariant, naming its line.
+void Fail(int line) {
+    std::fprintf(stderr, "invariant broken at line %d\n", line);
+    std::abort();
 }
 
 // The input read as UTF-16 code units, with an unpaired surrogate (which no file can hold)
@@ -41,16 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const QString read = kq::DecodeFileText(bytes);
     const QByteArray written = kq::EncodeFileText(read);
-    Check(kq::DecodeFileText(written) == read);
+    CHECK(kq::DecodeFileText(written) == read);
     QStringDecoder windows1252("windows-1252");
     if (!bytes.startsWith("\xEF\xBB\xBF") && read == QString(windows1252.decode(bytes))) {
-        Check(written == bytes);
+        CHECK(written == bytes);
     }
 
     const QString text = AnyText(bytes);
-    Check(kq::DecodeFileText(kq::EncodeFileText(text)) == text);
+    CHECK(kq::DecodeFileText(kq::EncodeFileText(text)) == text);
     const QStringList lines = kq::SplitFileLines(text);
-    Check(kq::SplitFileLines(kq::DecodeFileText(kq::EncodeFileText(kq::JoinLinesCrLf(lines)))) ==
+    CHECK(kq::SplitFileLines(kq::DecodeFileText(kq::EncodeFileText(kq::JoinLinesCrLf(lines)))) ==
           lines);
     return 0;
 }

@@ -3,18 +3,21 @@
 // as the same settings.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "quizdata/settings.h"
+
+#define CHECK(condition) ((condition) ? void() : Fail(__LINE__))
 
 namespace {
 
 constexpr kq::ScreenSize kScreen{15360, 11520};
 
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
+// Stops the run at a broken invariant, naming its line.
+void Fail(int line) {
+    std::fprintf(stderr, "invariant broken at line %d\n", line);
+    std::abort();
 }
 
 QStringList SavedAndRead(const QStringList& lines) {
@@ -23,8 +26,8 @@ QStringList SavedAndRead(const QStringList& lines) {
 
 void CheckPosition(const std::optional<kq::WindowPosition>& position) {
     if (position) {
-        Check(position->top >= 0 && position->top <= kScreen.height - 1000);
-        Check(position->left >= 0 && position->left <= kScreen.width - 1000);
+        CHECK(position->top >= 0 && position->top <= kScreen.height - 1000);
+        CHECK(position->left >= 0 && position->left <= kScreen.width - 1000);
     }
 }
 
@@ -35,10 +38,10 @@ void CheckManager(const QStringList& lines) {
 
     kq::ManagerSettings again;
     kq::ReadManagerSettingsLines(SavedAndRead(kq::ManagerSettingsLines(read)), kScreen, again);
-    Check(again.position == read.position.value_or(kq::WindowPosition{}));
-    Check(again.quizType == read.quizType);
-    Check(again.numRounds == read.numRounds);
-    Check(again.numTBs == read.numTBs);
+    CHECK(again.position == read.position.value_or(kq::WindowPosition{}));
+    CHECK(again.quizType == read.quizType);
+    CHECK(again.numRounds == read.numRounds);
+    CHECK(again.numTBs == read.numTBs);
 }
 
 void CheckConsole(const QStringList& lines) {
@@ -47,17 +50,17 @@ void CheckConsole(const QStringList& lines) {
     CheckPosition(read.position);
     for (const QString* number :
          {&read.cdown, &read.ppq, &read.speedBonus, &read.first, &read.r1Bonus, &read.r2Bonus}) {
-        Check(kq::SettingsNumberValue(*number).has_value());
+        CHECK(kq::SettingsNumberValue(*number).has_value());
     }
 
     kq::ConsoleSettings again;
     kq::ReadConsoleSettingsLines(SavedAndRead(kq::ConsoleSettingsLines(read)), kScreen, again);
-    Check(again.position == read.position.value_or(kq::WindowPosition{}));
-    Check(again.macros == read.macros);
-    Check(again.firstLast == read.firstLast);
+    CHECK(again.position == read.position.value_or(kq::WindowPosition{}));
+    CHECK(again.macros == read.macros);
+    CHECK(again.firstLast == read.firstLast);
     for (const QString* number : {&again.cdown, &again.ppq, &again.speedBonus, &again.first,
                                   &again.r1Bonus, &again.r2Bonus}) {
-        Check(kq::SettingsNumberValue(*number).has_value());
+        CHECK(kq::SettingsNumberValue(*number).has_value());
     }
 }
 

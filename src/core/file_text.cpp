@@ -132,7 +132,9 @@ qsizetype CrLfBreak(const QString& text, qsizetype i) {
 
 QString DecodeFileText(const QByteArray& bytes) {
     if (bytes.startsWith(kUtf8Mark)) {
-        return QString::fromUtf8(QByteArrayView(bytes).sliced(3));
+        // The mark is ours to drop; a second one right after it is the text's own character.
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        return decoder.decode(QByteArrayView(bytes).sliced(3));
     }
     if (IsAscii(bytes)) {
         return QString::fromLatin1(bytes);

@@ -53,9 +53,12 @@ TEST(EncodeFileText, UsesWindows1252UnlessItWouldNotReadBackTheSame) {
         // These Windows-1252 bytes would read back as "é" and as nothing: the mark keeps them.
         {QStringLiteral("Ã©"), "\xEF\xBB\xBF\xC3\x83\xC2\xA9"},
         {QStringLiteral("ï»¿x"), "\xEF\xBB\xBF\xC3\xAF\xC2\xBB\xC2\xBFx"},
+        // A text that starts with the mark's own character keeps it behind the mark.
+        {QStringLiteral("\uFEFFx"), "\xEF\xBB\xBF\xEF\xBB\xBFx"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(EncodeFileText(c.text), c.bytes) << c.text.toStdString();
+        EXPECT_EQ(DecodeFileText(c.bytes), c.text) << c.text.toStdString();
     }
 }
 
