@@ -133,7 +133,8 @@ qsizetype CrLfBreak(const QString& text, qsizetype i) {
 QString DecodeFileText(const QByteArray& bytes) {
     if (bytes.startsWith(kUtf8Mark)) {
         // The mark is ours to drop; a second one right after it is the text's own character.
-        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
+                                                           QStringConverter::Flag::Stateless);
         return decoder.decode(QByteArrayView(bytes).sliced(3));
     }
     if (IsAscii(bytes)) {
