@@ -1,6 +1,6 @@
 // Fuzzes the readers of the two settings files. Whatever the bytes: a window position lies on
 // the screen, a setting that must be a number is one, and what was read is saved and read back
-// as the same settings.
+// as exactly the same settings.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -58,10 +58,9 @@ void CheckConsole(const QStringList& lines) {
     CHECK(again.position == read.position.value_or(kq::WindowPosition{}));
     CHECK(again.macros == read.macros);
     CHECK(again.firstLast == read.firstLast);
-    for (const QString* number : {&again.cdown, &again.ppq, &again.speedBonus, &again.first,
-                                  &again.r1Bonus, &again.r2Bonus}) {
-        CHECK(kq::SettingsNumberValue(*number).has_value());
-    }
+    CHECK(again.cdown == read.cdown && again.ppq == read.ppq);
+    CHECK(again.speedBonus == read.speedBonus && again.first == read.first);
+    CHECK(again.r1Bonus == read.r1Bonus && again.r2Bonus == read.r2Bonus);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cmath>
 
 #include "core/text_rules.h"
 
@@ -68,7 +69,8 @@ int SettingsNumber(const QString& line) {
 std::optional<QString> SettingsNumberValue(const QString& line) {
     const QString value = TrimSpaces(line.section(u',', 0, 0));
     static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-    if (number.match(value).hasMatch()) {
+    // Hundreds of digits are no count of anything: beyond a double's range they are garbage.
+    if (number.match(value).hasMatch() && std::isfinite(NumericValue(value))) {
         return PlainDecimal(NumericValue(value));
     }
     return std::nullopt;

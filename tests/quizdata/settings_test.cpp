@@ -112,9 +112,13 @@ TEST(ConsoleSettings, ANumberLineThatHoldsNoNumberGivesTheLinesDefault) {
         QByteArray line;
         const char* read;  // what line 14 (points per question) reads as
     } cases[] = {
-        {"3", "3"},       {" 007 ", "7"},    {"2.50", "2.5"}, {"-1", "-1"},
-        {"4, five", "4"}, {binary, "1"},     {"", "1"},       {"   ", "1"},
-        {"five", "1"},    {"5 points", "1"}, {",5", "1"},     {"1e3", "1"},
+        {"3", "3"},         {" 007 ", "7"},
+        {"2.50", "2.5"},    {"-1", "-1"},
+        {"4, five", "4"},   {binary, "1"},
+        {"", "1"},          {"   ", "1"},
+        {"five", "1"},      {"5 points", "1"},
+        {",5", "1"},        {"1e3", "1"},
+        {"5.1200", "5.12"}, {QByteArray(400, '9'), "1"},
     };
     test::ScratchFolder folder;
     for (const auto& c : cases) {
