@@ -86,12 +86,16 @@ bool IsAscii(const QByteArray& bytes) {
 // Forces the written bytes out to the disk, so that a rename never puts a file whose blocks
 // were not stored in place of a good one. A device that cannot sync is not an error.
 bool SyncToDisk(QFileDevice& file, QString& reason) {
+    const int fd = file.handle();
+    if (fd < 0) {
+        return true;  // a native handle without a descriptor (Windows): commit() flushes it
+    }
 #if defined(Q_OS_WIN)
-    if (::_commit(file.handle()) == 0) {
+    if (::_commit(fd) == 0) {
         return true;
     }
 #else
-    if (::fsync(file.handle()) == 0 || errno == EINVAL || errno == ENOTSUP) {
+    if (::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP) {
         return true;
     }
 #endif
