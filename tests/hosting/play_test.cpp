@@ -234,7 +234,7 @@ TEST_F(PlayTest, ACountBelowOneSecondIsRefusedAndTheRoundStaysOpen) {
         console->cdown.caption = QString::fromUtf8(typed);
         const qsizetype before = rig.HostLines().size();
         const qint64 start = rig.waiter.now;
-        console->Countdown_Click();
+        rig.Click(console->Countdown);
         EXPECT_EQ(rig.HostLines().size(), before) << typed;
         EXPECT_EQ(rig.waiter.now, start) << typed;
         EXPECT_TRUE(console->Status.caption.startsWith(
@@ -249,7 +249,7 @@ TEST_F(PlayTest, ACountBelowOneSecondIsRefusedAndTheRoundStaysOpen) {
     }
     // The answer still on its way is scored once the host types a real count.
     console->cdown.caption = QStringLiteral("1");
-    console->Countdown_Click();
+    rig.Click(console->Countdown);
     EXPECT_EQ(console->Round_Score[0].items, QStringList{QStringLiteral("Blue Fox 1")});
 }
 
@@ -275,13 +275,13 @@ TEST_F(PlayTest, TheSavedCountIsTheOneTheHostChose) {
         exiting.cdown.caption = QString::fromUtf8(c.typed);
         if (c.exitAfterMs > 0) {
             exitRig.waiter.At(exitRig.waiter.now + c.exitAfterMs,
-                              [&exiting] { exiting.Byeee_Click(); });
+                              [&] { exitRig.Click(exiting.Byeee); });
         }
         if (c.count) {
-            exiting.Countdown_Click();
+            exitRig.Click(exiting.Countdown);
         }
         if (!exiting.closed) {
-            exiting.Byeee_Click();
+            exitRig.Click(exiting.Byeee);
         }
         ConsoleSettings saved;
         ReadConsoleSettings(exitRig.config.File(kConsoleSettingsFile), ScreenSize{15360, 11520},

@@ -131,7 +131,7 @@ TEST(ApplicationOnAFullDisk, LosesNothingAndSaysWhichFileAndWhy) {
     test::RecordingMessageBoxes boxes;
     AppOptions options;
     options.folders = Folders{work, config};
-    options.practice.players = 0;
+    options.world.practice.players = 0;
     Application app(options, boxes, ScreenSize{15360, 11520});
     app.Show();
     const QString reason = QStringLiteral(": ") + disk.Reason() + u'.';
@@ -149,7 +149,8 @@ TEST(ApplicationOnAFullDisk, LosesNothingAndSaysWhichFileAndWhy) {
     EXPECT_EQ(app.console()->Quiz_Title.caption,
               QStringLiteral("Sample Questions for testing quiz program"));
     EXPECT_EQ(app.console()->cdown.caption, QStringLiteral("45"));
-    app.console()->Byeee_Click();
+    QTest::mouseClick(Button(app.consoleWindow()->widgets(), app.console()->Byeee), Qt::LeftButton);
+    QTRY_VERIFY(app.console() == nullptr);
     ASSERT_EQ(boxes.shown.size(), 2);
     EXPECT_EQ(boxes.shown[1].text,
               QStringLiteral("The host console's settings could not be saved to \"%1\"")

@@ -319,8 +319,10 @@ TEST_F(ConsoleWindowTest, ACountTypedWrongIsRefusedWithAHint) {
     const qsizetype said = rig.HostLines().size();
     Click(console.Countdown);
     EXPECT_EQ(rig.HostLines().size(), said);
-    EXPECT_TRUE(Widget<QLabel>(console.Status)->text().startsWith(
-        QStringLiteral("The countdown needs a number of seconds, 1 or more")));
+    EXPECT_TRUE(
+        Widget<QLabel>(console.Status)
+            ->text()
+            .startsWith(QStringLiteral("The countdown needs a number of seconds, 1 or more")));
     EXPECT_EQ(Widget<QComboBox>(console.cdown)->currentText(), QStringLiteral("abc"));
     EXPECT_TRUE(Widget<QComboBox>(console.cdown)->isEnabled());
     EXPECT_TRUE(Widget<QPushButton>(console.Countdown)->isEnabled());
