@@ -13,6 +13,7 @@
 #include "core/app_info.h"
 #include "link/client_world.h"
 #include "link/irc_world.h"
+#include "quizdata/folders.h"
 #include "ui/app_style.h"
 #include "ui/qt_message_boxes.h"
 
@@ -63,7 +64,9 @@ kq::AppOptions ParseCommandLine(const QCoreApplication& app) {
     parser.addVersionOption();
     const QCommandLineOption quizDir(
         QStringLiteral("quiz-dir"),
-        QStringLiteral("Working folder with the quiz files (default: the current folder)."),
+        QStringLiteral("Working folder with the quiz files, the recovery log and the chat spool "
+                       "(default: %1).")
+            .arg(QDir::toNativeSeparators(kq::DefaultWorkDir())),
         QStringLiteral("DIR"));
     const QCommandLineOption configDir(
         QStringLiteral("config-dir"),
@@ -119,7 +122,7 @@ kq::AppOptions ParseCommandLine(const QCoreApplication& app) {
 
     kq::AppOptions options;
     options.folders.workDir =
-        QDir(parser.isSet(quizDir) ? parser.value(quizDir) : QDir::currentPath()).absolutePath();
+        parser.isSet(quizDir) ? QDir(parser.value(quizDir)).absolutePath() : kq::DefaultWorkDir();
     options.folders.configDir = parser.isSet(configDir)
                                     ? QDir(parser.value(configDir)).absolutePath()
                                     : kq::DefaultConfigDir();
@@ -191,6 +194,22 @@ int main(int argc, char* argv[]) {
     const kq::ScreenSize screen = ScreenInTwips();
 
     kq::QtMessageBoxes boxes;
+
+    // One copy per working folder: a second one would share its spool, log and settings. The
+    // folder is made first (the user's data folder is new on a first run); one that cannot be
+    // made or locked is reported by the quiz manager when it cannot write the sample quiz.
+    QDir().mkpath(options.folders.workDir);
+    const kq::WorkingFolderLock lock(options.folders.workDir);
+    if (lock.state() == kq::WorkingFolderLock::State::InUse) {
+        const QString message = lock.InUseMessage();
+        std::fprintf(stderr, "kestrine-quiz: %s\n", qPrintable(message));
+        // Nobody could see or answer a box on the offscreen platform: it would wait forever.
+        if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
+            boxes.ShowOk(message, kq::ApplicationTitle());
+        }
+        return 1;
+    }
+
     kq::Application program(options, boxes, screen,
                             [&boxes](QWidget* window) { boxes.SetParent(window); });
     // Closing the quiz manager ends the program, whatever other windows are open.

@@ -144,11 +144,18 @@ void QuizManager::Select_Click() {
 
 void QuizManager::Delete_Quiz_Click() {
     if (Quiz_List.selected >= 0 && Quiz_List.selected < quizFileNames.size()) {
+        // One click, as ever, but nothing is lost: the quiz can be brought back.
         const QString fileName = quizFileNames[Quiz_List.selected];
-        QFile file(folders_.WorkFile(fileName));
-        if (!file.remove()) {
+        const Discarded discarded = DiscardFile(folders_.WorkFile(fileName), folders_.workDir);
+        if (!discarded.ok) {
             Tell(QStringLiteral("The quiz \"%1\" could not be deleted: %2.")
-                     .arg(fileName, file.errorString()));
+                     .arg(fileName, discarded.error));
+        } else if (showNote) {
+            showNote(discarded.toTrash
+                         ? QStringLiteral("\"%1\" was moved to the trash.").arg(fileName)
+                         : QStringLiteral("\"%1\" was moved to the folder \"%2\" of the quiz "
+                                          "folder.")
+                               .arg(fileName, kDeletedFolder));
         }
     }
     Quiz_Data.items.clear();
@@ -186,6 +193,10 @@ void QuizManager::WriteSettings() {
 
 void QuizManager::About1_Click() {
     boxes_.ShowOk(AboutText(), ApplicationTitle());
+}
+
+QString QuizManager::WorkFolderLine() const {
+    return QStringLiteral("Quiz folder: ") + QDir::toNativeSeparators(folders_.workDir);
 }
 
 void QuizManager::Tell(const QString& message) {

@@ -157,7 +157,13 @@ public:
     std::function<void()> closeConsole;
     std::function<void()> closeWindow;
 
+    // A passing note for the host (where a deleted quiz went); the view shows it for a while.
+    std::function<void(const QString&)> showNote;
+
     const Folders& folders() const { return folders_; }
+
+    // The line that tells the host where the quiz files are.
+    QString WorkFolderLine() const;
 
 private:
     void BuildRightSide();

@@ -5,6 +5,15 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <bitset>
+#include <cerrno>
+#include <optional>
+
+#if defined(Q_OS_WIN)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace kq {
 
@@ -14,10 +23,55 @@ constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 
 const char* const kCodePage = "windows-1252";
 
-bool IsValidUtf8(const QByteArray& bytes) {
-    QStringDecoder decoder(QStringConverter::Utf8);
-    const QString text = decoder.decode(bytes);  // decode() is lazy until turned into a QString
-    return !decoder.hasError();
+// The characters from U+0080 to U+07FF that Windows-1252 has: those of its bytes 0x80 to 0xFF.
+// In UTF-8 these are the two-byte sequences, the only ones that ordinary Windows-1252 text
+// forms by chance (a capital accented letter followed by a symbol such as ’).
+class TwoByteRepertoire {
+public:
+    TwoByteRepertoire() {
+        QByteArray upper;
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            upper.append(static_cast<char>(b));
+        }
+        QStringDecoder decoder(kCodePage);
+        const QString chars = decoder.decode(upper);
+        for (QChar c : chars) {
+            if (c.unicode() < kEnd) {
+                has_.set(c.unicode());
+            }
+        }
+    }
+
+    // Whether every character of `text` from U+0080 to U+07FF is one of Windows-1252's.
+    bool Covers(const QString& text) const {
+        for (QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u >= 0x80 && u < kEnd && !has_.test(u)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    static constexpr char16_t kEnd = 0x800;
+    std::bitset<kEnd> has_;
+};
+
+const TwoByteRepertoire& Repertoire() {
+    static const TwoByteRepertoire repertoire;
+    return repertoire;
+}
+
+// The bytes as UTF-8 when every one of them belongs to a complete, valid sequence. Stateless, so
+// that a sequence cut off at the end counts as an error instead of "more to come".
+std::optional<QString> StrictUtf8(QByteArrayView bytes) {
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        return std::nullopt;
+    }
+    return text;
 }
 
 bool IsAscii(const QByteArray& bytes) {
@@ -27,6 +81,26 @@ bool IsAscii(const QByteArray& bytes) {
         }
     }
     return true;
+}
+
+// Forces the written bytes out to the disk, so that a rename never puts a file whose blocks
+// were not stored in place of a good one. A device that cannot sync is not an error.
+bool SyncToDisk(QFileDevice& file, QString& reason) {
+    const int fd = file.handle();
+    if (fd < 0) {
+        return true;  // a native handle without a descriptor (Windows): commit() flushes it
+    }
+#if defined(Q_OS_WIN)
+    if (::_commit(fd) == 0) {
+        return true;
+    }
+#else
+    if (::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP) {
+        return true;
+    }
+#endif
+    reason = qt_error_string(errno);
+    return false;
 }
 
 template <typename IsBreak>
@@ -62,13 +136,16 @@ qsizetype CrLfBreak(const QString& text, qsizetype i) {
 
 QString DecodeFileText(const QByteArray& bytes) {
     if (bytes.startsWith(kUtf8Mark)) {
-        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+        // The mark is ours to drop; a second one right after it is the text's own character.
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
+                                                           QStringConverter::Flag::Stateless);
+        return decoder.decode(QByteArrayView(bytes).sliced(3));
     }
     if (IsAscii(bytes)) {
         return QString::fromLatin1(bytes);
     }
-    if (IsValidUtf8(bytes)) {
-        return QString::fromUtf8(bytes);
+    if (std::optional<QString> utf8 = StrictUtf8(bytes); utf8 && Repertoire().Covers(*utf8)) {
+        return *std::move(utf8);
     }
     QStringDecoder decoder(kCodePage);
     return decoder.decode(bytes);
@@ -77,7 +154,7 @@ QString DecodeFileText(const QByteArray& bytes) {
 QByteArray EncodeFileText(const QString& text) {
     QStringEncoder encoder(kCodePage);
     QByteArray bytes = encoder.encode(text);
-    if (!encoder.hasError()) {
+    if (!encoder.hasError() && DecodeFileText(bytes) == text) {
         return bytes;
     }
     return QByteArray(kUtf8Mark) + text.toUtf8();
@@ -132,21 +209,32 @@ FileResult ReadFileLines(const QString& path, QStringList& lines, qint64 maxByte
     return result;
 }
 
-FileResult WriteFileLines(const QString& path, const QStringList& lines) {
+FileResult WriteFileBytes(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return FileResult::Failure(file.errorString());
     }
-    const QByteArray bytes = EncodeFileText(JoinLinesCrLf(lines));
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return FileResult::Failure(reason);
+    // QSaveFile::commit() does not see a failure of the buffered write that its own flush
+    // meets (a full disk) and would rename the short file over the good one: every step is
+    // checked here first. The temporary file goes when `file` does.
+    QString reason;
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        reason = file.errorString();
+    } else if (SyncToDisk(file, reason) && file.commit()) {
+        return FileResult::Success();
+    } else if (reason.isEmpty()) {
+        reason = file.errorString();
     }
-    if (!file.commit()) {
-        return FileResult::Failure(file.errorString());
-    }
-    return FileResult::Success();
+    file.cancelWriting();
+    return FileResult::Failure(reason);
+}
+
+FileResult WriteTextFile(const QString& path, const QString& text) {
+    return WriteFileBytes(path, EncodeFileText(text));
+}
+
+FileResult WriteFileLines(const QString& path, const QStringList& lines) {
+    return WriteTextFile(path, JoinLinesCrLf(lines));
 }
 
 FileResult DeleteFile(const QString& path) {

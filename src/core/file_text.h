@@ -2,6 +2,14 @@
 // that quiz files move unchanged between hosts; a text with characters Windows-1252 cannot hold
 // is written as UTF-8 behind a byte-order mark instead, so nothing the host typed becomes "?".
 // Readers accept both, and also UTF-8 without a mark, as a text editor on this system saves it.
+//
+// Bytes without a mark can often be read either way: "É’" in Windows-1252 is C9 92, which is
+// also valid UTF-8 for "ɒ". Reading Windows-1252 as UTF-8 changes the text, and the next save
+// makes the change permanent; reading UTF-8 as Windows-1252 shows odd characters but keeps every
+// byte. So UTF-8 without a mark is taken only where it is what an editor writes for text that
+// Windows-1252 could hold (accents, curly quotes, the euro sign), and the writer adds the mark
+// whenever its Windows-1252 bytes would be read back as anything else. Every text the program
+// writes therefore reads back exactly as it was.
 #pragma once
 
 #include <QByteArray>
@@ -19,11 +27,14 @@ struct FileResult {
     static FileResult Failure(QString reason) { return {false, std::move(reason)}; }
 };
 
-// Bytes from a file as text: UTF-8 when marked as such or when the bytes are valid UTF-8,
-// Windows-1252 otherwise.
+// Bytes from a file as text: UTF-8 when they start with its byte-order mark (an invalid byte then
+// reads as U+FFFD); otherwise UTF-8 when the bytes are valid UTF-8 throughout (a sequence cut off
+// at the end is invalid too) and each character they give below U+0800 is one Windows-1252 has;
+// Windows-1252 in every other case.
 QString DecodeFileText(const QByteArray& bytes);
 
-// Text as file bytes: Windows-1252 when every character fits, otherwise UTF-8 with a mark.
+// Text as file bytes: Windows-1252 when every character fits and DecodeFileText reads the bytes
+// back as the same text, otherwise UTF-8 with a mark.
 QByteArray EncodeFileText(const QString& text);
 
 // Lines of a quiz, settings or log file: a line ends at CR, CR LF or a lone LF. The text after
@@ -46,8 +57,15 @@ FileResult ReadTextFile(const QString& path, QString& text, qint64 maxBytes = 64
 FileResult ReadFileLines(const QString& path, QStringList& lines,
                          qint64 maxBytes = 64 * 1024 * 1024);
 
-// Replaces a file with the given lines, each ended by CR LF. The new text goes to a temporary
-// file that is renamed over the old one, so a crash or a full disk leaves the old file whole.
+// Replaces a file with the given bytes. They go to a temporary file beside it, which is written,
+// flushed and synced to the disk, each step checked, and only then renamed over the old file: a
+// crash, a full disk or any other failure leaves the old file whole and says why.
+FileResult WriteFileBytes(const QString& path, const QByteArray& bytes);
+
+// Replaces a file with the text (EncodeFileText), as WriteFileBytes does.
+FileResult WriteTextFile(const QString& path, const QString& text);
+
+// Replaces a file with the given lines, each ended by CR LF, as WriteFileBytes does.
 FileResult WriteFileLines(const QString& path, const QStringList& lines);
 
 // Deletes a file; a file that is not there counts as deleted.

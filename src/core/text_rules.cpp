@@ -1,7 +1,10 @@
 #include "core/text_rules.h"
 
+#include <QLocale>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace kq {
 
@@ -24,25 +27,35 @@ double NumericValue(const QString& text) {
         negative = text[i] == u'-';
         ++i;
     }
-    double value = 0.0;
+    // The digits and the fraction, as plain ASCII for the exact conversion below.
+    std::string number;
     bool anyDigit = false;
     while (i < n && IsDigit(text[i])) {
-        value = value * 10.0 + (text[i].unicode() - u'0');
+        number += static_cast<char>(text[i].unicode());
         anyDigit = true;
         ++i;
     }
     if (i < n && text[i] == u'.') {
+        number += '.';
         ++i;
-        double scale = 0.1;
         while (i < n && IsDigit(text[i])) {
-            value += (text[i].unicode() - u'0') * scale;
-            scale /= 10.0;
+            number += static_cast<char>(text[i].unicode());
             anyDigit = true;
             ++i;
         }
     }
     if (!anyDigit) {
         return 0.0;
+    }
+    // Correctly rounded and independent of the locale: "5.12" is the double nearest 5.12, not
+    // a sum of tenths and hundredths that drifts from it.
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value,
+                                              std::chars_format::fixed);
+    if (error == std::errc::result_out_of_range) {
+        // Too small when the first digit that is not 0 stands after the point; else too large.
+        const bool tiny = number.find_first_of("123456789") > number.find('.');
+        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
     }
     return negative ? -value : value;
 }
@@ -99,12 +112,8 @@ QString PlainDecimal(double value) {
     if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 9.0e15) {
         return QString::number(static_cast<long long>(value));
     }
-    // Shortest text that reads back as the same number; never exponent form for ordinary values.
-    QString text = QString::number(value, 'f', 15);
-    while (text.contains(u'.') && (text.endsWith(u'0') || text.endsWith(u'.'))) {
-        text.chop(1);
-    }
-    return text;
+    // The shortest text that reads back as the same number, never in exponent form.
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
 int InStr(const QString& haystack, const QString& needle, int start) {

@@ -14,6 +14,12 @@ const QString kEspFrom = QStringLiteral("ESP from");
 
 }  // namespace
 
+QString PlayerName(const QString& sender) {
+    QString name = sender;
+    name.replace(kNoBreakSpace, u' ');
+    return TrimSpaces(name);
+}
+
 std::optional<QString> AnswerEntryFromLine(const QString& line, const QString& quizType,
                                            const QSet<QString>& banned) {
     const QString trimmed = TrimSpaces(line);
@@ -25,7 +31,7 @@ std::optional<QString> AnswerEntryFromLine(const QString& line, const QString& q
     if (colon < 0) {
         return std::nullopt;
     }
-    const QString name = TrimSpaces(message.left(colon));
+    const QString name = PlayerName(message.left(colon));
     const QString reply = TrimSpaces(message.mid(colon + 1));
     if (name.isEmpty() || banned.contains(name)) {
         return std::nullopt;

@@ -12,10 +12,15 @@ namespace kq {
 
 inline constexpr QChar kNoBreakSpace = QChar(0x00A0);
 
+// A sender's name as the program keeps it: each no-break space read as an ordinary blank, then
+// blanks trimmed at both ends. The no-break space separates name and answer in an answer entry,
+// so a name that held one would be filed, scored and banned as another player.
+QString PlayerName(const QString& sender);
+
 // The answer entry a transcript line gives for the quiz type, if it is a valid private answer
 // from a player not in `banned`. The sender is the text between "ESP from" and the first colon,
-// trimmed; the reply is the text after that colon, trimmed. (Taking the last colon instead would
-// let a player invent other players: "ESP from Bob: x: 3".)
+// read by PlayerName; the reply is the text after that colon, trimmed. (Taking the last colon
+// instead would let a player invent other players: "ESP from Bob: x: 3".)
 std::optional<QString> AnswerEntryFromLine(const QString& line, const QString& quizType,
                                            const QSet<QString>& banned);
 

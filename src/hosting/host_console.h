@@ -265,6 +265,8 @@ private:
     int running_ = 0;         // handlers running, nested ones included
     int waitingAtDepth_ = 0;  // the depth whose countdown is in a one-second wait, 0 for none
     std::vector<PendingEvent> pending_;
+    QString chosenCount_;  // the count the host last chose or restored: what is saved
+    bool counting_ = false;
 };
 
 }  // namespace kq

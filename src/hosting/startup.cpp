@@ -4,6 +4,7 @@
 
 #include "core/app_info.h"
 #include "core/text_rules.h"
+#include "hosting/countdown_rules.h"
 #include "hosting/host_console.h"
 
 namespace kq {
@@ -125,6 +126,7 @@ void HostConsole::ReadSettings() {
         shared_.MacroText[n] = settings.macros[n - 1];
     }
     cdown.caption = settings.cdown;
+    chosenCount_ = settings.cdown;
     ppq.caption = settings.ppq;
     ppq_Change();
     speed_bonus.caption = settings.speedBonus;
@@ -140,7 +142,9 @@ void HostConsole::WriteSettings() {
     for (int n = 1; n <= kMacroCount; ++n) {
         settings.macros[n - 1] = shared_.MacroText[n];
     }
-    settings.cdown = cdown.caption;
+    // Never the seconds left of a count, nor a count that would be refused.
+    settings.cdown =
+        counting_ || CountdownSeconds(cdown.caption) < 1 ? chosenCount_ : cdown.caption;
     settings.ppq = ppq.caption;
     settings.speedBonus = speed_bonus.caption;
     settings.first = first.caption;

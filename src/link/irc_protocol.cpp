@@ -55,7 +55,8 @@ IrcMessage ParseIrcLine(const QByteArray& line) {
 }
 
 QString DecodeIrcText(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringConverter::Utf8);
+    // Stateless: a sequence cut off at the end is an error, not "more to come".
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError()) {
         return text;

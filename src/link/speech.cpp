@@ -1,6 +1,5 @@
 #include "link/speech.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include "core/app_info.h"
@@ -71,18 +70,13 @@ void Speech::WACapture() {
     const QString spooled = WorldsAwayText + QStringLiteral("\r\n");
     // The spool file is left for the host to look at; the lines are taken from the same text
     // in memory, so a folder that cannot be written costs nothing but the file.
-    QFile spool(spoolPath_);
-    const QByteArray bytes = EncodeFileText(spooled);
-    if (!spool.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        spool.write(bytes) != bytes.size()) {
-        if (!spoolHintShown_) {
-            Hint(QStringLiteral("The chat could not be copied to \"%1\" (%2); answers are read "
-                                "from memory instead.")
-                     .arg(QFileInfo(spoolPath_).fileName(), spool.errorString()));
-            spoolHintShown_ = true;
-        }
+    const FileResult spool = WriteTextFile(spoolPath_, spooled);
+    if (!spool.ok && !spoolHintShown_) {
+        Hint(QStringLiteral("The chat could not be copied to \"%1\" (%2); answers are read "
+                            "from memory instead.")
+                 .arg(QFileInfo(spoolPath_).fileName(), spool.error));
+        spoolHintShown_ = true;
     }
-    spool.close();
     WAList = SplitTranscriptLines(spooled);
 }
 

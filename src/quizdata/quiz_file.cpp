@@ -126,6 +126,12 @@ QuizLoadResult ReadQuizFile(const QString& path, QuestionTable& table, QuizHeade
         result.reason = read.error;
         return result;
     }
+    return ReadQuizLines(lines, table, header);
+}
+
+QuizLoadResult ReadQuizLines(const QStringList& lines, QuestionTable& table, QuizHeader& header) {
+    table.Clear();
+    header = QuizHeader();
     LineReader in(lines);
 
     QString line;

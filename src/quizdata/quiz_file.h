@@ -95,6 +95,9 @@ struct QuizLoadResult {
 // everything read before a failure, which the result describes.
 QuizLoadResult ReadQuizFile(const QString& path, QuestionTable& table, QuizHeader& header);
 
+// The same reading over the lines of a quiz file.
+QuizLoadResult ReadQuizLines(const QStringList& lines, QuestionTable& table, QuizHeader& header);
+
 // "Text after the colon": everything after the first ":" of the line, untrimmed; the whole line
 // when it has no colon.
 QString TextAfterColon(const QString& line);

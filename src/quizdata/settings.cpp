@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cmath>
 
 #include "core/text_rules.h"
 
@@ -65,13 +66,18 @@ int SettingsNumber(const QString& line) {
     return RoundHalfEven(NumericValue(line.section(u',', 0, 0)));
 }
 
-QString SettingsSingleValue(const QString& line) {
+std::optional<QString> SettingsNumberValue(const QString& line) {
     const QString value = TrimSpaces(line.section(u',', 0, 0));
     static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-    if (number.match(value).hasMatch()) {
+    // Hundreds of digits are no count of anything: beyond a double's range they are garbage.
+    if (number.match(value).hasMatch() && std::isfinite(NumericValue(value))) {
         return PlainDecimal(NumericValue(value));
     }
-    return value;
+    return std::nullopt;
+}
+
+QString SettingsSingleValue(const QString& line) {
+    return SettingsNumberValue(line).value_or(TrimSpaces(line.section(u',', 0, 0)));
 }
 
 QString SettingsNumberLine(int value) {
@@ -80,7 +86,15 @@ QString SettingsNumberLine(int value) {
 }
 
 void ReadManagerSettings(const QString& path, ScreenSize screen, ManagerSettings& settings) {
-    const QStringList lines = ReadSettingsLines(path);
+    ReadManagerSettingsLines(ReadSettingsLines(path), screen, settings);
+}
+
+void ReadConsoleSettings(const QString& path, ScreenSize screen, ConsoleSettings& settings) {
+    ReadConsoleSettingsLines(ReadSettingsLines(path), screen, settings);
+}
+
+void ReadManagerSettingsLines(const QStringList& lines, ScreenSize screen,
+                              ManagerSettings& settings) {
     ReadPosition(lines, screen, settings.position);
     if (lines.size() > 2) {
         settings.quizType = lines[2];
@@ -93,34 +107,54 @@ void ReadManagerSettings(const QString& path, ScreenSize screen, ManagerSettings
     }
 }
 
-void ReadConsoleSettings(const QString& path, ScreenSize screen, ConsoleSettings& settings) {
-    const QStringList lines = ReadSettingsLines(path);
+void ReadConsoleSettingsLines(const QStringList& lines, ScreenSize screen,
+                              ConsoleSettings& settings) {
     ReadPosition(lines, screen, settings.position);
     for (int n = 0; n < kMacroCount && 2 + n < lines.size(); ++n) {
         settings.macros[n] = lines[2 + n];
     }
-    QString* const values[] = {&settings.cdown,  &settings.ppq,       &settings.speedBonus,
-                               &settings.first,  &settings.firstLast, &settings.r1Bonus,
-                               &settings.r2Bonus};
+    // Lines 13 to 19. The counts and points are numbers: a line that holds anything else keeps
+    // the default, as a missing line does, so a garbled file is never spoken or scored.
+    struct Value {
+        QString* setting;
+        bool number;
+    };
+    const Value values[] = {{&settings.cdown, true},      {&settings.ppq, true},
+                            {&settings.speedBonus, true}, {&settings.first, true},
+                            {&settings.firstLast, false}, {&settings.r1Bonus, true},
+                            {&settings.r2Bonus, true}};
     for (int i = 0; i < 7 && 12 + i < lines.size(); ++i) {
-        *values[i] = SettingsSingleValue(lines[12 + i]);
+        const QString& line = lines[12 + i];
+        if (!values[i].number) {
+            *values[i].setting = SettingsSingleValue(line);
+        } else if (const std::optional<QString> number = SettingsNumberValue(line)) {
+            *values[i].setting = *number;
+        }
     }
 }
 
-FileResult WriteManagerSettings(const QString& path, const ManagerSettings& settings) {
+QStringList ManagerSettingsLines(const ManagerSettings& settings) {
     QStringList lines = PositionLines(settings.position);
     lines << settings.quizType << settings.numRounds << settings.numTBs;
-    return WriteSettingsLines(path, lines);
+    return lines;
 }
 
-FileResult WriteConsoleSettings(const QString& path, const ConsoleSettings& settings) {
+QStringList ConsoleSettingsLines(const ConsoleSettings& settings) {
     QStringList lines = PositionLines(settings.position);
     for (const QString& macro : settings.macros) {
         lines << macro;
     }
     lines << settings.cdown << settings.ppq << settings.speedBonus << settings.first
           << settings.firstLast << settings.r1Bonus << settings.r2Bonus;
-    return WriteSettingsLines(path, lines);
+    return lines;
+}
+
+FileResult WriteManagerSettings(const QString& path, const ManagerSettings& settings) {
+    return WriteSettingsLines(path, ManagerSettingsLines(settings));
+}
+
+FileResult WriteConsoleSettings(const QString& path, const ConsoleSettings& settings) {
+    return WriteSettingsLines(path, ConsoleSettingsLines(settings));
 }
 
 QString SettingsNotSavedMessage(const QString& whose, const QString& path,

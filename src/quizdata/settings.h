@@ -1,10 +1,12 @@
 // The two settings files: "quizsetu.ini" for the quiz manager and "quizplay.ini" for the host
 // console, one value per line. Reading never fails: a missing, short or garbled file leaves the
-// values it does not supply as the caller set them (their defaults). Writing replaces the file
+// values it does not supply as the caller set them (their defaults), and so does a line that
+// should hold a number and holds something else. Writing replaces the file
 // whole, so an interrupted write leaves the old one intact.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <optional>
 
@@ -53,10 +55,20 @@ struct ConsoleSettings {
 void ReadManagerSettings(const QString& path, ScreenSize screen, ManagerSettings& settings);
 void ReadConsoleSettings(const QString& path, ScreenSize screen, ConsoleSettings& settings);
 
+// The same readings over the lines of a settings file.
+void ReadManagerSettingsLines(const QStringList& lines, ScreenSize screen,
+                              ManagerSettings& settings);
+void ReadConsoleSettingsLines(const QStringList& lines, ScreenSize screen,
+                              ConsoleSettings& settings);
+
 // Writes every line from `settings`, creating the settings folder when it is missing. The position,
 // when the caller has none, is written as 0.
 FileResult WriteManagerSettings(const QString& path, const ManagerSettings& settings);
 FileResult WriteConsoleSettings(const QString& path, const ConsoleSettings& settings);
+
+// The lines those write.
+QStringList ManagerSettingsLines(const ManagerSettings& settings);
+QStringList ConsoleSettingsLines(const ConsoleSettings& settings);
 
 // The host's message for settings that could not be saved: "<whose> settings could not be
 // saved to "<path>": <reason>."
@@ -69,6 +81,10 @@ int SettingsNumber(const QString& line);
 // A settings line read as a single value: the text up to the first comma, blanks around it
 // dropped, and a number shown in plain decimal ("020" gives "20").
 QString SettingsSingleValue(const QString& line);
+
+// The single value of a line when it is a number, in plain decimal; none when it is anything
+// else (empty, words, binary).
+std::optional<QString> SettingsNumberValue(const QString& line);
 
 // A number as the settings files write it: a blank before it unless it is negative, and a blank
 // after it.

@@ -1,13 +1,48 @@
 #include "ui/manager_window.h"
 
 #include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
 
 namespace kq {
+
+namespace {
+
+// How long a note stays in the status bar before the quiz folder shows again.
+constexpr int kNoteMs = 15000;
+
+}  // namespace
 
 ManagerWindow::ManagerWindow(QuizManager& model, QWidget* parent)
     : ModelWindow(model, /*fixedSize=*/false, parent), model_(model) {
     setObjectName(QStringLiteral("Setup_Quiz"));
+    BuildStatusBar();
     Refresh();
+}
+
+void ManagerWindow::BuildStatusBar() {
+    // Below the canvas, so that the controls keep their places: where the quiz files are, and
+    // for a while after a deletion, where the quiz went.
+    auto* folder = new QLabel(model_.WorkFolderLine());
+    folder->setObjectName(QStringLiteral("Work_Folder"));
+    folder->setTextFormat(Qt::PlainText);
+    folder->setToolTip(QStringLiteral("The quiz files are kept in this folder"));
+    folder->setAccessibleName(QStringLiteral("Quiz folder"));
+    statusBar()->addWidget(folder, 1);
+    statusBar()->setSizeGripEnabled(false);
+    model_.showNote = [this](const QString& note) { statusBar()->showMessage(note, kNoteMs); };
+}
+
+void ManagerWindow::Refresh() {
+    ModelWindow::Refresh();
+    // The generic window has just sized itself for the canvas and the menu when it has exactly
+    // that size: the status bar's height goes on top, so that the canvas keeps its height.
+    const QSize forCanvas(TwipsToPixels(model_.Width()),
+                          TwipsToPixels(model_.Height()) + menuBar()->sizeHint().height());
+    if (size() == forCanvas) {
+        resize(forCanvas.width(), forCanvas.height() + statusBar()->sizeHint().height());
+    }
 }
 
 void ManagerWindow::closeEvent(QCloseEvent* event) {

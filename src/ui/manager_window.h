@@ -1,5 +1,6 @@
-// The quiz manager's window: the generic model window over QuizManager. Closing it (by "Exit"
-// or by its frame) saves the settings and ends the program.
+// The quiz manager's window: the generic model window over QuizManager, with a status bar below
+// that names the quiz folder. Closing it (by "Exit" or by its frame) saves the settings and ends
+// the program.
 #pragma once
 
 #include <functional>
@@ -13,6 +14,9 @@ class ManagerWindow : public ModelWindow {
 public:
     explicit ManagerWindow(QuizManager& model, QWidget* parent = nullptr);
 
+    // Also gives the status bar below the canvas its room.
+    void Refresh() override;
+
     // Called after the window has closed and saved its settings.
     std::function<void()> onClosed;
 
@@ -20,6 +24,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void BuildStatusBar();
+
     QuizManager& model_;
 };
 

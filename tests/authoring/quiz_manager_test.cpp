@@ -26,6 +26,7 @@ protected:
         ASSERT_GE(manager->Quiz_List.selected, 0) << entry.toStdString();
     }
 
+    test::ScratchTrash trash;
     test::ScratchFolder work;
     test::ScratchFolder config;
     test::RecordingMessageBoxes boxes;
@@ -81,6 +82,52 @@ TEST_F(QuizManagerTest, AQuizWithALowerCaseExtensionIsViewedPlayedAndDeletedUnde
     EXPECT_TRUE(m.Quiz_Data.items.isEmpty());
 }
 
+TEST_F(QuizManagerTest, DeleteQuizMovesTheFileToTheTrashFromWhereItCanComeBack) {
+    work.Write(QStringLiteral("mine.KTZ"), "Date: today\r\n");
+    QuizManager& m = Start();
+    QStringList notes;
+    m.showNote = [&](const QString& note) { notes << note; };
+    SelectEntry(QStringLiteral("mine"));
+    m.Delete_Quiz_Click();
+
+    EXPECT_FALSE(work.Exists(QStringLiteral("mine.KTZ")));
+    EXPECT_EQ(m.Quiz_List.items, QStringList{QStringLiteral("Sample2")});
+    QFile trashed(trash.File(QStringLiteral("mine.KTZ")));
+    ASSERT_TRUE(trashed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(trashed.readAll(), QByteArray("Date: today\r\n"));
+    QFile info(trash.Info(QStringLiteral("mine.KTZ")));
+    ASSERT_TRUE(info.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(info.readAll().contains("Path=" + QFile::encodeName(work.File("mine.KTZ"))));
+    EXPECT_EQ(notes, QStringList{QStringLiteral("\"mine.KTZ\" was moved to the trash.")});
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST(QuizManagerWithoutTrash, DeleteQuizMovesTheFileIntoTheDeletedFolder) {
+    test::ScratchTrash noTrash(false);
+    test::ScratchFolder work;
+    test::ScratchFolder config;
+    test::RecordingMessageBoxes boxes;
+    QuizManager m(Folders{work.path(), config.path()}, boxes, kScreen);
+    m.Form_Load();
+    QStringList notes;
+    m.showNote = [&](const QString& note) { notes << note; };
+    for (const QByteArray& text : {QByteArray("first\r\n"), QByteArray("second\r\n")}) {
+        work.Write(QStringLiteral("mine.KTZ"), text);
+        m.RefreshQuizList();
+        m.Quiz_List.selected = static_cast<int>(m.Quiz_List.items.indexOf(QStringLiteral("mine")));
+        m.Delete_Quiz_Click();
+    }
+    EXPECT_FALSE(work.Exists(QStringLiteral("mine.KTZ")));
+    EXPECT_EQ(work.Read(QStringLiteral("deleted/mine.KTZ")), QByteArray("first\r\n"));
+    EXPECT_EQ(work.Read(QStringLiteral("deleted/mine (2).KTZ")), QByteArray("second\r\n"));
+    EXPECT_EQ(m.Quiz_List.items, QStringList{QStringLiteral("Sample2")});
+    ASSERT_EQ(notes.size(), 2);
+    EXPECT_EQ(
+        notes[0],
+        QStringLiteral("\"mine.KTZ\" was moved to the folder \"deleted\" of the quiz folder."));
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
 TEST_F(QuizManagerTest, SelectAndDeleteWithNothingSelected) {
     QuizManager& m = Start();
     bool opened = false;
@@ -100,6 +147,7 @@ TEST_F(QuizManagerTest, SelectAndDeleteWithNothingSelected) {
 
 TEST_F(QuizManagerTest, DeletingTheSampleLastsUntilTheNextStart) {
     QuizManager& m = Start();
+    EXPECT_EQ(m.WorkFolderLine(), QStringLiteral("Quiz folder: ") + work.path());
     SelectEntry(QStringLiteral("Sample2"));
     m.Delete_Quiz_Click();
     EXPECT_FALSE(work.Exists(QStringLiteral("Sample2.KTZ")));

@@ -1,22 +1,99 @@
 #include "core/file_text.h"
 
 #include <gtest/gtest.h>
+#include <QStringDecoder>
+#include <random>
 
+#include "support/full_disk.h"
+#include "support/random_text.h"
 #include "support/test_support.h"
 
 namespace kq {
 namespace {
 
-TEST(DecodeFileText, AcceptsWindows1252AndUtf8WithOrWithoutMark) {
-    EXPECT_EQ(DecodeFileText(QByteArray("caf\xE9 \x80")), QStringLiteral("café €"));
-    EXPECT_EQ(DecodeFileText(QByteArray("caf\xC3\xA9")), QStringLiteral("café"));
-    EXPECT_EQ(DecodeFileText(QByteArray("\xEF\xBB\xBF\xE4\xB8\xAD")), QStringLiteral("中"));
-    EXPECT_EQ(DecodeFileText(QByteArray("plain")), QStringLiteral("plain"));
+TEST(DecodeFileText, ReadsEachFileAsItsWriterMeantIt) {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"Windows-1252", "caf\xE9 \x80", QStringLiteral("café €")},
+        {"plain ASCII", "plain", QStringLiteral("plain")},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF\xE4\xB8\xAD \xCE\xB1", QStringLiteral("中 α")},
+        {"an editor's UTF-8: accents", "caf\xC3\xA9 na\xC3\xAFve", QStringLiteral("café naïve")},
+        {"an editor's UTF-8: quotes, dashes, euro, oe",
+         "\xE2\x80\x9CL\xE2\x80\x99\xC5\x93uvre\xE2\x80\x9D \xE2\x80\x93 5\xE2\x82\xAC",
+         QStringLiteral("“L’œuvre” – 5€")},
+        {"an editor's UTF-8 beyond Windows-1252 (three bytes)", "\xE4\xB8\xAD\xE6\x96\x87",
+         QStringLiteral("中文")},
+        // Windows-1252 text whose bytes happen to be valid UTF-8 ("ɒ"): the letters stay.
+        {"CAFÉ’S in Windows-1252", "CAF\xC9\x92S", QStringLiteral("CAFÉ’S")},
+        {"É… in Windows-1252", "\xC9\x85", QStringLiteral("É…")},
+        // A UTF-8 sequence cut off at the very end is an invalid byte like any other.
+        {"a cut-off sequence at the end", "Comment: Caf\xE9", QStringLiteral("Comment: Café")},
+        {"a cut-off sequence after UTF-8", "caf\xC3\xA9 \xE2\x80", QStringLiteral("cafÃ© â€")},
+        {"a cut-off sequence after the mark",
+         "\xEF\xBB\xBF"
+         "Caf\xC3",
+         QStringLiteral("Caf\uFFFD")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DecodeFileText(c.bytes), c.text) << c.what;
+    }
 }
 
-TEST(EncodeFileText, UsesWindows1252UnlessACharacterDoesNotFit) {
-    EXPECT_EQ(EncodeFileText(QStringLiteral("café €")), QByteArray("caf\xE9 \x80"));
-    EXPECT_EQ(EncodeFileText(QStringLiteral("中 x")), QByteArray("\xEF\xBB\xBF\xE4\xB8\xAD x"));
+TEST(EncodeFileText, UsesWindows1252UnlessItWouldNotReadBackTheSame) {
+    const struct {
+        QString text;
+        QByteArray bytes;
+    } cases[] = {
+        {QStringLiteral("café €"), "caf\xE9 \x80"},
+        {QStringLiteral("CAFÉ’S"), "CAF\xC9\x92S"},
+        {QStringLiteral("中 x"), "\xEF\xBB\xBF\xE4\xB8\xAD x"},
+        // These Windows-1252 bytes would read back as "é" and as nothing: the mark keeps them.
+        {QStringLiteral("Ã©"), "\xEF\xBB\xBF\xC3\x83\xC2\xA9"},
+        {QStringLiteral("ï»¿x"), "\xEF\xBB\xBF\xC3\xAF\xC2\xBB\xC2\xBFx"},
+        // A text that starts with the mark's own character keeps it behind the mark.
+        {QStringLiteral("\uFEFFx"), "\xEF\xBB\xBF\xEF\xBB\xBFx"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EncodeFileText(c.text), c.bytes) << c.text.toStdString();
+        EXPECT_EQ(DecodeFileText(c.bytes), c.text) << c.text.toStdString();
+    }
+}
+
+TEST(FileText, EveryTextReadsBackAsItWasWritten) {
+    test::TextMaker maker(20240611);
+    for (int i = 0; i < 20000; ++i) {
+        const QString text = i % 2 ? maker.Windows1252(24, true) : maker.Unicode(24, true);
+        ASSERT_EQ(DecodeFileText(EncodeFileText(text)), text) << "text " << i;
+    }
+    for (int i = 0; i < 2000; ++i) {
+        QStringList lines;
+        const int count = maker.Pick(1, 6);
+        for (int n = 0; n < count; ++n) {
+            lines << (n % 2 ? maker.Windows1252(30, false) : maker.Unicode(30, false));
+        }
+        ASSERT_EQ(SplitFileLines(DecodeFileText(EncodeFileText(JoinLinesCrLf(lines)))), lines)
+            << "lines " << i;
+    }
+}
+
+TEST(FileText, AWindows1252FileIsWrittenBackByteForByte) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> byte(0x00, 0xFF);
+    for (int i = 0; i < 5000; ++i) {
+        QByteArray bytes;
+        for (int n = byte(random) % 16; n > 0; --n) {
+            bytes.append(static_cast<char>(byte(random)));
+        }
+        const QString text = DecodeFileText(bytes);
+        ASSERT_EQ(DecodeFileText(EncodeFileText(text)), text) << bytes.toHex().constData();
+        QStringDecoder windows1252("windows-1252");
+        if (!bytes.startsWith("\xEF\xBB\xBF") && text == QString(windows1252.decode(bytes))) {
+            ASSERT_EQ(EncodeFileText(text), bytes) << bytes.toHex().constData();
+        }
+    }
 }
 
 TEST(FileText, EveryByteSurvivesAReadAndAWrite) {
@@ -69,6 +146,22 @@ TEST(WriteFileLines, WritesCrLfAfterEveryLineAndReplacesTheFileWhole) {
                     .ok);
     EXPECT_EQ(folder.Read(QStringLiteral("f.txt")), QByteArray("one\r\n\r\n"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("f.txt")});
+}
+
+TEST(WriteFileLines, OnAFullDiskKeepsTheOldFileWholeAndSaysWhy) {
+    test::FullDisk disk;
+    const QByteArray old = "Date: 02 Jan 2000\r\nQuiz Title: kept\r\n";
+    disk.Write(QStringLiteral("quiz.KTZ"), old);
+    disk.Fill();
+    // A short text stays in the write buffer until the flush; a long one fails at once.
+    for (const qsizetype size : {qsizetype{40}, qsizetype{3000}, qsizetype{200000}}) {
+        const FileResult result = WriteFileLines(disk.File(QStringLiteral("quiz.KTZ")),
+                                                 {QString(size, u'x'), QStringLiteral("end")});
+        EXPECT_FALSE(result.ok) << size;
+        EXPECT_EQ(result.error, disk.Reason()) << size;
+        EXPECT_EQ(disk.Read(QStringLiteral("quiz.KTZ")), old) << size;
+        EXPECT_EQ(disk.Names(), QStringList{QStringLiteral("quiz.KTZ")}) << size;
+    }
 }
 
 TEST(WriteFileLines, ReportsAFolderThatCannotBeWritten) {

@@ -1,6 +1,7 @@
 #include "core/text_rules.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "support/test_support.h"
 
@@ -19,6 +20,24 @@ TEST(NumericValue, ReadsTheNumberATextBeginsWith) {
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(NumericValue(QString::fromUtf8(c.text)), c.value) << c.text;
     }
+}
+
+TEST(NumericValue, IsTheNearestDoubleAndWritesBackAsTyped) {
+    const struct {
+        const char* text;
+        double value;
+        const char* plain;
+    } cases[] = {
+        {"5.1200", 5.12, "5.12"},        {"0.3", 0.3, "0.3"},    {"5.", 5, "5"},
+        {"123.456", 123.456, "123.456"}, {"-0.1", -0.1, "-0.1"}, {"1e5", 1, "1"},
+    };
+    for (const auto& c : cases) {
+        const double value = NumericValue(QString::fromUtf8(c.text));
+        EXPECT_EQ(value, c.value) << c.text;
+        EXPECT_EQ(PlainDecimal(value), QString::fromUtf8(c.plain)) << c.text;
+    }
+    EXPECT_EQ(NumericValue(QString(400, u'9')), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(NumericValue(QStringLiteral("0.") + QString(400, u'0') + u'1'), 0.0);
 }
 
 TEST(RoundHalfEven, RoundsHalvesToTheEvenNeighbour) {

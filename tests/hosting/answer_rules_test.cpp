@@ -50,6 +50,28 @@ TEST(AnswerEntryFromLine, DropsBannedPlayersByTheirTrimmedName) {
               QStringLiteral("bob 3"));
 }
 
+TEST(AnswerEntryFromLine, ANoBreakSpaceInANameIsAnOrdinaryBlank) {
+    const QSet<QString> banned{QStringLiteral("Blue Fox")};
+    const struct {
+        QString line;
+        const QString& type;
+        std::optional<QString> entry;
+    } cases[] = {
+        // Not filed under "Blue Fox", and not past the ban on "Blue Fox" either.
+        {"ESP from Blue Fox" + nbsp + "x: $paris", kDirectAnswer,
+         QStringLiteral("Blue Fox x") + nbsp + "PARIS"},
+        {"ESP from Blue Fox" + nbsp + "2: a stitch", kFindThePhrase,
+         QStringLiteral("Blue Fox 2") + nbsp + "A STITCH"},
+        {"ESP from Blue" + nbsp + "Fox: $paris", kDirectAnswer, std::nullopt},
+        {"ESP from Blue Fox" + nbsp + ": 3", kMultipleChoice, std::nullopt},
+        {"ESP from " + nbsp + "Red" + nbsp + nbsp + "Owl" + nbsp + ": 3", kMultipleChoice,
+         QStringLiteral("Red  Owl 3")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AnswerEntryFromLine(c.line, c.type, banned), c.entry) << c.line.toStdString();
+    }
+}
+
 TEST(FileAnswers, KeepsFirstAnswersAndMovesNewestAnswersToTheEnd) {
     QStringList first;
     QStringList last;

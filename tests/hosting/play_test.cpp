@@ -200,7 +200,6 @@ TEST_F(PlayTest, CountdownSpeaksOnScheduleAndRestoresTheCount) {
         {"22",
          {"0 Closing in 22 seconds", "2 Closing in twenty seconds", "12 Closing in ten seconds",
           "17 5", "18 4", "19 3", "20 2", "21 1", "22 Closed!!!"}},
-        {"0", {"0 Closed!!!"}},
         {"2.5", {"0 Closing in two seconds", "1 1", "2 Closed!!!"}},
     };
     for (const auto& c : cases) {
@@ -224,6 +223,70 @@ TEST_F(PlayTest, CountdownSpeaksOnScheduleAndRestoresTheCount) {
         EXPECT_FALSE(console->Countdown.enabled);
         EXPECT_FALSE(console->Show_Question.enabled);
         EXPECT_TRUE(console->Get_Question.enabled);
+    }
+}
+
+TEST_F(PlayTest, ACountBelowOneSecondIsRefusedAndTheRoundStaysOpen) {
+    console->Get_Question_Click();
+    console->Show_Question_Click();
+    rig.world->PostEsp(QStringLiteral("Blue Fox"), QStringLiteral("4"));
+    for (const char* typed : {"0", "abc", "", "0.4", "-5", " x20"}) {
+        console->cdown.caption = QString::fromUtf8(typed);
+        const qsizetype before = rig.HostLines().size();
+        const qint64 start = rig.waiter.now;
+        rig.Click(console->Countdown);
+        EXPECT_EQ(rig.HostLines().size(), before) << typed;
+        EXPECT_EQ(rig.waiter.now, start) << typed;
+        EXPECT_TRUE(console->Status.caption.startsWith(
+            QStringLiteral("The countdown needs a number of seconds, 1 or more")))
+            << typed;
+        EXPECT_EQ(console->cdown.caption, QString::fromUtf8(typed));
+        EXPECT_TRUE(console->Countdown.enabled);
+        EXPECT_TRUE(console->cdown.enabled);
+        EXPECT_TRUE(console->Show_Question.enabled);
+        EXPECT_TRUE(console->Get_Answers.enabled);
+        EXPECT_TRUE(console->Round_Score[0].items.isEmpty());
+    }
+    // The answer still on its way is scored once the host types a real count.
+    console->cdown.caption = QStringLiteral("1");
+    rig.Click(console->Countdown);
+    EXPECT_EQ(console->Round_Score[0].items, QStringList{QStringLiteral("Blue Fox 1")});
+}
+
+TEST_F(PlayTest, TheSavedCountIsTheOneTheHostChose) {
+    const struct {
+        const char* what;
+        const char* typed;
+        qint64 exitAfterMs;  // 0: exit after the count, or without one
+        bool count;
+        const char* saved;
+    } cases[] = {
+        {"exit during the count", "30", 3500, true, "30"},
+        {"exit after the count", "5", 0, true, "5"},
+        {"exit with a refused count in the box", "0", 0, true, "20"},
+        {"exit with a count typed but not used", "45", 0, false, "45"},
+    };
+    for (const auto& c : cases) {
+        test::ConsoleRig exitRig;
+        HostConsole& exiting = exitRig.Open();
+        exiting.Set_Scoring_Click();
+        exiting.Get_Question_Click();
+        exiting.Show_Question_Click();
+        exiting.cdown.caption = QString::fromUtf8(c.typed);
+        if (c.exitAfterMs > 0) {
+            exitRig.waiter.At(exitRig.waiter.now + c.exitAfterMs,
+                              [&] { exitRig.Click(exiting.Byeee); });
+        }
+        if (c.count) {
+            exitRig.Click(exiting.Countdown);
+        }
+        if (!exiting.closed) {
+            exitRig.Click(exiting.Byeee);
+        }
+        ConsoleSettings saved;
+        ReadConsoleSettings(exitRig.config.File(kConsoleSettingsFile), ScreenSize{15360, 11520},
+                            saved);
+        EXPECT_EQ(saved.cdown, QString::fromUtf8(c.saved)) << c.what;
     }
 }
 

@@ -29,6 +29,8 @@ TEST(ParseIrcLine, ReadsPrefixCommandAndParameters) {
 TEST(DecodeIrcText, FallsBackToWindows1252ForInvalidUtf8) {
     EXPECT_EQ(DecodeIrcText("caf\xC3\xA9"), QStringLiteral("café"));
     EXPECT_EQ(DecodeIrcText("\xE9t\xE9"), QStringLiteral("été"));
+    // A letter cut off at the end is not dropped.
+    EXPECT_EQ(DecodeIrcText("$caf\xE9"), QStringLiteral("$café"));
 }
 
 TEST(SanitizeForIrc, LeavesNoLineBreakOrNul) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/random_text.h"
 #include "support/test_support.h"
 
 namespace kq {
@@ -194,6 +195,30 @@ TEST(QuizWriter, WritesWhatTheReaderReadsBack) {
     ASSERT_TRUE(ReadQuizFile(path, table, header).ok());
     EXPECT_EQ(table.QuestionText[1], QStringLiteral(" Café?"));
     EXPECT_EQ(table.CorrectChoice[1], 1);
+}
+
+TEST(QuizWriter, AnyTextReadsBackAsItWasWritten) {
+    test::ScratchFolder folder;
+    test::TextMaker maker(31);
+    const QString path = folder.File(QStringLiteral("random.KTZ"));
+    for (int i = 0; i < 150; ++i) {
+        // Texts that begin or end with blanks lose them to the title's trim, as they should.
+        const QString title = QStringLiteral("T") + maker.Windows1252(20, false) + u'.';
+        const QString question = i % 2 ? maker.Unicode(40, false) : maker.Windows1252(40, false);
+        const QString answer = i % 2 ? maker.Windows1252(20, false) : maker.Unicode(20, false);
+        const QString comment = maker.Unicode(30, false);
+        QStringList lines = Header(kDirectAnswer, QStringLiteral("1"), QStringLiteral("0"), title);
+        lines += DirectQuestionLines(1, question, answer, comment);
+        ASSERT_TRUE(WriteQuizFile(path, lines).ok);
+
+        QuestionTable table;
+        QuizHeader header;
+        ASSERT_TRUE(ReadQuizFile(path, table, header).ok()) << i;
+        ASSERT_EQ(header.title, title) << i;
+        ASSERT_EQ(table.QuestionText[1], u' ' + question) << i;
+        ASSERT_EQ(table.AnswerText[1][1], u' ' + answer) << i;
+        ASSERT_EQ(table.AnswerText[1][10], QStringLiteral("Comment: ") + comment) << i;
+    }
 }
 
 }  // namespace

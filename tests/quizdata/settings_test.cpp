@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "quizdata/folders.h"
+#include "support/random_text.h"
 #include "support/test_support.h"
 
 namespace kq {
@@ -105,6 +106,45 @@ TEST(ConsoleSettings, AShortFileKeepsDefaultsForTheLinesItLacks) {
     EXPECT_EQ(read.r2Bonus, QStringLiteral("3"));
 }
 
+TEST(ConsoleSettings, ANumberLineThatHoldsNoNumberGivesTheLinesDefault) {
+    const QByteArray binary("\x01\xFE\x7F\x00\x9D\xC3", 6);
+    const struct {
+        QByteArray line;
+        const char* read;  // what line 14 (points per question) reads as
+    } cases[] = {
+        {"3", "3"},         {" 007 ", "7"},
+        {"2.50", "2.5"},    {"-1", "-1"},
+        {"4, five", "4"},   {binary, "1"},
+        {"", "1"},          {"   ", "1"},
+        {"five", "1"},      {"5 points", "1"},
+        {",5", "1"},        {"1e3", "1"},
+        {"5.1200", "5.12"}, {QByteArray(400, '9'), "1"},
+    };
+    test::ScratchFolder folder;
+    for (const auto& c : cases) {
+        QByteArray bytes = " 600 \r\n 900 \r\n";
+        for (int n = 1; n <= 10; ++n) {
+            bytes += "m\r\n";
+        }
+        // Lines 13 to 19, each holding the case's text except line 17, which holds text.
+        for (int n = 13; n <= 19; ++n) {
+            bytes += (n == 17 ? QByteArray(" first ") : c.line) + "\r\n";
+        }
+        folder.Write(kConsoleSettingsFile, bytes);
+        ConsoleSettings read;
+        ReadConsoleSettings(folder.File(kConsoleSettingsFile), kScreen, read);
+        const QString expected = QString::fromUtf8(c.read);
+        const bool isDefault = expected == QStringLiteral("1");
+        EXPECT_EQ(read.ppq, expected) << c.line.toHex().constData();
+        EXPECT_EQ(read.cdown, isDefault ? QStringLiteral("20") : expected);
+        EXPECT_EQ(read.speedBonus, expected);
+        EXPECT_EQ(read.first, expected);
+        EXPECT_EQ(read.r1Bonus, isDefault ? QStringLiteral("5") : expected);
+        EXPECT_EQ(read.r2Bonus, isDefault ? QStringLiteral("3") : expected);
+        EXPECT_EQ(read.firstLast, QStringLiteral("first"));
+    }
+}
+
 TEST(ConsoleSettings, RoundTripKeepsMacroTextsExactly) {
     test::ScratchFolder folder;
     const QString path = folder.File(kConsoleSettingsFile);
@@ -132,6 +172,22 @@ TEST(ConsoleSettings, RoundTripKeepsMacroTextsExactly) {
     ReadConsoleSettings(path, kScreen, read);
     EXPECT_EQ(read.firstLast, QStringLiteral("first"));
     EXPECT_EQ(read.cdown, QStringLiteral("20"));
+}
+
+TEST(ConsoleSettings, AnyMacroTextReadsBackAsItWasSaved) {
+    test::ScratchFolder folder;
+    test::TextMaker maker(53);
+    const QString path = folder.File(kConsoleSettingsFile);
+    for (int i = 0; i < 150; ++i) {
+        ConsoleSettings saved;
+        for (qsizetype n = 0; n < kMacroCount; ++n) {
+            saved.macros[n] = n % 2 ? maker.Unicode(30, false) : maker.Windows1252(30, false);
+        }
+        ASSERT_TRUE(WriteConsoleSettings(path, saved).ok);
+        ConsoleSettings read;
+        ReadConsoleSettings(path, kScreen, read);
+        ASSERT_EQ(read.macros, saved.macros) << i;
+    }
 }
 
 }  // namespace

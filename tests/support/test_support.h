@@ -50,6 +50,53 @@ private:
     QTemporaryDir dir_;
 };
 
+// Points the desktop's trash into a scratch folder for as long as it lives (HOME and
+// XDG_DATA_HOME, which QFile::moveToTrash goes by), so that no test fills the user's own trash.
+// With `usable` false the trash cannot be made there, as on a system without one.
+class ScratchTrash {
+public:
+    explicit ScratchTrash(bool usable = true)
+        : savedHome_(qgetenv("HOME")), savedDataHome_(qgetenv("XDG_DATA_HOME")) {
+        qputenv("HOME", QFile::encodeName(home_.path()));
+        if (usable) {
+            qputenv("XDG_DATA_HOME", QFile::encodeName(home_.filePath(QStringLiteral("share"))));
+        } else {
+            // A plain file where the data folder should be: no trash can be made in it.
+            QFile blocker(home_.filePath(QStringLiteral("share")));
+            blocker.open(QIODevice::WriteOnly);
+            qputenv("XDG_DATA_HOME", QFile::encodeName(blocker.fileName()));
+        }
+    }
+    ~ScratchTrash() {
+        Restore("HOME", savedHome_);
+        Restore("XDG_DATA_HOME", savedDataHome_);
+    }
+    ScratchTrash(const ScratchTrash&) = delete;
+    ScratchTrash& operator=(const ScratchTrash&) = delete;
+
+    // A file in the trash, by its name there.
+    QString File(const QString& name) const {
+        return home_.filePath(QStringLiteral("share/Trash/files/") + name);
+    }
+    QString Info(const QString& name) const {
+        return home_.filePath(QStringLiteral("share/Trash/info/") + name +
+                              QStringLiteral(".trashinfo"));
+    }
+
+private:
+    static void Restore(const char* name, const QByteArray& value) {
+        if (value.isNull()) {
+            qunsetenv(name);
+        } else {
+            qputenv(name, value);
+        }
+    }
+
+    QTemporaryDir home_;
+    QByteArray savedHome_;
+    QByteArray savedDataHome_;
+};
+
 // Saves a picture of `window` as NAME.png when KQ_SCREENSHOT_DIR names a folder. Defined for
 // widgets only, so that logic tests need no QtWidgets.
 template <typename Widget>

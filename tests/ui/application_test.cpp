@@ -10,6 +10,8 @@
 #include "core/app_info.h"
 #include "linkbridge/standin/standin_kinds.h"
 #include "support/bridge_under_test.h"
+#include "authoring/sample_quiz.h"
+#include "support/full_disk.h"
 #include "support/test_support.h"
 #include "support/widget_input.h"
 
@@ -110,6 +112,65 @@ TEST_F(ApplicationTest, ExitDuringARealCountStopsItAndClosesTheConsole) {
         QStringLiteral("Quiz Host: Closing in twenty seconds")));
     QTRY_VERIFY(app.console() == nullptr);
     EXPECT_TRUE(app.managerWindow().isVisible());
+}
+
+TEST(ApplicationOnAFullDisk, LosesNothingAndSaysWhichFileAndWhy) {
+    test::FullDisk disk;
+    const QString work = disk.Folder(QStringLiteral("work"));
+    const QString config = disk.Folder(QStringLiteral("config"));
+    const QByteArray sample = test::CrLf(SampleQuizLines());
+    const QByteArray managerSettings = " 600 \r\n 900 \r\nDirect Answer\r\n12\r\n3\r\n";
+    QByteArray consoleSettings = " 600 \r\n 900 \r\n";
+    for (int n = 1; n <= 10; ++n) {
+        consoleSettings += "Macro " + QByteArray::number(n) + "\r\n";
+    }
+    consoleSettings += "45\r\n2\r\n1\r\n1\r\nfirst\r\n5\r\n3\r\n";
+    disk.Write(QStringLiteral("work/Sample2.KTZ"), sample);
+    disk.Write(QStringLiteral("config/quizsetu.ini"), managerSettings);
+    disk.Write(QStringLiteral("config/quizplay.ini"), consoleSettings);
+    disk.Fill();
+
+    test::RecordingMessageBoxes boxes;
+    AppOptions options;
+    options.folders = Folders{work, config};
+    options.world.practice.players = 0;
+    Application app(options, boxes, ScreenSize{15360, 11520});
+    app.Show();
+    const QString reason = QStringLiteral(": ") + disk.Reason() + u'.';
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("The sample quiz \"Sample2.KTZ\" could not be "
+                                                  "written to the folder \"%1\"")
+                                           .arg(work) +
+                                       reason);
+
+    // The sample is whole and plays; leaving the console cannot save its settings.
+    app.manager().Quiz_List.selected = 0;
+    app.manager().Select_Click();
+    ASSERT_NE(app.console(), nullptr);
+    EXPECT_FALSE(app.console()->closed);
+    EXPECT_EQ(app.console()->Quiz_Title.caption,
+              QStringLiteral("Sample Questions for testing quiz program"));
+    EXPECT_EQ(app.console()->cdown.caption, QStringLiteral("45"));
+    QTest::mouseClick(Button(app.consoleWindow()->widgets(), app.console()->Byeee), Qt::LeftButton);
+    QTRY_VERIFY(app.console() == nullptr);
+    ASSERT_EQ(boxes.shown.size(), 2);
+    EXPECT_EQ(boxes.shown[1].text,
+              QStringLiteral("The host console's settings could not be saved to \"%1\"")
+                      .arg(config + QStringLiteral("/quizplay.ini")) +
+                  reason);
+
+    app.managerWindow().close();
+    ASSERT_EQ(boxes.shown.size(), 3);
+    EXPECT_EQ(boxes.shown[2].text,
+              QStringLiteral("The quiz manager's settings could not be saved to \"%1\"")
+                      .arg(config + QStringLiteral("/quizsetu.ini")) +
+                  reason);
+
+    EXPECT_EQ(disk.Read(QStringLiteral("work/Sample2.KTZ")), sample);
+    EXPECT_EQ(disk.Read(QStringLiteral("config/quizsetu.ini")), managerSettings);
+    EXPECT_EQ(disk.Read(QStringLiteral("config/quizplay.ini")), consoleSettings);
+    EXPECT_EQ(QDir(config).entryList(QDir::Files),
+              (QStringList{QStringLiteral("quizplay.ini"), QStringLiteral("quizsetu.ini")}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -329,6 +330,27 @@ TEST_F(ConsoleWindowTest, EveryCaptionIsReadableInAPhraseQuiz) {
         ADD_FAILURE() << "set: " << cut.toStdString();
     }
     MaybeSaveScreenshot(*window, QStringLiteral("console-phrase-set"));
+}
+
+TEST_F(ConsoleWindowTest, ACountTypedWrongIsRefusedWithAHint) {
+    HostConsole& console = Start();
+    Click(console.Set_Scoring);
+    Click(console.Get_Question);
+    Click(console.Show_Question);
+    QLineEdit* count = Widget<QComboBox>(console.cdown)->lineEdit();
+    count->selectAll();
+    QTest::keyClicks(count, QStringLiteral("abc"));
+    const qsizetype said = rig.HostLines().size();
+    Click(console.Countdown);
+    EXPECT_EQ(rig.HostLines().size(), said);
+    EXPECT_TRUE(
+        Widget<QLabel>(console.Status)
+            ->text()
+            .startsWith(QStringLiteral("The countdown needs a number of seconds, 1 or more")));
+    EXPECT_EQ(Widget<QComboBox>(console.cdown)->currentText(), QStringLiteral("abc"));
+    EXPECT_TRUE(Widget<QComboBox>(console.cdown)->isEnabled());
+    EXPECT_TRUE(Widget<QPushButton>(console.Countdown)->isEnabled());
+    MaybeSaveScreenshot(*window, QStringLiteral("console-count-refused"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 
 #include "support/caption_check.h"
@@ -34,6 +35,7 @@ protected:
         return qobject_cast<T*>(window->widgets().WidgetFor(control));
     }
 
+    test::ScratchTrash trash;
     test::ScratchFolder work;
     test::ScratchFolder config;
     test::RecordingMessageBoxes boxes;
@@ -78,9 +80,21 @@ TEST_F(ManagerWindowTest, ClickingAQuizShowsItsLines) {
     EXPECT_EQ(Widget<QListWidget>(model.Quiz_Data)->count(), 89);
     MaybeSaveScreenshot(*window, QStringLiteral("manager-viewing"));
 
+    auto* folder = window->findChild<QLabel*>(QStringLiteral("Work_Folder"));
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->text(), QStringLiteral("Quiz folder: ") + work.path());
+    EXPECT_TRUE(folder->isVisible());
+    // The status bar lies below the controls' canvas, which keeps its designed height.
+    EXPECT_GE(window->statusBar()->geometry().top(),
+              window->centralWidget()->geometry().top() + 6195 / 15);
+
     QTest::mouseClick(Widget<QPushButton>(model.Delete_Quiz), Qt::LeftButton);
     EXPECT_EQ(list->count(), 0);
     EXPECT_EQ(Widget<QListWidget>(model.Quiz_Data)->count(), 0);
+    EXPECT_EQ(window->statusBar()->currentMessage(),
+              QStringLiteral("\"Sample2.KTZ\" was moved to the trash."));
+    EXPECT_TRUE(QFile::exists(trash.File(QStringLiteral("Sample2.KTZ"))));
+    MaybeSaveScreenshot(*window, QStringLiteral("manager-deleted"));
 }
 
 // The wizard on real widgets: the header typed, "Next" clicked, a question with nine choices

@@ -1,0 +1,144 @@
+// The real program as a process on scratch folders: started twice on one working folder, the
+// second copy says that the folder is in use and ends without touching anything while the first
+// goes on unharmed; started without a folder, it works in the user's data folder.
+#include <gtest/gtest.h>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QThread>
+#include <functional>
+
+#include "support/test_support.h"
+
+namespace kq {
+namespace {
+
+const QString kProgram = QStringLiteral(KQ_PROGRAM);
+
+// Each file of a folder with its size, time and content, to see whether anything was touched.
+QMap<QString, QString> Snapshot(const QString& folder) {
+    QMap<QString, QString> files;
+    for (const QFileInfo& info :
+         QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        QFile file(info.filePath());
+        file.open(QIODevice::ReadOnly);
+        files.insert(
+            info.fileName(),
+            QStringLiteral("%1 %2 %3")
+                .arg(info.size())
+                .arg(info.lastModified().toMSecsSinceEpoch())
+                .arg(QString::fromLatin1(
+                    QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex())));
+    }
+    return files;
+}
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 30000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs) {
+            return false;
+        }
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+class WorkingFolderTest : public ::testing::Test {
+protected:
+    ~WorkingFolderTest() override {
+        for (QProcess* copy : {&first, &second, &third}) {
+            if (copy->state() != QProcess::NotRunning) {
+                copy->kill();
+                copy->waitForFinished();
+            }
+        }
+    }
+
+    static QProcessEnvironment Environment() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return environment;
+    }
+
+    void Start(QProcess& copy) {
+        copy.setProcessEnvironment(Environment());
+        copy.start(kProgram,
+                   {QStringLiteral("--quiz-dir"), work.path(), QStringLiteral("--config-dir"),
+                    config.path(), QStringLiteral("--players"), QStringLiteral("0")});
+        ASSERT_TRUE(copy.waitForStarted());
+    }
+
+    // The process that holds the folder's lock, as the lock file names it.
+    qint64 LockHolder() const {
+        return work.Read(QStringLiteral("kestrine-quiz.lock")).split('\n').first().toLongLong();
+    }
+
+    test::ScratchFolder work;
+    test::ScratchFolder config;
+    QProcess first;
+    QProcess second;
+    QProcess third;
+};
+
+TEST_F(WorkingFolderTest, ASecondCopyEndsWithAMessageAndTheFirstGoesOn) {
+    Start(first);
+    ASSERT_TRUE(WaitFor([&] {
+        return LockHolder() == first.processId() && work.Exists(QStringLiteral("Sample2.KTZ"));
+    }));
+    const QMap<QString, QString> workBefore = Snapshot(work.path());
+    const QMap<QString, QString> configBefore = Snapshot(config.path());
+
+    Start(second);
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 1);
+    const QString said = QString::fromLocal8Bit(second.readAllStandardError());
+    EXPECT_TRUE(said.contains(QStringLiteral("The quiz folder \"%1\" is in use by another copy of "
+                                             "Kestrine Quiz (process %2 on ")
+                                  .arg(work.path())
+                                  .arg(first.processId())))
+        << said.toStdString();
+
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_EQ(LockHolder(), first.processId());
+    EXPECT_EQ(Snapshot(work.path()), workBefore);
+    EXPECT_EQ(Snapshot(config.path()), configBefore);
+}
+
+TEST_F(WorkingFolderTest, ALockLeftByACrashedCopyIsTakenOver) {
+    Start(first);
+    ASSERT_TRUE(WaitFor([&] { return LockHolder() == first.processId(); }));
+    first.kill();  // no chance to remove its lock
+    ASSERT_TRUE(first.waitForFinished());
+    ASSERT_TRUE(work.Exists(QStringLiteral("kestrine-quiz.lock")));
+
+    Start(third);
+    EXPECT_TRUE(WaitFor([&] { return LockHolder() == third.processId(); }));
+    EXPECT_EQ(third.state(), QProcess::Running);
+}
+
+TEST_F(WorkingFolderTest, WithoutAChosenFolderTheUsersDataFolderIsMadeAndUsed) {
+    test::ScratchFolder home;
+    test::ScratchFolder current;
+    QProcessEnvironment environment = Environment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.File(QStringLiteral("share")));
+    first.setProcessEnvironment(environment);
+    first.setWorkingDirectory(current.path());
+    first.start(kProgram, {QStringLiteral("--config-dir"), config.path(),
+                           QStringLiteral("--players"), QStringLiteral("0")});
+    ASSERT_TRUE(first.waitForStarted());
+    EXPECT_TRUE(
+        WaitFor([&] { return home.Exists(QStringLiteral("share/kestrine-quiz/Sample2.KTZ")); }));
+    EXPECT_TRUE(home.Exists(QStringLiteral("share/kestrine-quiz/kestrine-quiz.lock")));
+    EXPECT_TRUE(
+        QDir(current.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+}  // namespace
+}  // namespace kq
