@@ -107,7 +107,9 @@ TEST(QuizManagerWithoutTrash, DeleteQuizMovesTheFileIntoTheDeletedFolder) {
     test::ScratchFolder work;
     test::ScratchFolder config;
     test::RecordingMessageBoxes boxes;
-    QuizManager m(Folders{work.path(), config.path()}, boxes, kScreen);
+    test::FixedClock clock;
+    test::ScriptedRandom random;
+    QuizManager m(Folders{work.path(), config.path()}, boxes, clock, random, kScreen);
     m.Form_Load();
     QStringList notes;
     m.showNote = [&](const QString& note) { notes << note; };
