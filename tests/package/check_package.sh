@@ -59,7 +59,10 @@ check_installed_program() {
         fail "the program ended by itself within 4 seconds (status $status)"
     fi
     local sample="$home/data/kestrine-quiz/Sample2.KTZ"
-    [ -f "$sample" ] || fail "no sample quiz at $sample; the home holds: $(cd "$home" && find . -type f)"
+    if [ ! -f "$sample" ]; then
+        fail "no sample quiz at $sample; written were:" \
+            $(cd "$scratch" && find home cwd -type f)
+    fi
     [ "$(head -n 1 "$sample")" = $'Date: 02 Jan 2000\r' ] || fail "$sample does not start as the sample quiz"
 }
 
