@@ -15,7 +15,7 @@ fail() {
     exit 1
 }
 
-[ -f "$deb" ] || fail "$deb is missing: build it with scripts/package"
+[ -f "$deb" ] || fail "$deb is missing: the test package.build makes it"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 root="$scratch/root"
@@ -61,7 +61,7 @@ check_installed_program() {
     local sample="$home/data/kestrine-quiz/Sample2.KTZ"
     if [ ! -f "$sample" ]; then
         fail "no sample quiz at $sample; written were:" \
-            $(cd "$scratch" && find home cwd -type f)
+            "$(cd "$scratch" && find home cwd -type f | tr '\n' ' ')"
     fi
     [ "$(head -n 1 "$sample")" = $'Date: 02 Jan 2000\r' ] || fail "$sample does not start as the sample quiz"
 }
