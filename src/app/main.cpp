@@ -14,6 +14,7 @@
 #include "link/client_world.h"
 #include "link/irc_world.h"
 #include "quizdata/folders.h"
+#include "ui/app_icon.h"
 #include "ui/app_style.h"
 #include "ui/qt_message_boxes.h"
 
@@ -190,6 +191,9 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     // No display name: window managers would append it to every window's title.
+    QApplication::setWindowIcon(kq::ApplicationIcon());
+    // Ties the windows to the installed desktop entry, whose icon the task bar shows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("kestrine-quiz"));
     kq::ApplyApplicationStyle();
     const kq::ScreenSize screen = ScreenInTwips();
 
