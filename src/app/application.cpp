@@ -1,5 +1,9 @@
 #include "app/application.h"
 
+#include <QMenuBar>
+
+#include "core/app_info.h"
+
 namespace kq {
 
 Application::Application(AppOptions options, MessageBoxes& boxes, ScreenSize screen,
@@ -11,18 +15,22 @@ Application::Application(AppOptions options, MessageBoxes& boxes, ScreenSize scr
       world_(CreateWorld(options_.world, waiter_, random_)),
       manager_(options_.folders, boxes, clock_, random_, screen) {
     if (world_.practice != nullptr) {
-        practiceWindow_ = std::make_unique<PracticeWindow>(*world_.practice);
         QObject::connect(&playerTimer_, &QTimer::timeout, [this] { world_.practice->Advance(); });
         playerTimer_.start(100);
     }
+    chatWindow_ = std::make_unique<ChatWindow>(*world_.link, world_.practice);
+    ReadChatWindowSettings(options_.folders.SettingsFile(kChatSettingsFile), screen_, chatPlace_);
 
     manager_.Form_Load();
     managerWindow_ = std::make_unique<ManagerWindow>(manager_);
+    AddViewMenu(*managerWindow_);
     ParentBoxes(managerWindow_.get());
     manager_.closeWindow = [this] { managerWindow_->close(); };
     manager_.closeConsole = [this] { CloseConsole(); };
     manager_.openConsole = [this] { OpenConsole(); };
     managerWindow_->onClosed = [this] {
+        SaveChatWindowPlace();
+        chatWindow_->hide();
         if (onQuit) {
             onQuit();
         }
@@ -35,13 +43,56 @@ Application::~Application() {
 }
 
 void Application::Show() {
-    if (practiceWindow_) {
-        const QRect place = practiceWindow_->geometry();
-        practiceWindow_->move(place.left() + TwipsToPixels(QuizManager::kDesignWidth) + 40,
-                              place.top());
-        practiceWindow_->show();
-    }
+    PlaceChatWindow();
+    chatWindow_->show();
     managerWindow_->Open();
+}
+
+void Application::ShowChat() {
+    chatWindow_->ShowAgain();
+}
+
+void Application::PlaceChatWindow() {
+    if (chatPlace_.width > 0 && chatPlace_.height > 0) {
+        chatWindow_->resize(TwipsToPixels(chatPlace_.width), TwipsToPixels(chatPlace_.height));
+    }
+    if (chatPlace_.position) {
+        chatWindow_->move(TwipsToPixels(chatPlace_.position->left),
+                          TwipsToPixels(chatPlace_.position->top));
+    } else {
+        // Beside the quiz manager, so that neither hides the other.
+        const QRect place = chatWindow_->geometry();
+        chatWindow_->move(place.left() + TwipsToPixels(QuizManager::kDesignWidth) + 40,
+                          place.top());
+    }
+}
+
+void Application::SaveChatWindowPlace() {
+    ChatWindowSettings place;
+    place.position =
+        WindowPosition{PixelsToTwips(chatWindow_->y()), PixelsToTwips(chatWindow_->x())};
+    place.width = PixelsToTwips(chatWindow_->width());
+    place.height = PixelsToTwips(chatWindow_->height());
+    const QString path = options_.folders.SettingsFile(kChatSettingsFile);
+    const FileResult written = WriteChatWindowSettings(path, place);
+    if (!written.ok) {
+        boxes_.ShowOk(SettingsNotSavedMessage(QStringLiteral("The chat window's"), path, written),
+                      ApplicationTitle());
+    }
+}
+
+void Application::AddViewMenu(QMainWindow& window) {
+    // The chat window belongs to the program, not to the window's model: the application adds
+    // the item that shows it, before "Help", where menus other than help stand.
+    QMenuBar* bar = window.menuBar();
+    const QList<QAction*> existing = bar->actions();
+    auto* view = new QMenu(QStringLiteral("View"), bar);
+    view->setObjectName(QStringLiteral("ViewMenu"));
+    bar->insertMenu(existing.isEmpty() ? nullptr : existing.first(), view);
+    QAction* chat = view->addAction(QStringLiteral("Chat Window"));
+    chat->setObjectName(QStringLiteral("ShowChat"));
+    chat->setToolTip(QStringLiteral("Show the chat window: the live chat and the link's state"));
+    QObject::connect(chat, &QAction::triggered, [this] { ShowChat(); });
 }
 
 void Application::OpenConsole() {
@@ -57,6 +108,7 @@ void Application::OpenConsole() {
         managerWindow_->Refresh();
     };
     consoleWindow_ = new ConsoleWindow(*console_);
+    AddViewMenu(*consoleWindow_);
     console_->stateChanged = [this] {
         if (consoleWindow_) {
             consoleWindow_->Refresh();

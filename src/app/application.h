@@ -1,6 +1,8 @@
-// The running program: the services, the world link, the quiz manager and its window, and the
-// host console that "Select and Play" opens and "Exit" closes again, as often as the host
-// likes in one run.
+// The running program: the services, the world link and its chat window, the quiz manager and
+// its window, and the host console that "Select and Play" opens and "Exit" closes again, as
+// often as the host likes in one run. The chat window lives as long as the program: closing it
+// hides it, "View > Chat Window" on the manager or the console shows it again, and its place is
+// kept in the settings folder.
 #pragma once
 
 #include <QPointer>
@@ -14,9 +16,9 @@
 #include "core/message_boxes.h"
 #include "core/services.h"
 #include "hosting/host_console.h"
+#include "ui/chat_window.h"
 #include "ui/console_window.h"
 #include "ui/manager_window.h"
-#include "ui/practice_window.h"
 
 namespace kq {
 
@@ -32,8 +34,10 @@ public:
                 std::function<void(QWidget*)> parentBoxes = {});
     ~Application();
 
-    // Shows the quiz manager, and the practice world's window when hosting there.
+    // Shows the quiz manager and the chat window.
     void Show();
+    // Shows the chat window again, wherever it was hidden.
+    void ShowChat();
 
     QuizManager& manager() { return manager_; }
     ManagerWindow& managerWindow() { return *managerWindow_; }
@@ -41,6 +45,8 @@ public:
     PracticeWorld* practice() { return world_.practice; }
     // The chat client's link, when the program hosts through it.
     ClientWorld* client() { return world_.client; }
+    WorldLink& world() { return *world_.link; }
+    ChatWindow& chatWindow() { return *chatWindow_; }
     HostConsole* console() { return console_.get(); }
     ConsoleWindow* consoleWindow() { return consoleWindow_.data(); }
     SharedState& shared() { return shared_; }
@@ -52,6 +58,9 @@ private:
     void OpenConsole();
     void CloseConsole();
     void ParentBoxes(QWidget* window);
+    void AddViewMenu(QMainWindow& window);
+    void PlaceChatWindow();
+    void SaveChatWindowPlace();
 
     AppOptions options_;
     MessageBoxes& boxes_;
@@ -62,7 +71,8 @@ private:
     SystemRandom random_;
     SharedState shared_;
     World world_;
-    std::unique_ptr<PracticeWindow> practiceWindow_;
+    std::unique_ptr<ChatWindow> chatWindow_;
+    ChatWindowSettings chatPlace_;
     QTimer playerTimer_;
     QuizManager manager_;
     std::unique_ptr<ManagerWindow> managerWindow_;

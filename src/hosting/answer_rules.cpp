@@ -101,9 +101,27 @@ void FileAnswers(const QStringList& answers, const QString& quizType, QStringLis
     }
 }
 
-qsizetype FirstLineAfterPrompt(const QStringList& lines, const QString& marker) {
+bool IsHostPromptLine(const QString& line, const QString& marker, const QStringList& hostNames) {
+    bool anyName = false;
+    for (const QString& name : hostNames) {
+        if (name.isEmpty()) {
+            continue;
+        }
+        anyName = true;
+        constexpr qsizetype kSeparator = 2;
+        if (line.startsWith(name) && line.size() >= name.size() + kSeparator + marker.size() &&
+            QStringView(line).mid(name.size() + kSeparator).startsWith(marker) &&
+            TrimSpaces(line.mid(name.size() + kSeparator + marker.size())).isEmpty()) {
+            return true;
+        }
+    }
+    return !anyName && line.contains(marker);
+}
+
+qsizetype FirstLineAfterPrompt(const QStringList& lines, const QString& marker,
+                               const QStringList& hostNames) {
     for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-        if (lines[i].contains(marker)) {
+        if (IsHostPromptLine(lines[i], marker, hostNames)) {
             return i + 1;
         }
     }

@@ -33,8 +33,15 @@ QString AnswerEntryName(const QString& entry, const QString& quizType);
 void FileAnswers(const QStringList& answers, const QString& quizType, QStringList& first,
                  QStringList& last);
 
-// The index after the last line that contains `marker`; 1 when no line holds it (the first line
-// is dropped all the same).
-qsizetype FirstLineAfterPrompt(const QStringList& lines, const QString& marker);
+// Whether the host said `marker` on this transcript line: the line is one of `hostNames`, the
+// two separator characters, then the marker (blanks after it allowed). A player's line that
+// merely contains the marker is not the host's prompt. With no host name known, any line that
+// contains the marker is.
+bool IsHostPromptLine(const QString& line, const QString& marker, const QStringList& hostNames);
+
+// The index after the last line on which the host said `marker`; 1 when there is none (the
+// first line is dropped all the same).
+qsizetype FirstLineAfterPrompt(const QStringList& lines, const QString& marker,
+                               const QStringList& hostNames);
 
 }  // namespace kq

@@ -32,7 +32,7 @@ void HostConsole::CollectAnswers(const QString& typeName) {
         QStringLiteral("When you want to close out, set timeout time and click 'Close in'");
     speech_->WACapture();
     QStringList& lines = speech_->WAList;
-    const qsizetype start = FirstLineAfterPrompt(lines, PromptMarker);
+    const qsizetype start = FirstLineAfterPrompt(lines, PromptMarker, speech_->HostNames());
     lines.remove(0, std::min(start, lines.size()));
 
     const QSet<QString> banned(Banned.begin(), Banned.end());

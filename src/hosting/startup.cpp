@@ -79,8 +79,14 @@ bool HostConsole::LoadSteps() {
     }
     link_.DapiRegister(ApplicationTitle());
     linkOpen_ = true;
-    link_.SetHintHandler([this](const QString& hint) { ShowHint(hint); });
+    link_.SetHintHandler([this](const QString& hint) {
+        // The host's name can change with what the link reports (a nick taken at a
+        // reconnect); every later prompt names the host as players can reach it.
+        speech_->FollowOwnName(shared_.HostName);
+        ShowHint(hint);
+    });
 
+    speech_->MarkGreeting();
     Say(Banner());
     Say(SecondGreeting());
     FillChooserLists();

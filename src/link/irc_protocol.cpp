@@ -9,9 +9,68 @@
 
 namespace kq {
 
+namespace {
+
+constexpr char16_t kBold = 0x02;
+constexpr char16_t kColour = 0x03;
+constexpr char16_t kHexColour = 0x04;
+constexpr char16_t kReset = 0x0F;
+constexpr char16_t kMonospace = 0x11;
+constexpr char16_t kReverse = 0x16;
+constexpr char16_t kItalic = 0x1D;
+constexpr char16_t kStrike = 0x1E;
+constexpr char16_t kUnderline = 0x1F;
+constexpr char16_t kCtcp = 0x01;
+
+bool IsDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+bool IsHexDigit(QChar c) {
+    return IsDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// Up to `most` characters from `i` that pass `accept`; returns how many.
+qsizetype Run(const QString& text, qsizetype i, qsizetype most, bool (*accept)(QChar)) {
+    qsizetype n = 0;
+    while (n < most && i + n < text.size() && accept(text[i + n])) {
+        ++n;
+    }
+    return n;
+}
+
+// The length of a colour's numbers after its code at `i`: "fg" or "fg,bg" (a comma belongs
+// to the code only when a number follows it).
+qsizetype ColourLength(const QString& text, qsizetype i, qsizetype most, bool (*accept)(QChar),
+                       bool exact) {
+    const qsizetype fg = Run(text, i, most, accept);
+    if (fg == 0 || (exact && fg != most)) {
+        return 0;
+    }
+    if (i + fg < text.size() && text[i + fg] == u',') {
+        const qsizetype bg = Run(text, i + fg + 1, most, accept);
+        if (bg > 0 && (!exact || bg == most)) {
+            return fg + 1 + bg;
+        }
+    }
+    return fg;
+}
+
+// The name a player speaks under in the transcript.
+QString Speaker(const QString& nick, const IrcSelf& self) {
+    for (const QString& former : self.formerNicks) {
+        if (SameNick(nick, former)) {
+            return nick + QStringLiteral(" (not the host)");
+        }
+    }
+    return nick;
+}
+
+}  // namespace
+
 QString IrcMessage::Nick() const {
     const qsizetype bang = prefix.indexOf('!');
-    return DecodeIrcText(bang < 0 ? prefix : prefix.left(bang));
+    return CleanIrcText(bang < 0 ? prefix : prefix.left(bang));
 }
 
 IrcMessage ParseIrcLine(const QByteArray& line) {
@@ -71,6 +130,112 @@ QString SanitizeForIrc(QString text) {
         }
     }
     return text;
+}
+
+QString StripIrcFormatting(const QString& text) {
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        switch (c) {
+            case kColour:
+                i += ColourLength(text, i + 1, 2, IsDigit, false);
+                break;
+            case kHexColour:
+                i += ColourLength(text, i + 1, 6, IsHexDigit, true);
+                break;
+            case kBold:
+            case kReset:
+            case kMonospace:
+            case kReverse:
+            case kItalic:
+            case kStrike:
+            case kUnderline:
+                break;
+            default:
+                plain.append(text[i]);
+        }
+    }
+    return plain;
+}
+
+QString CleanIrcText(const QByteArray& bytes) {
+    return SanitizeForIrc(StripIrcFormatting(DecodeIrcText(bytes)));
+}
+
+std::optional<QString> TranscriptLineFor(const IrcMessage& m, const IrcSelf& self) {
+    const QByteArray& command = m.command;
+    const QString who = m.Nick();
+    if (command == "JOIN") {
+        if (SameNick(who, self.nick)) {
+            return std::nullopt;  // the host's own join is the link's business
+        }
+        return QStringLiteral("* %1 has joined %2").arg(who, CleanIrcText(m.Param(0)));
+    }
+    if (command == "PART") {
+        return QStringLiteral("* %1 has left %2").arg(who, CleanIrcText(m.Param(0)));
+    }
+    if (command == "QUIT") {
+        return QStringLiteral("* %1 has quit (%2)").arg(who, CleanIrcText(m.Param(0)));
+    }
+    if (command == "NICK") {
+        return QStringLiteral("* %1 is now known as %2").arg(who, CleanIrcText(m.Param(0)));
+    }
+    if (command == "KICK") {
+        return QStringLiteral("* %1 was kicked from %2 by %3")
+            .arg(CleanIrcText(m.Param(1)), CleanIrcText(m.Param(0)), who);
+    }
+    if (command != "PRIVMSG" && command != "NOTICE") {
+        return std::nullopt;
+    }
+    if (!m.prefix.contains('!') || SameNick(who, self.nick)) {
+        return std::nullopt;  // the server talking, or the host's own line coming back
+    }
+    const QString target = CleanIrcText(m.Param(0));
+    QString text = CleanIrcText(m.Param(1));
+    if (text.startsWith(QChar(kCtcp))) {
+        // A CTCP request; only ACTION is something a person said.
+        text.remove(QChar(kCtcp));
+        if (text.startsWith(QStringLiteral("ACTION ")) && command == "PRIVMSG") {
+            return QStringLiteral("* %1 %2").arg(who, text.mid(7));
+        }
+        return QStringLiteral("* CTCP %1 from %2").arg(text.section(u' ', 0, 0), who);
+    }
+    if (command == "NOTICE") {
+        return QStringLiteral("-%1- %2").arg(Speaker(who, self), text);
+    }
+    if (SameNick(target, self.nick)) {
+        return QStringLiteral("ESP from ") + who + QStringLiteral(": ") + text;
+    }
+    if (target.compare(self.channel, Qt::CaseInsensitive) == 0) {
+        return Speaker(who, self) + QStringLiteral(": ") + text;
+    }
+    return std::nullopt;
+}
+
+bool SameNick(const QString& a, const QString& b) {
+    auto fold = [](QString nick) {
+        nick = nick.toLower();
+        for (QChar& c : nick) {
+            if (c == u'[') {
+                c = u'{';
+            } else if (c == u']') {
+                c = u'}';
+            } else if (c == u'\\') {
+                c = u'|';
+            } else if (c == u'~') {
+                c = u'^';
+            }
+        }
+        return nick;
+    };
+    return a.size() == b.size() && fold(a) == fold(b);
+}
+
+QString AlternativeNick(const QString& nick, int attempt, int maxLength) {
+    const QString suffix =
+        attempt <= 2 ? QString(std::max(attempt, 1), u'_') : QString::number(attempt);
+    return nick.left(std::max<qsizetype>(1, maxLength - suffix.size())) + suffix;
 }
 
 QStringList SplitForIrc(const QString& text, int maxBytes) {

@@ -1,5 +1,6 @@
-// Pure pieces of the IRC link: reading a server line, decoding text, making text safe to send,
-// splitting long lines, the address of a channel, and the pacing of outgoing lines.
+// Pure pieces of the IRC link: reading a server line, decoding and cleaning text, turning a
+// message into a transcript line, making text safe to send, splitting long lines, the address of
+// a channel, nicks, and the pacing of outgoing lines.
 #pragma once
 
 #include <QByteArray>
@@ -15,7 +16,8 @@ struct IrcMessage {
     QByteArray command;
     QList<QByteArray> params;  // the trailing parameter last, without its colon
 
-    // The nick of a "nick!user@host" prefix (or the whole prefix for a server).
+    // The nick of a "nick!user@host" prefix (or the whole prefix for a server), cleaned like
+    // any text that enters the transcript.
     QString Nick() const;
     QByteArray Param(qsizetype i) const { return i < params.size() ? params[i] : QByteArray(); }
 };
@@ -30,6 +32,37 @@ QString DecodeIrcText(const QByteArray& bytes);
 // Text that may go on the wire: CR, LF and NUL become blanks, so nothing said can break a
 // line and smuggle in a command of its own.
 QString SanitizeForIrc(QString text);
+
+// Removes the formatting codes IRC clients put around text: bold, colour (with its numbers),
+// hex colour, reset, italic, underline, strike-through, monospace and reverse. A coloured or
+// bold answer reads as the plain one.
+QString StripIrcFormatting(const QString& text);
+
+// Text from the server as it enters the transcript, whatever command carried it: decoded,
+// without formatting codes, and without CR, LF or NUL.
+QString CleanIrcText(const QByteArray& bytes);
+
+// Who the host is in the channel, for turning messages into transcript lines.
+struct IrcSelf {
+    QString nick;             // the host's nick now
+    QString channel;          // the quiz channel
+    QStringList formerNicks;  // nicks the host had earlier in this run (taken by others since)
+};
+
+// The transcript line a message from the server gives, in the shapes the console reads:
+// "nick: text" in the channel, "ESP from nick: text" for a private message to the host, and
+// "* ..." or "-nick- ..." for everything else people do. Nothing for the host's own messages,
+// for server chatter and for messages to other places. Someone who now holds one of the host's
+// former nicks speaks as "nick (not the host): text", so that no player can pass for the host.
+std::optional<QString> TranscriptLineFor(const IrcMessage& message, const IrcSelf& self);
+
+// Whether two nicks are the same nick to a server, which compares them without case (and
+// takes []\~ for the lower case of {}|^).
+bool SameNick(const QString& a, const QString& b);
+
+// The nick to try when `nick` is taken, for attempt 1, 2, ...: nick_, nick__, nick3, nick4 ...,
+// cut so that it is at most `maxLength` characters long.
+QString AlternativeNick(const QString& nick, int attempt, int maxLength = 30);
 
 // Splits text into pieces of at most `maxBytes` bytes of UTF-8 each, at the last blank that
 // fits (or, in a word too long for a piece, between two characters).
@@ -55,6 +88,8 @@ public:
 
     // Takes a token if one is there at `nowMs`.
     bool TryTake(qint64 nowMs);
+    // Whether a token is there at `nowMs`, without taking it.
+    bool Ready(qint64 nowMs) { return WaitMs(nowMs) == 0; }
     // Milliseconds from `nowMs` until the next token.
     qint64 WaitMs(qint64 nowMs);
 

@@ -12,9 +12,11 @@ namespace {
 
 constexpr qsizetype kMaxInputLine = 8192;  // longer input without a line break is dropped
 constexpr int kMaxBackoffMs = 30000;
+constexpr int kMaxNickAttempts = 9;
+const QByteArray kPingPrefix = "kq";
 
-QString Text(const QByteArray& bytes) {
-    return DecodeIrcText(bytes);
+QString LastParam(const IrcMessage& m) {
+    return CleanIrcText(m.params.value(m.params.size() - 1));
 }
 
 }  // namespace
@@ -28,6 +30,13 @@ IrcWorld::IrcWorld(IrcOptions options, Waiter& time)
     QObject::connect(&sendTimer_, &QTimer::timeout, [this] { SendPending(); });
     reconnectTimer_.setSingleShot(true);
     QObject::connect(&reconnectTimer_, &QTimer::timeout, [this] { Connect(); });
+    confirmTimer_.setSingleShot(true);
+    QObject::connect(&confirmTimer_, &QTimer::timeout, [this] {
+        if (!inFlight_.empty() && stage_ == Stage::Joined) {
+            LoseConnection(QStringLiteral("the server has not answered for %1 s")
+                               .arg(options_.confirmTimeoutMs / 1000));
+        }
+    });
 }
 
 IrcWorld::~IrcWorld() {
@@ -44,33 +53,61 @@ int IrcWorld::MaxTextBytes() const {
     return 510 - command - relayPrefix;
 }
 
+QString IrcWorld::Server() const {
+    return options_.address.host;
+}
+
+LinkState IrcWorld::State() const {
+    LinkState state;
+    state.phase = phase_;
+    state.reason = phaseReason_;
+    state.place = QStringLiteral("%1 on %2").arg(options_.address.channel, Server());
+    state.ownName = nick_;
+    state.unconfirmed = static_cast<int>(outgoing_.size() + inFlight_.size());
+    return state;
+}
+
+void IrcWorld::SetPhase(LinkPhase phase, const QString& reason) {
+    phase_ = phase;
+    phaseReason_ = reason;
+    NotifyStateChanged();
+}
+
 bool IrcWorld::InitDDE(const QString&, LinkCallbacks callbacks) {
     callbacks_ = std::move(callbacks);
     quitting_ = false;
-    if (state_ == State::Joined) {
+    if (stage_ == Stage::Joined) {
+        SetPhase(LinkPhase::Joined, QString());
         return true;  // still in the channel from an earlier console
     }
     lastError_.clear();
     initFinished_ = false;
     everJoined_ = false;
     nick_ = options_.nick;
+    nickAttempt_ = 0;
+    // Whatever an earlier console left unsaid when it closed went with it.
+    outgoing_.clear();
+    inFlight_.clear();
+    announcement_.clear();
+    reconnectTimer_.stop();
+    SetPhase(LinkPhase::Connecting, QString());
     QEventLoop wait;
     settled_ = [&wait] { wait.quit(); };
     QTimer timeout;
     timeout.setSingleShot(true);
     QObject::connect(&timeout, &QTimer::timeout, [this] {
         Fail(QStringLiteral("The IRC server %1 did not let the host in within %2 seconds.")
-                 .arg(options_.address.host)
+                 .arg(Server())
                  .arg(options_.registerTimeoutMs / 1000));
     });
     timeout.start(options_.registerTimeoutMs);
     Connect();
-    if (state_ != State::Joined && lastError_.isEmpty()) {
+    if (stage_ != Stage::Joined && lastError_.isEmpty()) {
         wait.exec();
     }
     settled_ = nullptr;
     initFinished_ = true;
-    return state_ == State::Joined;
+    return stage_ == Stage::Joined;
 }
 
 void IrcWorld::Connect() {
@@ -80,7 +117,8 @@ void IrcWorld::Connect() {
         socket_.release()->deleteLater();
     }
     input_.clear();
-    state_ = State::Connecting;
+    lossReason_.clear();
+    stage_ = Stage::Connecting;
     if (options_.address.tls) {
         if (!QSslSocket::supportsSsl()) {
             Fail(
@@ -113,24 +151,25 @@ void IrcWorld::Connect() {
         socket_->connectToHost(options_.address.host, options_.address.port);
     }
     QObject::connect(socket_.get(), &QTcpSocket::readyRead, [this] { OnReadyRead(); });
-    QObject::connect(socket_.get(), &QTcpSocket::disconnected, [this] { OnDisconnected(); });
+    QObject::connect(socket_.get(), &QTcpSocket::disconnected, [this] { OnSocketClosed(); });
     QObject::connect(socket_.get(), &QTcpSocket::errorOccurred,
                      [this](QAbstractSocket::SocketError) {
                          if (!everJoined_ && !initFinished_) {
                              Fail(QStringLiteral("The IRC server %1 could not be reached: %2")
-                                      .arg(options_.address.host, socket_->errorString()));
+                                      .arg(Server(), socket_->errorString()));
                          } else if (socket_->state() == QAbstractSocket::UnconnectedState) {
-                             OnDisconnected();
+                             OnSocketClosed();
                          }
                      });
 }
 
 void IrcWorld::OnConnected() {
-    state_ = State::Registering;
+    stage_ = Stage::Registering;
     if (!options_.password.isEmpty()) {
         SendRaw("PASS " + SanitizeForIrc(options_.password).toUtf8());
     }
-    SendRaw("NICK " + options_.nick.toUtf8());
+    // After a reconnect the host asks for the nick the players know now.
+    SendRaw("NICK " + nick_.toUtf8());
     SendRaw("USER " + options_.nick.toUtf8() + " 0 * :Kestrine Quiz host");
 }
 
@@ -150,96 +189,157 @@ void IrcWorld::OnReadyRead() {
             line.chop(1);
         }
         if (line.size() <= kMaxInputLine) {
-            HandleLine(line);
+            HandleMessage(ParseIrcLine(line));
         }
-        if (!socket_) {
+        if (!socket_ || stage_ == Stage::Disconnected) {
             return;
         }
     }
-}
-
-void IrcWorld::HandleLine(const QByteArray& line) {
-    HandleMessage(ParseIrcLine(line));
 }
 
 void IrcWorld::HandleMessage(const IrcMessage& m) {
     const QByteArray& command = m.command;
     if (command == "PING") {
         SendRaw("PONG :" + m.Param(0));
+    } else if (command == "PONG") {
+        OnPong(m);
     } else if (command == "001") {
-        nick_ = Text(m.Param(0));
-        state_ = State::Joining;
-        SendRaw("JOIN " + options_.address.channel.toUtf8());
-    } else if (command == "433" || command == "432" || command == "436") {
-        if (state_ == State::Registering) {
-            Fail(QStringLiteral("The IRC server refused the nick \"%1\": %2")
-                     .arg(options_.nick, Text(m.params.value(m.params.size() - 1))));
+        OnRegistered(m);
+    } else if (command == "005") {
+        for (const QByteArray& token : m.params) {
+            if (token.startsWith("NICKLEN=")) {
+                const int length = token.mid(8).toInt();
+                maxNickLength_ = length > 0 ? length : maxNickLength_;
+            }
         }
+    } else if (command == "433" || command == "432" || command == "436") {
+        OnNickRefused(m);
     } else if (command == "464" || command == "465") {
-        Fail(QStringLiteral("The IRC server refused the host: %1")
-                 .arg(Text(m.params.value(m.params.size() - 1))));
+        Fail(QStringLiteral("The IRC server refused the host: %1").arg(LastParam(m)));
     } else if (command == "403" || command == "405" || command == "471" || command == "473" ||
                command == "474" || command == "475" || command == "476" || command == "477") {
-        if (state_ == State::Joining) {
+        if (stage_ == Stage::Joining) {
             Fail(QStringLiteral("The IRC server refused to let the host join %1: %2")
-                     .arg(options_.address.channel, Text(m.params.value(m.params.size() - 1))));
+                     .arg(options_.address.channel, LastParam(m)));
         }
-    } else if (command == "JOIN") {
-        const QString who = m.Nick();
-        if (who == nick_ && state_ == State::Joining) {
+    } else if (command == "JOIN" && SameNick(m.Nick(), nick_)) {
+        if (stage_ == Stage::Joining) {
             Joined(everJoined_);
-        } else if (who != nick_) {
-            Append(QStringLiteral("* %1 has joined %2").arg(who, Text(m.Param(0))));
-        }
-    } else if (command == "PART") {
-        Append(QStringLiteral("* %1 has left %2").arg(m.Nick(), Text(m.Param(0))));
-    } else if (command == "QUIT") {
-        Append(QStringLiteral("* %1 has quit (%2)").arg(m.Nick(), Text(m.Param(0))));
-    } else if (command == "NICK") {
-        if (m.Nick() == nick_) {
-            nick_ = Text(m.Param(0));
-        }
-        Append(QStringLiteral("* %1 is now known as %2").arg(m.Nick(), Text(m.Param(0))));
-    } else if (command == "KICK") {
-        Append(QStringLiteral("* %1 was kicked from %2 by %3")
-                   .arg(Text(m.Param(1)), Text(m.Param(0)), m.Nick()));
-    } else if (command == "PRIVMSG" || command == "NOTICE") {
-        if (state_ != State::Joined || !m.prefix.contains('!')) {
-            return;  // server notices during registration are not chat
-        }
-        const QString target = Text(m.Param(0));
-        QString text = SanitizeForIrc(Text(m.Param(1)));
-        const QString from = m.Nick();
-        if (text.startsWith(QChar(1))) {
-            // A CTCP request; only ACTION is something a person said.
-            text.remove(QChar(1));
-            if (text.startsWith(QStringLiteral("ACTION ")) && command == "PRIVMSG") {
-                Append(QStringLiteral("* %1 %2").arg(from, text.mid(7)));
-            } else {
-                Append(QStringLiteral("* CTCP %1 from %2").arg(text.section(u' ', 0, 0), from));
-            }
-            return;
-        }
-        if (command == "NOTICE") {
-            Append(QStringLiteral("-%1- %2").arg(from, text));
-        } else if (target.compare(nick_, Qt::CaseInsensitive) == 0) {
-            Append(QStringLiteral("ESP from ") + from + QStringLiteral(": ") + text);
-        } else if (target.compare(options_.address.channel, Qt::CaseInsensitive) == 0) {
-            Append(from + QStringLiteral(": ") + text);
         }
     } else if (command == "ERROR") {
-        Hint(QStringLiteral("The IRC server closed the connection: %1").arg(Text(m.Param(0))));
+        lossReason_ = CleanIrcText(m.Param(0));
+        Hint(QStringLiteral("The IRC server closed the connection: %1").arg(lossReason_));
+    } else {
+        if (command == "NICK" && SameNick(m.Nick(), nick_)) {
+            OnOwnNickChanged(CleanIrcText(m.Param(0)));
+        }
+        if ((command == "PRIVMSG" || command == "NOTICE") && stage_ != Stage::Joined) {
+            return;  // server notices during registration are not chat
+        }
+        if (const auto line =
+                TranscriptLineFor(m, IrcSelf{nick_, options_.address.channel, formerNicks_})) {
+            Append(*line);
+        }
     }
 }
 
+void IrcWorld::OnRegistered(const IrcMessage& m) {
+    const QString registered = CleanIrcText(m.Param(0));
+    if (everJoined_ && !registered.isEmpty() && !SameNick(registered, nick_)) {
+        OnOwnNickChanged(registered);
+    } else if (!registered.isEmpty()) {
+        nick_ = registered;  // as the server writes it (it may have cut a long nick short)
+    }
+    nickAttempt_ = 0;
+    stage_ = Stage::Joining;
+    SendRaw("JOIN " + options_.address.channel.toUtf8());
+}
+
+void IrcWorld::OnNickRefused(const IrcMessage& m) {
+    if (stage_ != Stage::Registering) {
+        return;
+    }
+    if (!everJoined_) {
+        // The host chose this nick just now and can choose another.
+        Fail(QStringLiteral("The IRC server refused the nick \"%1\": %2")
+                 .arg(options_.nick, LastParam(m)));
+        return;
+    }
+    // Back after a break and the nick is gone: players are waiting, so the host takes another
+    // at once rather than stay outside the channel.
+    if (++nickAttempt_ > kMaxNickAttempts) {
+        LoseConnection(
+            QStringLiteral("the server refused every nick the host tried: %1").arg(LastParam(m)));
+        return;
+    }
+    SendRaw("NICK " + AlternativeNick(options_.nick, nickAttempt_, maxNickLength_).toUtf8());
+}
+
+void IrcWorld::OnOwnNickChanged(const QString& newNick) {
+    const QString old = nick_;
+    if (newNick.isEmpty() || newNick == old) {
+        return;
+    }
+    if (!formerNicks_.contains(old)) {
+        formerNicks_ << old;
+    }
+    formerNicks_.removeAll(newNick);
+    nick_ = newNick;
+    const bool away = stage_ != Stage::Joined;
+    announcement_ =
+        (away ? QStringLiteral("My nick %1 was taken while I was away, so I am %2 now: ")
+              : QStringLiteral("My nick %1 has been changed to %2: "))
+            .arg(old, newNick) +
+        QStringLiteral("ESP your answers to %1.").arg(newNick);
+    Hint((away ? QStringLiteral("The nick %1 was taken while the connection was down, so the "
+                                "host is %2 now. ")
+               : QStringLiteral("The server changed the host's nick from %1 to %2. "))
+             .arg(old, newNick) +
+         QStringLiteral("The channel is told to ESP %1.").arg(newNick));
+    NotifyStateChanged();
+    if (!away) {
+        outgoing_.push_back(announcement_);
+        announcement_.clear();
+        SendPending();
+    }
+}
+
+void IrcWorld::OnPong(const IrcMessage& m) {
+    const QByteArray token = m.params.value(m.params.size() - 1);
+    if (!token.startsWith(kPingPrefix)) {
+        return;
+    }
+    bool ok = false;
+    const qint64 serial = token.mid(kPingPrefix.size()).toLongLong(&ok);
+    if (!ok) {
+        return;
+    }
+    while (!inFlight_.empty() && inFlight_.front().ping != 0 && inFlight_.front().ping <= serial) {
+        inFlight_.pop_front();
+    }
+    if (inFlight_.empty()) {
+        confirmTimer_.stop();
+    } else {
+        confirmTimer_.start(options_.confirmTimeoutMs);
+    }
+    NotifyStateChanged();
+}
+
 void IrcWorld::Joined(bool rejoin) {
-    state_ = State::Joined;
+    stage_ = Stage::Joined;
     everJoined_ = true;
     backoffMs_ = 1000;
+    SetPhase(LinkPhase::Joined, QString());
     if (rejoin) {
         ++reconnects_;
-        Hint(QStringLiteral("Back in %1; the lines said meanwhile are being sent now.")
-                 .arg(options_.address.channel));
+        if (announcement_.isEmpty()) {
+            Hint(QStringLiteral("Back in %1; the quiz goes on.").arg(options_.address.channel));
+        }
+    }
+    if (!announcement_.isEmpty()) {
+        // After the lines that were on their way, so that it is the last word players read.
+        outgoing_.push_back(announcement_);
+        announcement_.clear();
     }
     if (settled_) {
         settled_();
@@ -255,48 +355,97 @@ void IrcWorld::Fail(const QString& reason) {
     if (lastError_.isEmpty()) {
         lastError_ = reason;
     }
-    state_ = State::Disconnected;
+    stage_ = Stage::Disconnected;
     if (socket_) {
         socket_->disconnect();
         socket_->abort();
     }
+    SetPhase(LinkPhase::Closed, lastError_);
     if (settled_) {
         settled_();
     }
 }
 
-void IrcWorld::OnDisconnected() {
-    const bool wasUp = state_ != State::Disconnected;
-    state_ = State::Disconnected;
+void IrcWorld::LoseConnection(const QString& reason) {
+    lossReason_ = reason;
+    if (socket_) {
+        socket_->disconnect();
+        socket_->abort();
+    }
+    OnSocketClosed();
+}
+
+void IrcWorld::OnSocketClosed() {
+    const bool wasUp = stage_ != Stage::Disconnected;
+    stage_ = Stage::Disconnected;
+    sendTimer_.stop();
+    confirmTimer_.stop();
+    if (lossReason_.isEmpty() && socket_) {
+        lossReason_ = socket_->errorString();
+    }
     if (quitting_ || !everJoined_) {
         if (!everJoined_ && !initFinished_) {
             Fail(QStringLiteral("The IRC server %1 closed the connection before the host got in.")
-                     .arg(options_.address.host));
+                     .arg(Server()));
+        } else if (quitting_) {
+            SetPhase(LinkPhase::Closed,
+                     QStringLiteral("the host has left %1").arg(options_.address.channel));
         }
         return;
     }
+    TakeBackUnconfirmed();
     if (wasUp || !reconnectTimer_.isActive()) {
         ScheduleReconnect();
     }
+}
+
+void IrcWorld::TakeBackUnconfirmed() {
+    if (inFlight_.empty()) {
+        return;
+    }
+    // Players may never have seen them: out of the transcript, and first in line again.
+    for (auto sent = inFlight_.rbegin(); sent != inFlight_.rend(); ++sent) {
+        const qint64 index = sent->serial - dropped_;
+        if (index >= 0 && index < transcript_.size()) {
+            transcript_.removeAt(index);
+        }
+        outgoing_.push_front(sent->text);
+    }
+    inFlight_.clear();
+    NotifyTranscriptReset();
 }
 
 void IrcWorld::ScheduleReconnect() {
     if (reconnectTimer_.isActive()) {
         return;
     }
-    Hint(QStringLiteral("The connection to %1 is lost; trying again in %2 s. Lines said meanwhile "
-                        "are sent once the host is back in %3.")
-             .arg(options_.address.host)
-             .arg(backoffMs_ / 1000)
-             .arg(options_.address.channel));
+    const QString reason =
+        QStringLiteral("The connection to %1 is lost (%2); trying again in %3 s.")
+            .arg(Server(), lossReason_.isEmpty() ? QStringLiteral("no reason given") : lossReason_)
+            .arg(backoffMs_ / 1000);
+    Hint(reason + QStringLiteral(" The quiz goes on once the host is back in %1; nothing said is "
+                                 "lost.")
+                      .arg(options_.address.channel));
+    SetPhase(LinkPhase::Reconnecting, reason);
     reconnectTimer_.start(backoffMs_);
     backoffMs_ = std::min(backoffMs_ * 2, kMaxBackoffMs);
 }
 
 void IrcWorld::DapiRegister(const QString&) {}
 
+bool IrcWorld::CanTakeLine() {
+    return stage_ == Stage::Joined && !quitting_ && outgoing_.empty() &&
+           bucket_.Ready(time_.SteadyMs());
+}
+
 void IrcWorld::DapiCommunicate(const QString&, qint32 kind, const QString&, const QString& second) {
     if (kind == 0) {
+        if (!CanTakeLine()) {
+            if (callbacks_.onStatus) {
+                callbacks_.onStatus(QStringLiteral("6 busy"));
+            }
+            return;
+        }
         for (const QString& piece : SplitForIrc(SanitizeForIrc(second), MaxTextBytes())) {
             outgoing_.push_back(piece);
         }
@@ -308,20 +457,34 @@ void IrcWorld::DapiCommunicate(const QString&, qint32 kind, const QString&, cons
 }
 
 void IrcWorld::SendPending() {
-    while (state_ == State::Joined && !outgoing_.empty()) {
+    bool wrote = false;
+    while (stage_ == Stage::Joined && !outgoing_.empty()) {
         const qint64 now = time_.SteadyMs();
         if (!bucket_.TryTake(now)) {
             sendTimer_.start(static_cast<int>(std::max<qint64>(1, bucket_.WaitMs(now))));
-            return;
+            break;
         }
         const QString line = outgoing_.front();
         outgoing_.pop_front();
         SendRaw("PRIVMSG " + options_.address.channel.toUtf8() + " :" + line.toUtf8());
-        Append(nick_ + QStringLiteral(": ") + line);
+        Append(HostLine(line));
+        inFlight_.push_back({line, dropped_ + transcript_.size() - 1, 0});
+        wrote = true;
     }
-    if (quitting_ && outgoing_.empty() && socket_ && state_ == State::Joined) {
+    if (wrote) {
+        const qint64 ping = ++pingSerial_;
+        SendRaw("PING :" + kPingPrefix + QByteArray::number(ping));
+        for (auto sent = inFlight_.rbegin(); sent != inFlight_.rend() && sent->ping == 0; ++sent) {
+            sent->ping = ping;
+        }
+        if (!confirmTimer_.isActive()) {
+            confirmTimer_.start(options_.confirmTimeoutMs);
+        }
+        NotifyStateChanged();
+    }
+    if (quitting_ && outgoing_.empty() && socket_ && stage_ == Stage::Joined) {
         SendRaw("QUIT :Thanks for playing!");
-        state_ = State::Disconnected;
+        stage_ = Stage::Disconnected;
         socket_->disconnectFromHost();
     }
 }
@@ -333,9 +496,14 @@ void IrcWorld::SendRaw(const QByteArray& line) {
 }
 
 void IrcWorld::DapiGetAllText(const QString&) {
-    if (callbacks_.onAllText) {
-        callbacks_.onAllText(transcript_.join(QStringLiteral("\r\n")));
+    if (!callbacks_.onAllText) {
+        return;
     }
+    QStringList lines = transcript_;
+    for (const QString& waiting : outgoing_) {
+        lines << HostLine(waiting);
+    }
+    callbacks_.onAllText(lines.join(QStringLiteral("\r\n")));
 }
 
 void IrcWorld::DapiUnregister(const QString&) {}
@@ -346,6 +514,10 @@ void IrcWorld::KillDDE() {
     callbacks_ = LinkCallbacks();
     hint_ = nullptr;
     reconnectTimer_.stop();
+    if (stage_ != Stage::Joined) {
+        SetPhase(LinkPhase::Closed,
+                 QStringLiteral("the host has left %1").arg(options_.address.channel));
+    }
     SendPending();
 }
 
@@ -353,7 +525,9 @@ void IrcWorld::Append(const QString& line) {
     transcript_.append(line);
     while (transcript_.size() > kTranscriptLimit) {
         transcript_.removeFirst();
+        ++dropped_;
     }
+    NotifyLineAdded(line);
 }
 
 void IrcWorld::Hint(const QString& text) {

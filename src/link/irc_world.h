@@ -1,8 +1,16 @@
 // The IRC world: hosting a quiz in an IRC channel. The channel is the public chat, a private
 // message to the host's nick is an ESP, and the transcript is what the link has seen since it
-// joined, in the line shapes the console reads. Lines the host says are accepted at once and
-// sent at a pace the server tolerates; a lost connection is retried with backoff, the channel
-// rejoined, and the lines said meanwhile are sent after the rejoin, in order.
+// joined, in the line shapes the console reads.
+//
+// Lines are paced the way servers tolerate (a burst, then one line per interval), and the link
+// takes a line only when it can go out at once: otherwise, and while the host is outside the
+// channel, it answers busy and Say offers the line again. So Say returns when players are about
+// to see the line, and the console's count, its prompt and the cut point for answers keep step
+// with what players see. Every batch of lines is followed by a PING; a line is said for good
+// once the server's PONG is back. Until then it stands in the transcript where it went out;
+// when the connection is lost first, it leaves the transcript and goes out again after the
+// rejoin, in order and once. A lost connection is retried with backoff; a nick taken meanwhile
+// makes the host take another at once and tell the channel.
 #pragma once
 
 #include <QByteArray>
@@ -29,6 +37,7 @@ struct IrcOptions {
     int burst = 5;          // lines that may go out at once
     int intervalMs = 1000;  // then one line per interval
     int registerTimeoutMs = 15000;
+    int confirmTimeoutMs = 30000;  // a server that leaves lines unconfirmed this long is lost
 };
 
 class IrcWorld : public WorldLink {
@@ -42,6 +51,8 @@ public:
     void DapiRegister(const QString& name) override;
     void DapiCommunicate(const QString& name, qint32 kind, const QString& first,
                          const QString& second) override;
+    // The transcript, and after it the host's lines that wait to go out (while the connection
+    // is down): a prompt said is always where the answer collection looks for it.
     void DapiGetAllText(const QString& name) override;
     void DapiUnregister(const QString& name) override;
     void KillDDE() override;
@@ -49,48 +60,78 @@ public:
     void SetHintHandler(std::function<void(const QString&)> handler) override {
         hint_ = std::move(handler);
     }
+    QString OwnName() const override { return nick_; }
+    LinkState State() const override;
+    const QStringList& Transcript() const override { return transcript_; }
 
-    const QStringList& Transcript() const { return transcript_; }
-    bool Joined() const { return state_ == State::Joined; }
+    bool Joined() const { return stage_ == Stage::Joined; }
     int Reconnects() const { return reconnects_; }
     qsizetype Pending() const { return static_cast<qsizetype>(outgoing_.size()); }
+    qsizetype InFlight() const { return static_cast<qsizetype>(inFlight_.size()); }
 
     // Bytes a said line may take on the wire, leaving room for the prefix the server adds.
     int MaxTextBytes() const;
 
 private:
-    enum class State { Disconnected, Connecting, Registering, Joining, Joined };
+    enum class Stage { Disconnected, Connecting, Registering, Joining, Joined };
+
+    // A line written to the server and not yet confirmed by its PONG.
+    struct SentLine {
+        QString text;
+        qint64 serial = 0;  // its place in the transcript, counted from the first line ever
+        qint64 ping = 0;    // the PING that confirms it
+    };
 
     void Connect();
     void OnConnected();
     void OnReadyRead();
-    void OnDisconnected();
-    void HandleLine(const QByteArray& line);
+    void OnSocketClosed();
+    void LoseConnection(const QString& reason);
     void HandleMessage(const IrcMessage& message);
+    void OnRegistered(const IrcMessage& message);
+    void OnNickRefused(const IrcMessage& message);
+    void OnPong(const IrcMessage& message);
+    void OnOwnNickChanged(const QString& newNick);
     void Fail(const QString& reason);
     void Joined(bool rejoin);
     void SendRaw(const QByteArray& line);
+    bool CanTakeLine();
     void SendPending();
+    void TakeBackUnconfirmed();
     void ScheduleReconnect();
     void Append(const QString& line);
     void Hint(const QString& text);
+    void SetPhase(LinkPhase phase, const QString& reason);
+    QString HostLine(const QString& text) const { return nick_ + QStringLiteral(": ") + text; }
+    QString Server() const;
 
     IrcOptions options_;
     Waiter& time_;
     LinkCallbacks callbacks_;
     std::unique_ptr<QTcpSocket> socket_;
     QByteArray input_;
-    State state_ = State::Disconnected;
+    Stage stage_ = Stage::Disconnected;
+    LinkPhase phase_ = LinkPhase::Closed;
+    QString phaseReason_;
     bool everJoined_ = false;
     bool quitting_ = false;
     bool initFinished_ = false;
     QString lastError_;
+    QString lossReason_;  // why the connection went, when the link knows better than the socket
     QString nick_;
+    QStringList formerNicks_;  // the host's nicks that were taken by others in this run
+    QString announcement_;     // said to the channel once the host is back in it
+    int nickAttempt_ = 0;
+    int maxNickLength_ = 30;
     QStringList transcript_;
+    qint64 dropped_ = 0;  // lines that fell off the front of the transcript
     std::deque<QString> outgoing_;
+    std::deque<SentLine> inFlight_;
+    qint64 pingSerial_ = 0;
     TokenBucket bucket_;
     QTimer sendTimer_;
     QTimer reconnectTimer_;
+    QTimer confirmTimer_;
     int backoffMs_ = 1000;
     int reconnects_ = 0;
     std::function<void(const QString&)> hint_;

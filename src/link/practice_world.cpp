@@ -67,9 +67,15 @@ bool PracticeWorld::InitDDE(const QString&, LinkCallbacks callbacks) {
 
 void PracticeWorld::DapiRegister(const QString&) {
     linked_ = true;
-    if (onLinkChanged) {
-        onLinkChanged();
-    }
+    NotifyStateChanged();
+}
+
+LinkState PracticeWorld::State() const {
+    LinkState state;
+    state.phase = linked_ ? LinkPhase::Joined : LinkPhase::Closed;
+    state.reason = linked_ ? QString() : QStringLiteral("no host console is linked");
+    state.ownName = options_.avatar;
+    return state;
 }
 
 void PracticeWorld::DapiCommunicate(const QString&, qint32 kind, const QString&,
@@ -99,9 +105,7 @@ void PracticeWorld::DapiGetAllText(const QString&) {
 void PracticeWorld::DapiUnregister(const QString&) {
     linked_ = false;
     pending_.clear();
-    if (onLinkChanged) {
-        onLinkChanged();
-    }
+    NotifyStateChanged();
 }
 
 void PracticeWorld::KillDDE() {
@@ -139,9 +143,7 @@ void PracticeWorld::Append(const QString& line) {
     while (transcript_.size() > kTranscriptLimit) {
         transcript_.removeFirst();
     }
-    if (onLine) {
-        onLine(line);
-    }
+    NotifyLineAdded(line);
 }
 
 void PracticeWorld::NoteHostLine(const QString& line) {

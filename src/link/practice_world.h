@@ -39,6 +39,9 @@ public:
     void KillDDE() override;
     QString LastError() const override { return lastError_; }
     void QuizLoaded(const QString& type, const QuestionTable& table) override;
+    QString OwnName() const override { return options_.avatar; }
+    LinkState State() const override;
+    const QStringList& Transcript() const override { return transcript_; }
 
     // --- The practice window's actions ---
     void PostPublic(const QString& name, const QString& text);
@@ -47,7 +50,6 @@ public:
     // every transcript read.
     void Advance();
 
-    const QStringList& Transcript() const { return transcript_; }
     QStringList PlayerNames() const { return players_; }
     const QString& Avatar() const { return options_.avatar; }
     bool Linked() const { return linked_; }
@@ -55,11 +57,6 @@ public:
     double busyChance = 0.0;  // chance that a line is refused with status 6
     bool alwaysBusy = false;  // refuse every line (a client that is stuck)
     bool closed = false;      // refuse to open the link at all
-
-    // Called with every line added to the transcript.
-    std::function<void(const QString& line)> onLine;
-    // Called when the link opens or closes.
-    std::function<void()> onLinkChanged;
 
 private:
     struct PendingLine {

@@ -1,6 +1,7 @@
 #include "link/speech.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "core/app_info.h"
 #include "core/file_text.h"
@@ -18,6 +19,29 @@ std::optional<QString> NameBefore(const QString& line, const QString& leading) {
         return std::nullopt;
     }
     return TrimSpaces(line.left(p - 3));
+}
+
+qsizetype NewLinesStart(const QStringList& before, const QStringList& after) {
+    if (before.isEmpty()) {
+        return 0;
+    }
+    // Usually nothing fell off: `after` begins with the whole of `before`.
+    if (after.size() >= before.size() && std::equal(before.begin(), before.end(), after.begin())) {
+        return before.size();
+    }
+    // Lines fell off the front: find where `before` ended by its last lines, the more the
+    // surer. The first place they stand is never later than the true one, so at worst a few
+    // old lines count as new.
+    constexpr qsizetype kAnchorLines = 8;
+    for (qsizetype anchor = std::min(kAnchorLines, before.size()); anchor >= 1; --anchor) {
+        const auto tail = before.end() - anchor;
+        for (qsizetype i = 0; i + anchor <= after.size(); ++i) {
+            if (std::equal(tail, before.end(), after.begin() + i)) {
+                return i + anchor;
+            }
+        }
+    }
+    return 0;
 }
 
 Speech::Speech(WorldLink& link, Waiter& waiter, QString spoolPath)
@@ -56,8 +80,14 @@ void Speech::Say(const QString& line) {
             return;
         }
         if (!hinted && waiter_.SteadyMs() - started >= kBusyHintMs) {
-            Hint(QStringLiteral("The chat client is not accepting lines (it reports itself "
-                                "busy). Still trying to say: ") +
+            const LinkState state = link_.State();
+            const bool away =
+                state.phase == LinkPhase::Connecting || state.phase == LinkPhase::Reconnecting;
+            Hint((away && !state.reason.isEmpty()
+                      ? QStringLiteral("Waiting for the chat world: %1. Still to say: ")
+                            .arg(state.reason)
+                      : QStringLiteral("The chat client is not accepting lines (it reports "
+                                       "itself busy). Still trying to say: ")) +
                  line);
             hinted = true;
         }
@@ -80,17 +110,49 @@ void Speech::WACapture() {
     WAList = SplitTranscriptLines(spooled);
 }
 
+void Speech::MarkGreeting() {
+    beforeGreeting_.clear();
+    if (!link_.OwnName().isEmpty()) {
+        return;
+    }
+    WACapture();
+    beforeGreeting_ = WAList;
+    if (!beforeGreeting_.isEmpty() && beforeGreeting_.last().isEmpty()) {
+        beforeGreeting_.removeLast();  // the capture's own closing line break
+    }
+}
+
 void Speech::GetHostName(const QString& banner, QString& hostName) {
     WACapture();
-    const QString leading = banner.left(banner.size() - 9);
-    for (qsizetype i = WAList.size() - 1; i >= 0; --i) {
-        if (WAList[i].contains(leading)) {
-            if (const auto name = NameBefore(WAList[i], leading)) {
-                hostName = *name;
+    const QString own = link_.OwnName();
+    if (!own.isEmpty()) {
+        hostName = own;
+    } else {
+        const QString leading = banner.left(banner.size() - 9);
+        const qsizetype first = NewLinesStart(beforeGreeting_, WAList);
+        for (qsizetype i = WAList.size() - 1; i >= first; --i) {
+            if (WAList[i].contains(leading)) {
+                if (const auto name = NameBefore(WAList[i], leading)) {
+                    hostName = *name;
+                }
+                break;
             }
-            return;
         }
     }
+    beforeGreeting_.clear();
+    hostNames_ = QStringList{hostName};
+}
+
+bool Speech::FollowOwnName(QString& hostName) {
+    const QString own = link_.OwnName();
+    if (own.isEmpty() || own == hostName) {
+        return false;
+    }
+    hostName = own;
+    if (!hostNames_.contains(own)) {
+        hostNames_ << own;
+    }
+    return true;
 }
 
 void Speech::Hint(const QString& text) {

@@ -1,7 +1,7 @@
 // Speaking into the world and reading it back. Every line the host console says goes through
 // Say; every read of the chat goes through WACapture, which turns the whole transcript into the
-// list of lines WAList. GetHostName learns the host's avatar name from the transcript. The three
-// link callbacks land here too.
+// list of lines WAList. GetHostName learns the host's avatar name: from the link when it knows
+// it, else from the console's greeting in the transcript. The three link callbacks land here too.
 #pragma once
 
 #include <QString>
@@ -33,9 +33,26 @@ public:
     // Refreshes WorldsAwayText from the link and rebuilds WAList, one entry per transcript line.
     void WACapture();
 
-    // Captures and sets `hostName` from the last transcript line that holds the banner's
-    // leading text (the banner less its last nine characters). Not found: `hostName` stays.
+    // Notes where the transcript stands before the console greets the world, so that
+    // GetHostName reads only what came after. Only a link that cannot tell the host's name
+    // needs it; for the others it does nothing.
+    void MarkGreeting();
+
+    // Captures and sets `hostName`: the link's own name for the host when it has one, so that
+    // nobody becomes the host by saying the banner. Otherwise the name before the banner's
+    // leading text (the banner less its last nine characters) on the last transcript line that
+    // holds it, among the lines since MarkGreeting (all lines without a mark). Not found:
+    // `hostName` stays. The host's names start again from the result.
     void GetHostName(const QString& banner, QString& hostName);
+
+    // Follows the link when the host's own name there has changed (an IRC nick taken at a
+    // reconnect): `hostName` becomes the new name, and the old one stays among HostNames().
+    // True when the name changed.
+    bool FollowOwnName(QString& hostName);
+
+    // Every name the host has had since GetHostName, oldest first: the host's earlier lines
+    // are still the host's.
+    const QStringList& HostNames() const { return hostNames_; }
 
     QString LinkStatus;      // the last status, in plain decimal ("0", "6", ...)
     QString WorldsAwayText;  // the transcript as last delivered
@@ -56,6 +73,8 @@ private:
     Waiter& waiter_;
     QString spoolPath_;
     bool spoolHintShown_ = false;
+    QStringList beforeGreeting_;
+    QStringList hostNames_;
 };
 
 // The status number a status text begins with, in plain decimal ("06 busy" gives "6").
@@ -64,5 +83,11 @@ QString StatusNumber(const QString& status);
 // The host's name from a transcript line: the text before `leading` less the two separator
 // characters, trimmed. Empty optional when fewer than two characters stand before it.
 std::optional<QString> NameBefore(const QString& line, const QString& leading);
+
+// Where the lines that are new in `after` begin, `before` being an earlier capture of the same
+// transcript whose oldest lines may since have fallen off its front: the index just past the
+// first place where `before`'s last lines (up to eight, fewer when the eight stand nowhere)
+// stand together in `after`; 0 when even its last line stands nowhere, or `before` is empty.
+qsizetype NewLinesStart(const QStringList& before, const QStringList& after);
 
 }  // namespace kq

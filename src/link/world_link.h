@@ -5,11 +5,35 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace kq {
 
 struct QuestionTable;
+
+// Where a link stands, for the host's chat window.
+enum class LinkPhase {
+    Closed,        // no console is linked, or the world could not be reached
+    Connecting,    // on its way into the world for the first time
+    Joined,        // in the world: lines said now reach the players
+    Reconnecting,  // the world was lost and is being reached again; nothing said goes out
+};
+
+struct LinkState {
+    LinkPhase phase = LinkPhase::Closed;
+    QString reason;   // why the link is not joined (the last failure), in the host's words
+    QString place;    // where the host speaks, such as an IRC channel; empty when it goes unsaid
+    QString ownName;  // the host's name in the world, when the link knows it
+    int unconfirmed = 0;  // lines taken but not yet known to have reached the world
+};
+
+// Told about what a chat window shows. Each may be empty.
+struct LinkWatcher {
+    std::function<void(const QString& line)> lineAdded;
+    std::function<void()> transcriptReset;  // lines were taken out: read Transcript() again
+    std::function<void()> stateChanged;     // State() changed
+};
 
 struct LinkCallbacks {
     std::function<void(const QString& status)> onStatus;  // the number at its start is the status
@@ -26,7 +50,8 @@ public:
     virtual void DapiRegister(const QString& name) = 0;
     // Kind 0 with an empty first text says `second` in public chat as the host's avatar. The
     // outcome is reported through onStatus before the call returns; status 6 means "busy,
-    // send it again".
+    // send it again". A line taken is on its way to the players: a link that paces its lines
+    // answers busy until the line can go out, so Say returns when players are about to see it.
     virtual void DapiCommunicate(const QString& name, qint32 kind, const QString& first,
                                  const QString& second) = 0;
     // Hands the whole transcript, lines separated by CR LF, to onAllText before returning.
@@ -37,8 +62,22 @@ public:
     virtual QString LastError() const { return QString(); }
 
     // Where the link tells the host about its own state (a lost connection, say). Links
-    // that have nothing to tell ignore it.
+    // that have nothing to tell ignore it. A change of OwnName() always comes with a hint.
     virtual void SetHintHandler(std::function<void(const QString&)> handler) { (void)handler; }
+
+    // The host's own name in the world, when the link knows it (an IRC nick, the practice
+    // world's avatar): then that is the host's name, whatever anyone says in the chat. Empty
+    // when the link cannot tell; the console then learns the name from its greeting.
+    virtual QString OwnName() const { return QString(); }
+
+    // --- What the host's chat window shows ---
+    virtual LinkState State() const { return LinkState(); }
+    // The transcript as it stands, oldest line first.
+    virtual const QStringList& Transcript() const {
+        static const QStringList none;
+        return none;
+    }
+    void SetWatcher(LinkWatcher watcher) { watcher_ = std::move(watcher); }
 
     // Told the quiz the console has loaded; backends that simulate players use it so that
     // their players can answer. The others ignore it.
@@ -46,6 +85,26 @@ public:
         (void)type;
         (void)table;
     }
+
+protected:
+    void NotifyLineAdded(const QString& line) const {
+        if (watcher_.lineAdded) {
+            watcher_.lineAdded(line);
+        }
+    }
+    void NotifyTranscriptReset() const {
+        if (watcher_.transcriptReset) {
+            watcher_.transcriptReset();
+        }
+    }
+    void NotifyStateChanged() const {
+        if (watcher_.stateChanged) {
+            watcher_.stateChanged();
+        }
+    }
+
+private:
+    LinkWatcher watcher_;
 };
 
 inline constexpr int kStatusBusy = 6;

@@ -157,6 +157,25 @@ FileResult WriteConsoleSettings(const QString& path, const ConsoleSettings& sett
     return WriteSettingsLines(path, ConsoleSettingsLines(settings));
 }
 
+void ReadChatWindowSettings(const QString& path, ScreenSize screen, ChatWindowSettings& settings) {
+    // Smaller than this, a window shows no chat worth the name.
+    constexpr int kMinimumTwips = 2400;
+    const QStringList lines = ReadSettingsLines(path);
+    ReadPosition(lines, screen, settings.position);
+    auto size = [&](qsizetype index, int screenSize) {
+        const int value = index < lines.size() ? SettingsNumber(lines[index]) : 0;
+        return value >= kMinimumTwips && value <= screenSize ? value : 0;
+    };
+    settings.width = size(2, screen.width);
+    settings.height = size(3, screen.height);
+}
+
+FileResult WriteChatWindowSettings(const QString& path, const ChatWindowSettings& settings) {
+    QStringList lines = PositionLines(settings.position);
+    lines << SettingsNumberLine(settings.width) << SettingsNumberLine(settings.height);
+    return WriteSettingsLines(path, lines);
+}
+
 QString SettingsNotSavedMessage(const QString& whose, const QString& path,
                                 const FileResult& result) {
     return QStringLiteral("%1 settings could not be saved to \"%2\": %3.")

@@ -17,6 +17,7 @@ namespace kq {
 
 inline const QString kManagerSettingsFile = QStringLiteral("quizsetu.ini");
 inline const QString kConsoleSettingsFile = QStringLiteral("quizplay.ini");
+inline const QString kChatSettingsFile = QStringLiteral("quizchat.ini");
 
 // The screen size in twips, against which saved positions are checked.
 struct ScreenSize {
@@ -51,9 +52,19 @@ struct ConsoleSettings {
     static QString DefaultMacro(int number);  // number 1 to 10
 };
 
+// The chat window's place, in "quizchat.ini": top, left, width and height in twips, one a line,
+// written like the numbers of the other two files.
+struct ChatWindowSettings {
+    std::optional<WindowPosition> position;  // none: the program places the window
+    int width = 0;                           // 0: the window's own size
+    int height = 0;
+};
+
 // Reads the file over `settings`, line by line, until the file ends or cannot be read.
 void ReadManagerSettings(const QString& path, ScreenSize screen, ManagerSettings& settings);
 void ReadConsoleSettings(const QString& path, ScreenSize screen, ConsoleSettings& settings);
+// A size beyond the screen, or below a usable minimum, reads as 0 (the window's own size).
+void ReadChatWindowSettings(const QString& path, ScreenSize screen, ChatWindowSettings& settings);
 
 // The same readings over the lines of a settings file.
 void ReadManagerSettingsLines(const QStringList& lines, ScreenSize screen,
@@ -65,6 +76,7 @@ void ReadConsoleSettingsLines(const QStringList& lines, ScreenSize screen,
 // when the caller has none, is written as 0.
 FileResult WriteManagerSettings(const QString& path, const ManagerSettings& settings);
 FileResult WriteConsoleSettings(const QString& path, const ConsoleSettings& settings);
+FileResult WriteChatWindowSettings(const QString& path, const ChatWindowSettings& settings);
 
 // The lines those write.
 QStringList ManagerSettingsLines(const ManagerSettings& settings);

@@ -101,12 +101,46 @@ TEST(FileAnswers, NamesEndAtTheFirstNoBreakSpaceForTextAnswers) {
     EXPECT_EQ(last, QStringList{QStringLiteral("Blue Fox") + nbsp + "PARIS"});
 }
 
-TEST(FirstLineAfterPrompt, CutsAfterTheLastPromptLine) {
-    const QString prompt = QStringLiteral("ESP your answer to Host NOW!");
-    EXPECT_EQ(FirstLineAfterPrompt({"a", "Joe: " + prompt, "b", "Host: " + prompt, "c"}, prompt),
+TEST(FirstLineAfterPrompt, CutsAfterTheLastPromptTheHostSaid) {
+    const QString prompt = QStringLiteral("ESP your answer to Quiz Host NOW!");
+    const QStringList host{QStringLiteral("Quiz Host")};
+    EXPECT_EQ(FirstLineAfterPrompt({"a", "Quiz Host: " + prompt, "b", "Quiz Host: " + prompt, "c"},
+                                   prompt, host),
               4);
-    EXPECT_EQ(FirstLineAfterPrompt({"a", "b", "c"}, prompt), 1);
-    EXPECT_EQ(FirstLineAfterPrompt({}, prompt), 1);
+    // Players who say, ESP or act out the prompt after the host's do not move the cut.
+    const QStringList spoofed = {
+        "a",
+        "Quiz Host: " + prompt,
+        "ESP from Ann: 3",
+        "Joe: " + prompt,
+        "ESP from Joe: " + prompt,
+        "* Joe " + prompt,
+        "Quiz Hostess: " + prompt,
+        "Quiz Host2: " + prompt,
+        "Quiz Host: " + prompt + " ... not!",
+        "x",
+    };
+    EXPECT_EQ(FirstLineAfterPrompt(spoofed, prompt, host), 2);
+    EXPECT_EQ(FirstLineAfterPrompt({"a", "b", "c"}, prompt, host), 1);
+    EXPECT_EQ(FirstLineAfterPrompt({}, prompt, host), 1);
+}
+
+TEST(FirstLineAfterPrompt, KnowsTheHostUnderEveryNameItHad) {
+    const QString prompt = QStringLiteral("ESP your answer to QuizHost NOW!");
+    // Said under the first nick, or sent again under the nick taken after a reconnect.
+    const QStringList names{QStringLiteral("QuizHost"), QStringLiteral("QuizHost_")};
+    EXPECT_EQ(FirstLineAfterPrompt({"a", "QuizHost: " + prompt, "ESP from Ann: 3"}, prompt, names),
+              2);
+    EXPECT_EQ(FirstLineAfterPrompt({"a", "b", "QuizHost_: " + prompt + "  ", "c"}, prompt, names),
+              3);
+    // A client whose separator is not ": " still gives the host's line away by its name.
+    EXPECT_EQ(FirstLineAfterPrompt({"a", "b", "QuizHost> " + prompt}, prompt, names), 3);
+}
+
+TEST(FirstLineAfterPrompt, WithoutAHostNameAnyLineWithThePromptCounts) {
+    const QString prompt = QStringLiteral("ESP your answer to  NOW!");
+    EXPECT_EQ(FirstLineAfterPrompt({"a", "b", ": " + prompt, "c"}, prompt, {QString()}), 3);
+    EXPECT_EQ(FirstLineAfterPrompt({"a", "b", "Joe: " + prompt, "c"}, prompt, {}), 3);
 }
 
 }  // namespace

@@ -25,16 +25,16 @@ protected:
     // Makes the world refuse every line from the moment `line` has been said, runs `press`
     // 50 ms into the refusals, and accepts lines again 100 ms later.
     void RefuseAfter(const QString& line, std::function<void()> press) {
-        rig.world->onLine = [this, line, press = std::move(press),
-                             done = false](const QString& said) mutable {
-            if (done || said != QStringLiteral("Quiz Master: ") + line) {
-                return;
-            }
-            done = true;
-            rig.world->alwaysBusy = true;
-            rig.waiter.At(rig.waiter.now + 50, press);
-            rig.waiter.At(rig.waiter.now + 150, [this] { rig.world->alwaysBusy = false; });
-        };
+        rig.OnLine(
+            [this, line, press = std::move(press), done = false](const QString& said) mutable {
+                if (done || said != QStringLiteral("Quiz Master: ") + line) {
+                    return;
+                }
+                done = true;
+                rig.world->alwaysBusy = true;
+                rig.waiter.At(rig.waiter.now + 50, press);
+                rig.waiter.At(rig.waiter.now + 150, [this] { rig.world->alwaysBusy = false; });
+            });
     }
 
     test::ConsoleRig rig;
@@ -90,7 +90,7 @@ TEST_F(ConsoleEventsTest, ExitWhileClosedIsRefusedTouchesNothingMore) {
     rig.world->PostEsp(QStringLiteral("Blue Fox"), QStringLiteral("4"));
     c.cdown.caption = QStringLiteral("1");
     QFile::remove(rig.work.File(QStringLiteral("temp.tmp")));
-    rig.world->onLine = [this](const QString&) {};
+    rig.OnLine([this](const QString&) {});
     rig.waiter.At(rig.waiter.now + 1000, [this] {
         rig.world->alwaysBusy = true;  // "Closed!!!" is refused until the host gives up
         rig.waiter.At(rig.waiter.now + 500, [this] { rig.Click(rig.console->Byeee); });

@@ -98,9 +98,11 @@ protected:
     PlayTest() {
         console = &rig.Open();
         console->Set_Scoring_Click();
-        rig.world->onLine = [this](const QString& line) {
+        LinkWatcher watcher;
+        watcher.lineAdded = [this](const QString& line) {
             timeline.append({rig.waiter.now, line});
         };
+        rig.world->SetWatcher(watcher);
     }
 
     QStringList SaidAt(qint64 origin) const {

@@ -251,12 +251,12 @@ TEST_F(RecoveryTest, NothingIsLoggedOnceTheHostHasLeft) {
     HostConsole& c = rig.Open();
     rig.Click(c.Set_Scoring);
     // The client refuses the round's scores until the host gives up and leaves.
-    rig.world->onLine = [this](const QString& said) {
+    rig.OnLine([this](const QString& said) {
         if (said == QStringLiteral("Quiz Master: Scores for Round 1")) {
             rig.world->alwaysBusy = true;
             rig.waiter.At(rig.waiter.now + 500, [this] { rig.Click(rig.console->Byeee); });
         }
-    };
+    });
     PlayRound({{"Blue Fox", "4"}});
     EXPECT_TRUE(c.closed);
     EXPECT_FALSE(rig.work.Exists(kLog));

@@ -158,12 +158,12 @@ TEST_F(SpotPrizeTest, AnEmptyBoardHasNoDrawAndASinglePlayerWinsEveryTime) {
 
 TEST_F(SpotPrizeTest, ExitDuringTheCeremonyDrawsNobody) {
     HostConsole& c = OpenWithBoard(kBoard);
-    rig.world->onLine = [this](const QString& said) {
+    rig.OnLine([this](const QString& said) {
         if (said == QStringLiteral("Quiz Master: Giving the names a good shake ....")) {
             rig.world->alwaysBusy = true;
             rig.waiter.At(rig.waiter.now + 500, [this] { rig.Click(rig.console->Byeee); });
         }
-    };
+    });
     rig.Click(c.Spot_Prize);
     EXPECT_TRUE(c.closed);
     EXPECT_EQ(SaidSince().last(), QStringLiteral("Giving the names a good shake ...."));

@@ -44,6 +44,13 @@ public:
         return *console;
     }
 
+    // Runs `heard` with every line the practice world's transcript gains.
+    void OnLine(std::function<void(const QString& line)> heard) {
+        LinkWatcher watcher;
+        watcher.lineAdded = std::move(heard);
+        world->SetWatcher(watcher);
+    }
+
     // Presses a control as the host would: through the console's one door.
     void Click(Control& control) { console->Handle(control, Clicked()); }
 

@@ -17,7 +17,7 @@
 #include "hosting/answer_rules.h"
 #include "support/caption_check.h"
 #include "support/console_rig.h"
-#include "ui/practice_window.h"
+#include "ui/chat_window.h"
 
 namespace kq {
 namespace {
@@ -90,7 +90,7 @@ TEST_F(ConsoleWindowTest, EveryControlStandsAtItsPlaceAndTellsAScreenReaderWhatI
     EXPECT_EQ(window->width(), 5750 / 15);
     MaybeSaveScreenshot(*window, QStringLiteral("console"));
 
-    PracticeWindow practice(*rig.world);
+    ChatWindow practice(*rig.world, rig.world.get());
     practice.show();
     MaybeSaveScreenshot(practice, QStringLiteral("practice"));
 }

@@ -1,0 +1,178 @@
+#include "ui/chat_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kq {
+
+namespace {
+
+constexpr double kBusyChance = 0.3;
+constexpr int kMaxChatLines = 32767;
+
+QString LinesWaiting(int count) {
+    if (count <= 0) {
+        return QString();
+    }
+    return count == 1 ? QStringLiteral(" 1 line of the host's is not yet confirmed.")
+                      : QStringLiteral(" %1 lines of the host's are not yet confirmed.").arg(count);
+}
+
+QColor LampColour(LinkPhase phase) {
+    switch (phase) {
+        case LinkPhase::Joined:
+            return QColor(0, 150, 0);
+        case LinkPhase::Connecting:
+        case LinkPhase::Reconnecting:
+            return QColor(220, 140, 0);
+        case LinkPhase::Closed:
+            break;
+    }
+    return QColor(160, 160, 160);
+}
+
+}  // namespace
+
+QString DescribeLinkState(const LinkState& state) {
+    const QString place = state.place.isEmpty() ? QString() : state.place + u' ';
+    switch (state.phase) {
+        case LinkPhase::Joined:
+            if (state.place.isEmpty()) {
+                return QStringLiteral("The host %1 is linked.").arg(state.ownName) +
+                       LinesWaiting(state.unconfirmed);
+            }
+            return QStringLiteral("In %1as %2.").arg(place, state.ownName) +
+                   LinesWaiting(state.unconfirmed);
+        case LinkPhase::Connecting:
+            return QStringLiteral("Connecting to %1as %2.").arg(place, state.ownName) +
+                   (state.reason.isEmpty() ? QString() : u' ' + state.reason);
+        case LinkPhase::Reconnecting:
+            return QStringLiteral("Reconnecting to %1as %2. %3")
+                       .arg(place, state.ownName, state.reason) +
+                   LinesWaiting(state.unconfirmed);
+        case LinkPhase::Closed:
+            break;
+    }
+    if (state.reason.isEmpty()) {
+        return QStringLiteral("No host console is linked.");
+    }
+    QString reason = state.reason;
+    reason[0] = reason[0].toUpper();
+    return QStringLiteral("Not linked: %1").arg(reason) +
+           (reason.endsWith(u'.') ? QString() : QStringLiteral("."));
+}
+
+ChatWindow::ChatWindow(WorldLink& world, PracticeWorld* practice, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      world_(world),
+      practice_(practice),
+      lamp_(new QLabel(QStringLiteral("\u25CF"), this)),
+      linkState_(new QLabel(this)),
+      chat_(new QPlainTextEdit(this)) {
+    const QString place = world_.State().place;
+    setWindowTitle(practice_ != nullptr ? QStringLiteral("Practice World")
+                                        : QStringLiteral("Chat - %1").arg(place));
+    setObjectName(QStringLiteral("ChatWindow"));
+
+    chat_->setReadOnly(true);
+    chat_->setMaximumBlockCount(kMaxChatLines);
+    chat_->setObjectName(QStringLiteral("chat"));
+    chat_->setAccessibleName(QStringLiteral("Chat transcript"));
+    ReloadTranscript();
+
+    lamp_->setObjectName(QStringLiteral("lamp"));
+    linkState_->setObjectName(QStringLiteral("linkState"));
+    linkState_->setTextFormat(Qt::PlainText);
+    linkState_->setWordWrap(true);
+    auto* stateRow = new QHBoxLayout;
+    stateRow->addWidget(lamp_, 0, Qt::AlignTop);
+    stateRow->addWidget(linkState_, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(stateRow);
+    layout->addWidget(chat_, 1);
+
+    if (practice_ != nullptr) {
+        player_ = new QComboBox(this);
+        message_ = new QLineEdit(this);
+        busy_ = new QCheckBox(QStringLiteral("Busy now and then"), this);
+        player_->setEditable(true);
+        player_->addItems(practice_->PlayerNames());
+        player_->setToolTip(QStringLiteral("Speak as this player (type any name)"));
+        player_->setMinimumContentsLength(14);
+        message_->setPlaceholderText(QStringLiteral("What the player says"));
+        auto* sayButton = new QPushButton(QStringLiteral("Say"), this);
+        sayButton->setToolTip(QStringLiteral("Say it in public chat"));
+        auto* espButton = new QPushButton(QStringLiteral("ESP"), this);
+        espButton->setToolTip(QStringLiteral("Send it to the host privately"));
+        busy_->setToolTip(
+            QStringLiteral("Refuse some of the host's lines as busy, like a loaded chat client"));
+
+        auto* postRow = new QHBoxLayout;
+        postRow->addWidget(player_);
+        postRow->addWidget(message_, 1);
+        postRow->addWidget(sayButton);
+        postRow->addWidget(espButton);
+        postRow->addWidget(busy_);
+        layout->addLayout(postRow);
+
+        connect(sayButton, &QPushButton::clicked, this, [this] { Post(false); });
+        connect(espButton, &QPushButton::clicked, this, [this] { Post(true); });
+        connect(message_, &QLineEdit::returnPressed, this, [this] { Post(true); });
+        connect(busy_, &QCheckBox::toggled, this,
+                [this](bool on) { practice_->busyChance = on ? kBusyChance : 0.0; });
+    }
+
+    LinkWatcher watcher;
+    watcher.lineAdded = [this](const QString& line) { chat_->appendPlainText(line); };
+    watcher.transcriptReset = [this] { ReloadTranscript(); };
+    watcher.stateChanged = [this] { ShowLinkState(); };
+    world_.SetWatcher(watcher);
+    ShowLinkState();
+    resize(600, 420);
+}
+
+ChatWindow::~ChatWindow() {
+    world_.SetWatcher(LinkWatcher());
+}
+
+void ChatWindow::ShowAgain() {
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void ChatWindow::Post(bool esp) {
+    const QString name = player_->currentText();
+    const QString text = message_->text();
+    if (name.trimmed().isEmpty() || text.isEmpty()) {
+        return;
+    }
+    if (esp) {
+        practice_->PostEsp(name, text);
+    } else {
+        practice_->PostPublic(name, text);
+    }
+    message_->clear();
+}
+
+void ChatWindow::ShowLinkState() {
+    const LinkState state = world_.State();
+    linkState_->setText(DescribeLinkState(state));
+    QPalette palette = lamp_->palette();
+    palette.setColor(QPalette::WindowText, LampColour(state.phase));
+    lamp_->setPalette(palette);
+}
+
+void ChatWindow::ReloadTranscript() {
+    chat_->setPlainText(world_.Transcript().join(u'\n'));
+    chat_->moveCursor(QTextCursor::End);
+}
+
+}  // namespace kq

@@ -1,0 +1,49 @@
+// The chat window: the world's live transcript as players see it, and where the link stands
+// (connecting, in the channel, reconnecting and why), where the host speaks and under which
+// name. Every world has one. For the practice world it also lets the host speak as any
+// player, publicly or by ESP, and make the world report itself busy now and then. Closing the
+// window only hides it; the application shows it again from the other windows' menus.
+#pragma once
+
+#include <QWidget>
+
+#include "link/practice_world.h"
+#include "link/world_link.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QLabel;
+
+namespace kq {
+
+class ChatWindow : public QWidget {
+public:
+    // `practice` is the world itself when it is the practice world, for its own controls.
+    ChatWindow(WorldLink& world, PracticeWorld* practice, QWidget* parent = nullptr);
+    ~ChatWindow() override;
+
+    // Brings the window back on screen and in front, wherever it was hidden.
+    void ShowAgain();
+
+private:
+    void Post(bool esp);
+    void ShowLinkState();
+    void ReloadTranscript();
+
+    WorldLink& world_;
+    PracticeWorld* practice_;
+    QLabel* lamp_;
+    QLabel* linkState_;
+    QPlainTextEdit* chat_;
+    QComboBox* player_ = nullptr;
+    QLineEdit* message_ = nullptr;
+    QCheckBox* busy_ = nullptr;
+};
+
+// What the window says about the link: "In #quiz on irc.example.org as QuizHost.",
+// "Reconnecting: The connection ... is lost ...", and so on.
+QString DescribeLinkState(const LinkState& state);
+
+}  // namespace kq
