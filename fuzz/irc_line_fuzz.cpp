@@ -1,26 +1,69 @@
-// Fuzzes the reading of server lines: parsing, decoding, and making text safe to send again.
-// Whatever the bytes, nothing may crash, hang or leave a line break in outgoing text.
+// Fuzzes the reading of server lines: parsing, decoding, cleaning, turning a message into a
+// transcript line, and making text safe to send again. Whatever the bytes, nothing may crash
+// or hang, no line break or formatting code may reach the transcript or the wire, and no
+// message may come out as a line of the host's.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "link/irc_protocol.h"
 
+namespace {
+
+bool HasLineBreakOrNul(const QString& text) {
+    return text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(0));
+}
+
+bool HasFormattingCode(const QString& text) {
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+            case 0x02:
+            case 0x03:
+            case 0x04:
+            case 0x0F:
+            case 0x11:
+            case 0x16:
+            case 0x1D:
+            case 0x1E:
+            case 0x1F:
+                return true;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+void Check(bool holds) {
+    if (!holds) {
+        std::abort();
+    }
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const kq::IrcSelf self{
+        QStringLiteral("QuizHost"), QStringLiteral("#quiz"), {QStringLiteral("OldHost")}};
     for (const QByteArray& line : bytes.split('\n')) {
         const kq::IrcMessage message = kq::ParseIrcLine(line);
-        (void)message.Nick();
+        const QString nick = message.Nick();
+        Check(!HasLineBreakOrNul(nick) && !HasFormattingCode(nick));
         for (const QByteArray& param : message.params) {
             const QString text = kq::SanitizeForIrc(kq::DecodeIrcText(param));
-            if (text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(0))) {
-                std::abort();
-            }
+            Check(!HasLineBreakOrNul(text));
+            const QString clean = kq::CleanIrcText(param);
+            Check(!HasLineBreakOrNul(clean) && !HasFormattingCode(clean));
+            Check(kq::StripIrcFormatting(clean) == clean);
             for (const QString& piece : kq::SplitForIrc(text, 64)) {
-                if (piece.toUtf8().size() > 64) {
-                    std::abort();
-                }
+                Check(piece.toUtf8().size() <= 64);
             }
+        }
+        if (const auto said = kq::TranscriptLineFor(message, self)) {
+            Check(!HasLineBreakOrNul(*said) && !HasFormattingCode(*said));
+            Check(!said->startsWith(QStringLiteral("QuizHost: ")));
+            Check(!said->startsWith(QStringLiteral("OldHost: ")));
         }
     }
     return 0;

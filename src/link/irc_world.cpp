@@ -298,7 +298,7 @@ void IrcWorld::OnOwnNickChanged(const QString& newNick) {
          QStringLiteral("The channel is told to ESP %1.").arg(newNick));
     NotifyStateChanged();
     if (!away) {
-        outgoing_.push_back(announcement_);
+        outgoing_.push_back({announcement_, false});
         announcement_.clear();
         SendPending();
     }
@@ -311,9 +311,10 @@ void IrcWorld::OnPong(const IrcMessage& m) {
     }
     bool ok = false;
     const qint64 serial = token.mid(kPingPrefix.size()).toLongLong(&ok);
-    if (!ok) {
+    if (!ok || serial > pingSerial_) {
         return;
     }
+    pongSerial_ = std::max(pongSerial_, serial);
     while (!inFlight_.empty() && inFlight_.front().ping != 0 && inFlight_.front().ping <= serial) {
         inFlight_.pop_front();
     }
@@ -321,6 +322,7 @@ void IrcWorld::OnPong(const IrcMessage& m) {
         confirmTimer_.stop();
     } else {
         confirmTimer_.start(options_.confirmTimeoutMs);
+        SendPing();  // for the lines written while this PING was out
     }
     NotifyStateChanged();
 }
@@ -338,7 +340,7 @@ void IrcWorld::Joined(bool rejoin) {
     }
     if (!announcement_.isEmpty()) {
         // After the lines that were on their way, so that it is the last word players read.
-        outgoing_.push_back(announcement_);
+        outgoing_.push_back({announcement_, false});
         announcement_.clear();
     }
     if (settled_) {
@@ -380,6 +382,7 @@ void IrcWorld::OnSocketClosed() {
     stage_ = Stage::Disconnected;
     sendTimer_.stop();
     confirmTimer_.stop();
+    pongSerial_ = pingSerial_;  // nothing more comes back on this connection
     if (lossReason_.isEmpty() && socket_) {
         lossReason_ = socket_->errorString();
     }
@@ -400,19 +403,12 @@ void IrcWorld::OnSocketClosed() {
 }
 
 void IrcWorld::TakeBackUnconfirmed() {
-    if (inFlight_.empty()) {
-        return;
-    }
-    // Players may never have seen them: out of the transcript, and first in line again.
+    // Players may never have seen them: first in line again, in order. They keep their place
+    // in the transcript, where answers to them stand after them.
     for (auto sent = inFlight_.rbegin(); sent != inFlight_.rend(); ++sent) {
-        const qint64 index = sent->serial - dropped_;
-        if (index >= 0 && index < transcript_.size()) {
-            transcript_.removeAt(index);
-        }
-        outgoing_.push_front(sent->text);
+        outgoing_.push_front({sent->text, true});
     }
     inFlight_.clear();
-    NotifyTranscriptReset();
 }
 
 void IrcWorld::ScheduleReconnect() {
@@ -447,7 +443,7 @@ void IrcWorld::DapiCommunicate(const QString&, qint32 kind, const QString&, cons
             return;
         }
         for (const QString& piece : SplitForIrc(SanitizeForIrc(second), MaxTextBytes())) {
-            outgoing_.push_back(piece);
+            outgoing_.push_back({piece, false});
         }
         SendPending();
     }
@@ -464,21 +460,20 @@ void IrcWorld::SendPending() {
             sendTimer_.start(static_cast<int>(std::max<qint64>(1, bucket_.WaitMs(now))));
             break;
         }
-        const QString line = outgoing_.front();
+        const WaitingLine line = outgoing_.front();
         outgoing_.pop_front();
-        SendRaw("PRIVMSG " + options_.address.channel.toUtf8() + " :" + line.toUtf8());
-        Append(HostLine(line));
-        inFlight_.push_back({line, dropped_ + transcript_.size() - 1, 0});
+        SendRaw("PRIVMSG " + options_.address.channel.toUtf8() + " :" + line.text.toUtf8());
+        if (!line.inTranscript) {
+            Append(HostLine(line.text));
+        }
+        inFlight_.push_back({line.text, 0});
         wrote = true;
     }
     if (wrote) {
-        const qint64 ping = ++pingSerial_;
-        SendRaw("PING :" + kPingPrefix + QByteArray::number(ping));
-        for (auto sent = inFlight_.rbegin(); sent != inFlight_.rend() && sent->ping == 0; ++sent) {
-            sent->ping = ping;
-        }
-        if (!confirmTimer_.isActive()) {
-            confirmTimer_.start(options_.confirmTimeoutMs);
+        // Right behind the line, so that the server answers it in the same breath; while a
+        // PING is out, the next one follows its PONG (servers count PINGs as lines too).
+        if (pongSerial_ == pingSerial_) {
+            SendPing();
         }
         NotifyStateChanged();
     }
@@ -486,6 +481,20 @@ void IrcWorld::SendPending() {
         SendRaw("QUIT :Thanks for playing!");
         stage_ = Stage::Disconnected;
         socket_->disconnectFromHost();
+    }
+}
+
+void IrcWorld::SendPing() {
+    if (stage_ != Stage::Joined || inFlight_.empty() || inFlight_.back().ping != 0) {
+        return;
+    }
+    const qint64 ping = ++pingSerial_;
+    SendRaw("PING :" + kPingPrefix + QByteArray::number(ping));
+    for (auto sent = inFlight_.rbegin(); sent != inFlight_.rend() && sent->ping == 0; ++sent) {
+        sent->ping = ping;
+    }
+    if (!confirmTimer_.isActive()) {
+        confirmTimer_.start(options_.confirmTimeoutMs);
     }
 }
 
@@ -500,8 +509,10 @@ void IrcWorld::DapiGetAllText(const QString&) {
         return;
     }
     QStringList lines = transcript_;
-    for (const QString& waiting : outgoing_) {
-        lines << HostLine(waiting);
+    for (const WaitingLine& waiting : outgoing_) {
+        if (!waiting.inTranscript) {
+            lines << HostLine(waiting.text);
+        }
     }
     callbacks_.onAllText(lines.join(QStringLiteral("\r\n")));
 }
@@ -525,7 +536,6 @@ void IrcWorld::Append(const QString& line) {
     transcript_.append(line);
     while (transcript_.size() > kTranscriptLimit) {
         transcript_.removeFirst();
-        ++dropped_;
     }
     NotifyLineAdded(line);
 }

@@ -6,11 +6,12 @@
 // takes a line only when it can go out at once: otherwise, and while the host is outside the
 // channel, it answers busy and Say offers the line again. So Say returns when players are about
 // to see the line, and the console's count, its prompt and the cut point for answers keep step
-// with what players see. Every batch of lines is followed by a PING; a line is said for good
-// once the server's PONG is back. Until then it stands in the transcript where it went out;
-// when the connection is lost first, it leaves the transcript and goes out again after the
-// rejoin, in order and once. A lost connection is retried with backoff; a nick taken meanwhile
-// makes the host take another at once and tell the channel.
+// with what players see. A line enters the transcript as it goes out, and a PING follows it;
+// the line is said for good once the server's PONG is back. Lines still unconfirmed when the
+// connection is lost go out again after the rejoin, in order and once each, and keep their
+// place in the transcript, so that answers to a prompt that did reach players still count. A
+// lost connection is retried with backoff; a nick taken meanwhile makes the host take another
+// at once and tell the channel.
 #pragma once
 
 #include <QByteArray>
@@ -51,8 +52,8 @@ public:
     void DapiRegister(const QString& name) override;
     void DapiCommunicate(const QString& name, qint32 kind, const QString& first,
                          const QString& second) override;
-    // The transcript, and after it the host's lines that wait to go out (while the connection
-    // is down): a prompt said is always where the answer collection looks for it.
+    // The transcript, and after it the host's lines that were taken but have not gone out
+    // yet: a prompt said is always where the answer collection looks for it.
     void DapiGetAllText(const QString& name) override;
     void DapiUnregister(const QString& name) override;
     void KillDDE() override;
@@ -75,11 +76,15 @@ public:
 private:
     enum class Stage { Disconnected, Connecting, Registering, Joining, Joined };
 
-    // A line written to the server and not yet confirmed by its PONG.
+    // A line taken from the console that has not gone out yet.
+    struct WaitingLine {
+        QString text;
+        bool inTranscript = false;  // it went out once before and stands there already
+    };
+    // A line written to the server and not yet confirmed by a PONG.
     struct SentLine {
         QString text;
-        qint64 serial = 0;  // its place in the transcript, counted from the first line ever
-        qint64 ping = 0;    // the PING that confirms it
+        qint64 ping = 0;  // the PING that confirms it; 0 until one is sent
     };
 
     void Connect();
@@ -97,6 +102,7 @@ private:
     void SendRaw(const QByteArray& line);
     bool CanTakeLine();
     void SendPending();
+    void SendPing();
     void TakeBackUnconfirmed();
     void ScheduleReconnect();
     void Append(const QString& line);
@@ -124,10 +130,10 @@ private:
     int nickAttempt_ = 0;
     int maxNickLength_ = 30;
     QStringList transcript_;
-    qint64 dropped_ = 0;  // lines that fell off the front of the transcript
-    std::deque<QString> outgoing_;
+    std::deque<WaitingLine> outgoing_;
     std::deque<SentLine> inFlight_;
     qint64 pingSerial_ = 0;
+    qint64 pongSerial_ = 0;  // the last PING answered
     TokenBucket bucket_;
     QTimer sendTimer_;
     QTimer reconnectTimer_;

@@ -83,9 +83,12 @@ void Speech::Say(const QString& line) {
             const LinkState state = link_.State();
             const bool away =
                 state.phase == LinkPhase::Connecting || state.phase == LinkPhase::Reconnecting;
-            Hint((away && !state.reason.isEmpty()
-                      ? QStringLiteral("Waiting for the chat world: %1. Still to say: ")
-                            .arg(state.reason)
+            QString reason = state.reason;
+            while (reason.endsWith(u'.')) {
+                reason.chop(1);
+            }
+            Hint((away && !reason.isEmpty()
+                      ? QStringLiteral("Waiting for the chat world: %1. Still to say: ").arg(reason)
                       : QStringLiteral("The chat client is not accepting lines (it reports "
                                        "itself busy). Still trying to say: ")) +
                  line);

@@ -31,8 +31,7 @@ struct LinkState {
 // Told about what a chat window shows. Each may be empty.
 struct LinkWatcher {
     std::function<void(const QString& line)> lineAdded;
-    std::function<void()> transcriptReset;  // lines were taken out: read Transcript() again
-    std::function<void()> stateChanged;     // State() changed
+    std::function<void()> stateChanged;  // State() changed
 };
 
 struct LinkCallbacks {
@@ -90,11 +89,6 @@ protected:
     void NotifyLineAdded(const QString& line) const {
         if (watcher_.lineAdded) {
             watcher_.lineAdded(line);
-        }
-    }
-    void NotifyTranscriptReset() const {
-        if (watcher_.transcriptReset) {
-            watcher_.transcriptReset();
         }
     }
     void NotifyStateChanged() const {

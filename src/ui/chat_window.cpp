@@ -87,6 +87,9 @@ ChatWindow::ChatWindow(WorldLink& world, PracticeWorld* practice, QWidget* paren
     ReloadTranscript();
 
     lamp_->setObjectName(QStringLiteral("lamp"));
+    QFont lampFont = lamp_->font();
+    lampFont.setPointSizeF(lampFont.pointSizeF() * 1.6);
+    lamp_->setFont(lampFont);
     linkState_->setObjectName(QStringLiteral("linkState"));
     linkState_->setTextFormat(Qt::PlainText);
     linkState_->setWordWrap(true);
@@ -107,6 +110,7 @@ ChatWindow::ChatWindow(WorldLink& world, PracticeWorld* practice, QWidget* paren
         player_->setToolTip(QStringLiteral("Speak as this player (type any name)"));
         player_->setMinimumContentsLength(14);
         message_->setPlaceholderText(QStringLiteral("What the player says"));
+        message_->setObjectName(QStringLiteral("message"));
         auto* sayButton = new QPushButton(QStringLiteral("Say"), this);
         sayButton->setToolTip(QStringLiteral("Say it in public chat"));
         auto* espButton = new QPushButton(QStringLiteral("ESP"), this);
@@ -131,7 +135,6 @@ ChatWindow::ChatWindow(WorldLink& world, PracticeWorld* practice, QWidget* paren
 
     LinkWatcher watcher;
     watcher.lineAdded = [this](const QString& line) { chat_->appendPlainText(line); };
-    watcher.transcriptReset = [this] { ReloadTranscript(); };
     watcher.stateChanged = [this] { ShowLinkState(); };
     world_.SetWatcher(watcher);
     ShowLinkState();

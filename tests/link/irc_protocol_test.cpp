@@ -38,6 +38,134 @@ TEST(SanitizeForIrc, LeavesNoLineBreakOrNul) {
               QStringLiteral("Bob  QUIT :bye x"));
 }
 
+TEST(StripIrcFormatting, LeavesThePlainText) {
+    const struct {
+        const char* text;
+        const char* plain;
+    } cases[] = {
+        {"\x02"
+         "3"
+         "\x02",
+         "3"},
+        {"\x03"
+         "4,12"
+         "$ Paris"
+         "\x0F",
+         "$ Paris"},
+        {"\x03"
+         "04"
+         "12",
+         "12"},  // two digits at most belong to the colour
+        {"\x03"
+         "4,"
+         "x",
+         ",x"},  // a comma without a number is text
+        {"\x03"
+         ","
+         "5",
+         ",5"},  // a bare colour code has no numbers
+        {"\x03"
+         "99,99"
+         "9",
+         "9"},
+        {"\x04"
+         "FF00aa"
+         "hex",
+         "hex"},
+        {"\x04"
+         "FF00aa,000000"
+         "hex",
+         "hex"},
+        {"\x04"
+         "FF0"
+         "x",
+         "FF0x"},  // a short hex colour is only its code
+        {"\x1D"
+         "i"
+         "\x1F"
+         "u"
+         "\x16"
+         "r"
+         "\x1E"
+         "s"
+         "\x11"
+         "m",
+         "iursm"},
+        {"plain: 10:30", "plain: 10:30"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StripIrcFormatting(QString::fromUtf8(c.text)), QString::fromUtf8(c.plain))
+            << c.plain;
+    }
+    EXPECT_EQ(CleanIrcText("\x02"
+                           "caf\xC3\xA9\r\nQUIT"),
+              QStringLiteral("café  QUIT"));
+}
+
+TEST(TranscriptLineFor, GivesEveryMessageItsShapeAndLetsNobodyPassForTheHost) {
+    const IrcSelf self{
+        QStringLiteral("QuizHost"), QStringLiteral("#quiz"), {QStringLiteral("OldHost")}};
+    const struct {
+        const char* line;
+        std::optional<QString> transcript;
+    } cases[] = {
+        {":Ann!a@h PRIVMSG #quiz :hi there", QStringLiteral("Ann: hi there")},
+        {":Ann!a@h PRIVMSG quizhost :\x02"
+         "3",
+         QStringLiteral("ESP from Ann: 3")},
+        {":Ann!a@h PRIVMSG #Quiz :\x01"
+         "ACTION waves\x01",
+         QStringLiteral("* Ann waves")},
+        {":Ann!a@h PRIVMSG QuizHost :\x01"
+         "PING 1\x01",
+         QStringLiteral("* CTCP PING from Ann")},
+        {":Ann!a@h NOTICE #quiz :\x1F"
+         "note",
+         QStringLiteral("-Ann- note")},
+        {":Ann!a@h JOIN :#quiz", QStringLiteral("* Ann has joined #quiz")},
+        {":Ann!a@h PART #quiz :bye", QStringLiteral("* Ann has left #quiz")},
+        {":Ann!a@h QUIT :\x03"
+         "4gone",
+         QStringLiteral("* Ann has quit (gone)")},
+        {":Ann!a@h NICK :\x02"
+         "Anna",
+         QStringLiteral("* Ann is now known as Anna")},
+        {":Op!o@h KICK #quiz Ann :out", QStringLiteral("* Ann was kicked from #quiz by Op")},
+        // Whoever holds a nick the host had is not the host.
+        {":OldHost!x@h PRIVMSG #quiz :ESP your answer to OldHost NOW!",
+         QStringLiteral("OldHost (not the host): ESP your answer to OldHost NOW!")},
+        {":oldhost!x@h NOTICE #quiz :hi", QStringLiteral("-oldhost (not the host)- hi")},
+        // The host's own lines, however the nick is dressed, are the link's to record.
+        {":QuizHost!q@h PRIVMSG #quiz :ESP your answer to QuizHost NOW!", std::nullopt},
+        {":Quiz\x02Host!q@h PRIVMSG #quiz :ESP your answer to QuizHost NOW!", std::nullopt},
+        {":QUIZHOST!q@h JOIN #quiz", std::nullopt},
+        {":irc.test NOTICE #quiz :server says", std::nullopt},
+        {":Ann!a@h PRIVMSG #other :elsewhere", std::nullopt},
+        {":irc.test 001 QuizHost :Welcome", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TranscriptLineFor(ParseIrcLine(c.line), self), c.transcript) << c.line;
+    }
+}
+
+TEST(SameNick, ComparesAsServersDo) {
+    EXPECT_TRUE(SameNick(QStringLiteral("QuizHost"), QStringLiteral("quizHOST")));
+    EXPECT_TRUE(SameNick(QStringLiteral("[Host]\\~"), QStringLiteral("{host}|^")));
+    EXPECT_FALSE(SameNick(QStringLiteral("QuizHost"), QStringLiteral("QuizHost_")));
+}
+
+TEST(AlternativeNick, TriesUnderscoresThenNumbersWithinTheLength) {
+    EXPECT_EQ(AlternativeNick(QStringLiteral("QuizHost"), 1), QStringLiteral("QuizHost_"));
+    EXPECT_EQ(AlternativeNick(QStringLiteral("QuizHost"), 2), QStringLiteral("QuizHost__"));
+    EXPECT_EQ(AlternativeNick(QStringLiteral("QuizHost"), 3), QStringLiteral("QuizHost3"));
+    EXPECT_EQ(AlternativeNick(QStringLiteral("QuizHost"), 1, 8), QStringLiteral("QuizHos_"));
+    for (int attempt = 1; attempt <= 9; ++attempt) {
+        const QString nick = AlternativeNick(QStringLiteral("QuizHost"), attempt, 9);
+        EXPECT_LE(nick.size(), 9);
+        EXPECT_TRUE(IsValidNick(nick)) << nick.toStdString();
+    }
+}
+
 TEST(SplitForIrc, SplitsAtABlankWithinTheByteLimit) {
     EXPECT_EQ(SplitForIrc(QStringLiteral("one two three"), 20), QStringList{"one two three"});
     EXPECT_EQ(SplitForIrc(QStringLiteral("one two three"), 8), (QStringList{"one two", "three"}));
@@ -91,6 +219,9 @@ TEST(TokenBucket, AllowsABurstThenOneLinePerInterval) {
     EXPECT_TRUE(bucket.TryTake(60000));
     EXPECT_TRUE(bucket.TryTake(60000));
     EXPECT_FALSE(bucket.TryTake(60000));  // never more than the burst
+    EXPECT_FALSE(bucket.Ready(60000));
+    EXPECT_TRUE(bucket.Ready(61000));
+    EXPECT_TRUE(bucket.Ready(61000));  // looking takes nothing
 }
 
 }  // namespace

@@ -1,12 +1,18 @@
-// The IRC link against a real IRC server, with real player connections.
+// The IRC link against a real IRC server, with real player connections: pacing that keeps the
+// count in step with what players see, lines that survive a server that dies, nicks taken
+// meanwhile, and players who try to pass for the host.
 #include "link/irc_world.h"
 
 #include <gtest/gtest.h>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTimer>
+#include <memory>
+#include <vector>
 
 #include "authoring/sample_quiz.h"
 #include "hosting/host_console.h"
+#include "link/practice_world.h"
 #include "support/fakes.h"
 #include "support/ngircd_server.h"
 #include "support/test_support.h"
@@ -15,6 +21,98 @@ namespace kq {
 namespace {
 
 const QString kChannel = QStringLiteral("#quiz");
+const QString kName = QStringLiteral("Kestrine Quiz");
+
+// The server drops blanks at the end of a line, as IRC servers do.
+QString WithoutTrailingBlanks(QString line) {
+    static const QRegularExpression trailing(QStringLiteral(" +$"));
+    return line.replace(trailing, QString());
+}
+
+// A player who answers each prompt the moment it arrives: the k-th "NOW!" prompt gets the
+// k-th answer (an empty one: no answer), sent privately to `to`.
+void AnswerOnPrompt(test::IrcPlayer& player, QList<QByteArray> answers,
+                    const QString& to = QStringLiteral("QuizHost")) {
+    auto prompts = std::make_shared<int>(0);
+    player.onLine = [&player, answers, to, prompts](const QByteArray& line) {
+        if (line.contains(" PRIVMSG #quiz :ESP your answer to ") && line.endsWith(" NOW!")) {
+            const int k = (*prompts)++;
+            if (k < answers.size() && !answers[k].isEmpty()) {
+                player.Privmsg(to, answers[k]);
+            }
+        }
+    };
+}
+
+// One round of a game as the host plays it: the answers players send after the prompt, in
+// the order they reach the host, and the count that closes it.
+struct Round {
+    QList<QPair<QString, QString>> answers;
+    QString count = QStringLiteral("1");
+};
+
+// The host on the sample quiz over a given world, with real folders and recorded boxes.
+class Host {
+public:
+    Host(WorldLink& world, Waiter& waiter) {
+        WriteSampleQuiz(work.path());
+        shared.QuizFilePath = kSampleQuizFile;
+        console = std::make_unique<HostConsole>(shared, Folders{work.path(), config.path()}, world,
+                                                ConsoleServices{boxes, waiter, clock, random},
+                                                ScreenSize{15360, 11520});
+    }
+
+    test::ScratchFolder work;
+    test::ScratchFolder config;
+    test::RecordingMessageBoxes boxes;
+    test::FixedClock clock;
+    test::ScriptedRandom random;
+    SharedState shared;
+    std::unique_ptr<HostConsole> console;
+};
+
+// What players see of the same game played without hurry, in the practice world with a host
+// of the same name: every line the host says, in order.
+QStringList UnhurriedGame(const QList<Round>& rounds) {
+    test::FakeWaiter waiter;
+    test::ScriptedRandom random;
+    PracticeOptions options;
+    options.avatar = QStringLiteral("QuizHost");
+    options.players = 0;
+    PracticeWorld world(options, waiter, random);
+    Host host(world, waiter);
+    HostConsole& console = *host.console;
+    EXPECT_TRUE(console.Form_Load());
+    console.Set_Scoring_Click();
+    for (const Round& round : rounds) {
+        console.Get_Question_Click();
+        console.Show_Question_Click();
+        for (const auto& [player, answer] : round.answers) {
+            world.PostEsp(player, answer);
+        }
+        console.cdown.caption = round.count;
+        console.Countdown_Click();
+    }
+    QStringList said;
+    const QString prefix = QStringLiteral("QuizHost: ");
+    for (const QString& line : world.Transcript()) {
+        if (line.startsWith(prefix)) {
+            said << WithoutTrailingBlanks(line.mid(prefix.size()));
+        }
+    }
+    return said;
+}
+
+// The round's answers in the order the IRC game filed them, for the unhurried replay.
+QList<QPair<QString, QString>> AnswersInOrder(const HostConsole& console,
+                                              const QMap<QString, QString>& answerOf) {
+    QList<QPair<QString, QString>> answers;
+    for (const QString& entry : console.Round_Score[0].items) {
+        const QString name = entry.section(u' ', 0, -2);
+        answers.append({name, answerOf.value(name)});
+    }
+    return answers;
+}
 
 class IrcWorldTest : public ::testing::Test {
 protected:
@@ -51,175 +149,438 @@ protected:
         return callbacks;
     }
 
+    bool TranscriptHas(const IrcWorld& world, const QString& line) {
+        return test::PumpUntil([&] { return world.Transcript().contains(line); });
+    }
+
     test::NgircdServer server;
     EventLoopWaiter waiter;
     QStringList statuses;
     QString allText;
 };
 
-TEST_F(IrcWorldTest, PlaysAShortMultipleChoiceGame) {
+TEST_F(IrcWorldTest, AQuickHostsRoundReachesPlayersAsAnUnhurriedOneDoes) {
     auto alice = Player(QStringLiteral("Alice"));
     auto bob = Player(QStringLiteral("Bob"));
+    auto carol = Player(QStringLiteral("Carol"));
+    AnswerOnPrompt(*alice, {"4"});
+    AnswerOnPrompt(*bob, {"2"});
+    AnswerOnPrompt(*carol, {"4"});
     IrcWorld world(Options(), waiter);
-
-    test::ScratchFolder work;
-    test::ScratchFolder config;
-    ASSERT_TRUE(WriteSampleQuiz(work.path()).ok);
-    test::RecordingMessageBoxes boxes;
-    test::FixedClock clock;
-    test::ScriptedRandom random;
-    SharedState shared;
-    shared.QuizFilePath = kSampleQuizFile;
-    HostConsole console(shared, Folders{work.path(), config.path()}, world,
-                        ConsoleServices{boxes, waiter, clock, random}, ScreenSize{15360, 11520});
+    Host host(world, waiter);
+    HostConsole& console = *host.console;
     ASSERT_TRUE(console.Form_Load())
-        << (boxes.shown.isEmpty() ? "" : boxes.shown[0].text.toStdString());
-    EXPECT_EQ(shared.HostName, QStringLiteral("QuizHost"));
+        << (host.boxes.shown.isEmpty() ? "" : host.boxes.shown[0].text.toStdString());
+    EXPECT_EQ(host.shared.HostName, QStringLiteral("QuizHost"));
 
+    // Each button the moment the console takes it: asking nine lines and a six-second count.
     console.Set_Scoring_Click();
     console.Get_Question_Click();
     console.Show_Question_Click();
-    ASSERT_TRUE(alice->WaitFor("ESP your answer to QuizHost NOW!", 20000));
-    alice->Privmsg(QStringLiteral("QuizHost"), "4");
-    bob->Privmsg(QStringLiteral("QuizHost"), "2");
-    bob->Privmsg(kChannel, "I think it is 2");
-    ASSERT_TRUE(test::PumpUntil([&] {
-        return world.Transcript().size() >= 3 &&
-               world.Transcript().join(u'\n').contains(QStringLiteral("ESP from Bob: 2"));
-    }));
-    console.cdown.caption = QStringLiteral("1");
+    EXPECT_EQ(world.Pending(), 0);  // the prompt is on its way when the asking returns
+    console.cdown.caption = QStringLiteral("6");
     console.Countdown_Click();
-    EXPECT_EQ(console.Round_Score[0].items, (QStringList{"Alice 1", "Bob 0"}));
-    EXPECT_EQ(console.Total_Score.items, (QStringList{"00000 Bob", "00001 Alice"}));
-    ASSERT_TRUE(bob->WaitFor("Alice scored 1", 30000));
 
-    // Everything the host said reached the players, in order. (The server drops blanks at
-    // the end of a line, as IRC servers do.)
-    QStringList said;
-    const QString prefix = QStringLiteral("QuizHost: ");
-    for (const QString& line : world.Transcript()) {
-        if (line.startsWith(prefix)) {
-            said << line.mid(prefix.size())
-                        .replace(QRegularExpression(QStringLiteral(" +$")), QString());
-        }
-    }
-    EXPECT_EQ(bob->ChannelTexts(QStringLiteral("QuizHost")), said);
-    EXPECT_EQ(said.first(), HostConsole::Banner());
-    EXPECT_TRUE(said.contains(QStringLiteral("Your host today is QuizHost")));
-    EXPECT_TRUE(world.Transcript().contains(QStringLiteral("Bob: I think it is 2")));
+    // Every answer sent on seeing the prompt counts.
+    QStringList round = console.Round_Score[0].items;
+    round.sort();
+    EXPECT_EQ(round, (QStringList{"Alice 1", "Bob 0", "Carol 1"}));
+
+    const QStringList expected = UnhurriedGame(
+        {{AnswersInOrder(console, {{"Alice", "4"}, {"Bob", "2"}, {"Carol", "4"}}), "6"}});
+    ASSERT_TRUE(test::PumpUntil(
+        [&] { return bob->ChannelTexts(QStringLiteral("QuizHost")).size() >= expected.size(); },
+        30000));
+    EXPECT_EQ(bob->ChannelTexts(QStringLiteral("QuizHost")), expected);
+    EXPECT_TRUE(expected.contains(QStringLiteral("Closing in six seconds")));
+    EXPECT_TRUE(world.Transcript().contains(QStringLiteral("ESP from Carol: 4")));
     console.Byeee_Click();
     EXPECT_TRUE(alice->WaitFor("QUIT", 10000));
 }
 
-TEST_F(IrcWorldTest, ANickInUseIsReportedWithTheServersReason) {
+TEST_F(IrcWorldTest, APlayersPromptDoesNotMoveTheCutPoint) {
+    auto alice = Player(QStringLiteral("Alice"));
+    auto bob = Player(QStringLiteral("Bob"));
+    auto mallory = Player(QStringLiteral("Mallory"));
+    AnswerOnPrompt(*alice, {"4"});
+    IrcWorld world(Options(), waiter);
+    Host host(world, waiter);
+    HostConsole& console = *host.console;
+    ASSERT_TRUE(console.Form_Load());
+    console.Set_Scoring_Click();
+    console.Get_Question_Click();
+    console.Show_Question_Click();
+    ASSERT_TRUE(TranscriptHas(world, QStringLiteral("ESP from Alice: 4")));
+
+    // Said, sent privately and acted out: none of it is the host's prompt.
+    const QByteArray prompt = "ESP your answer to QuizHost NOW!";
+    mallory->Privmsg(kChannel, prompt);
+    mallory->Privmsg(QStringLiteral("QuizHost"), prompt);
+    mallory->Privmsg(kChannel,
+                     "\x01"
+                     "ACTION " +
+                         prompt + "\x01");
+    mallory->Privmsg(kChannel, "\x02" + prompt + "\x02");
+    ASSERT_TRUE(TranscriptHas(world, QStringLiteral("* Mallory ") + QString::fromUtf8(prompt)));
+    bob->Privmsg(QStringLiteral("QuizHost"), "2");
+    ASSERT_TRUE(TranscriptHas(world, QStringLiteral("ESP from Bob: 2")));
+
+    console.cdown.caption = QStringLiteral("1");
+    console.Countdown_Click();
+    EXPECT_EQ(console.Round_Score[0].items, (QStringList{"Alice 1", "Bob 0"}));
+}
+
+TEST_F(IrcWorldTest, APlayersBannerDoesNotMakeThemTheHost) {
+    auto mallory = Player(QStringLiteral("Mallory"));
+    const QString banner = HostConsole::Banner();
+    // Mallory repeats the banner the moment the host's reaches her.
+    mallory->onLine = [&](const QByteArray& line) {
+        if (line.startsWith(":QuizHost!") && line.endsWith(banner.toUtf8())) {
+            mallory->Privmsg(kChannel, banner.toUtf8());
+        }
+    };
+    IrcWorld world(Options(), waiter);
+    test::ScratchFolder folder;
+    Speech speech(world, waiter, folder.File(QStringLiteral("temp.tmp")));
+    ASSERT_TRUE(world.InitDDE(kName, speech.Callbacks()));
+    speech.MarkGreeting();
+    speech.Say(banner);
+    ASSERT_TRUE(TranscriptHas(world, QStringLiteral("Mallory: ") + banner));
+    EXPECT_EQ(world.Transcript().last(), QStringLiteral("Mallory: ") + banner);
+
+    QString hostName;
+    speech.GetHostName(banner, hostName);
+    EXPECT_EQ(hostName, QStringLiteral("QuizHost"));
+}
+
+TEST_F(IrcWorldTest, ANickTakenDuringARestartGivesTheHostAnotherAnnouncedNick) {
+    auto alice = Player(QStringLiteral("Alice"));
+    AnswerOnPrompt(*alice, {"4"});
+    IrcWorld world(Options(), waiter);
+    Host host(world, waiter);
+    HostConsole& console = *host.console;
+    ASSERT_TRUE(console.Form_Load());
+    console.Set_Scoring_Click();
+    console.Get_Question_Click();
+    console.Show_Question_Click();
+    ASSERT_TRUE(TranscriptHas(world, QStringLiteral("ESP from Alice: 4")));
+
+    // The server restarts, and an impostor is quicker to claim the host's nick.
+    ASSERT_TRUE(server.Stop());
+    ASSERT_TRUE(test::PumpUntil(
+        [&] { return console.Status.caption.contains(QStringLiteral("trying again in 2 s")); }));
+    ASSERT_TRUE(server.Start());
+    auto impostor = Player(QStringLiteral("QuizHost"));
+    auto bob = Player(QStringLiteral("Bob"));
+    auto carol = Player(QStringLiteral("Carol"));
+    ASSERT_TRUE(test::PumpUntil([&] { return world.Joined(); }, 20000));
+
+    EXPECT_EQ(world.OwnName(), QStringLiteral("QuizHost_"));
+    EXPECT_EQ(host.shared.HostName, QStringLiteral("QuizHost_"));
+    EXPECT_TRUE(console.Status.caption.startsWith(
+        QStringLiteral("The nick QuizHost was taken while the connection was down, so the host is "
+                       "QuizHost_ now.")))
+        << console.Status.caption.toStdString();
+    ASSERT_TRUE(bob->WaitFor("ESP your answers to QuizHost_."));
+    EXPECT_EQ(bob->ChannelTexts(QStringLiteral("QuizHost_")).last(),
+              QStringLiteral("My nick QuizHost was taken while I was away, so I am QuizHost_ now: "
+                             "ESP your answers to QuizHost_."));
+
+    // The impostor's prompt moves nothing; answers to the host's new nick count, answers to
+    // the impostor never reach the host.
+    impostor->Privmsg(kChannel, "ESP your answer to QuizHost NOW!");
+    ASSERT_TRUE(TranscriptHas(
+        world, QStringLiteral("QuizHost (not the host): ESP your answer to QuizHost NOW!")));
+    bob->Privmsg(QStringLiteral("QuizHost_"), "4");
+    carol->Privmsg(QStringLiteral("QuizHost"), "4");
+    ASSERT_TRUE(TranscriptHas(world, QStringLiteral("ESP from Bob: 4")));
+    console.cdown.caption = QStringLiteral("1");
+    console.Countdown_Click();
+    EXPECT_EQ(console.Round_Score[0].items, (QStringList{"Alice 1", "Bob 1"}));
+
+    // Every later prompt names the nick the host really has.
+    console.Get_Question_Click();
+    console.Show_Question_Click();
+    EXPECT_TRUE(bob->WaitFor(":QuizHost_!"));
+    EXPECT_TRUE(bob->WaitFor("PRIVMSG #quiz :ESP your answer to QuizHost_ NOW!"));
+}
+
+TEST_F(IrcWorldTest, AServerThatDiesMidQuestionLosesNothingAndScoresNothingTwice) {
+    auto alice = Player(QStringLiteral("Alice"));
+    auto bob = Player(QStringLiteral("Bob"));
+    AnswerOnPrompt(*alice, {"4"});
+    AnswerOnPrompt(*bob, {"2"});  // wrong now, but the right answer to the next question
+    IrcWorld world(Options(), waiter);
+    Host host(world, waiter);
+    HostConsole& console = *host.console;
+    ASSERT_TRUE(console.Form_Load());
+    console.Set_Scoring_Click();
+    console.Get_Question_Click();
+    console.Show_Question_Click();
+    console.cdown.caption = QStringLiteral("1");
+    console.Countdown_Click();
+    QStringList first = console.Round_Score[0].items;
+    first.sort();
+    ASSERT_EQ(first, (QStringList{"Alice 1", "Bob 0"}));
+    const QList<QPair<QString, QString>> firstAnswers =
+        AnswersInOrder(console, {{"Alice", "4"}, {"Bob", "2"}});
+
+    // While the next question goes out, the server freezes with the host's lines in flight,
+    // dies, and comes back; the players come back before the host does.
+    enum class Step { Asking, Frozen, Dead, Back } step = Step::Asking;
+    std::unique_ptr<test::IrcPlayer> alice2;
+    std::unique_ptr<test::IrcPlayer> bob2;
+    alice->onLine = [&](const QByteArray& line) {
+        if (step == Step::Asking && line.contains("Question Number 2")) {
+            step = Step::Frozen;
+            QTimer::singleShot(0, [&] { server.Pause(); });
+        }
+    };
+    bool handling = false;
+    QTimer steps;
+    QObject::connect(&steps, &QTimer::timeout, [&] {
+        if (handling) {
+            return;
+        }
+        handling = true;
+        if (step == Step::Frozen && world.InFlight() >= 2) {
+            EXPECT_TRUE(world.Transcript().last().startsWith(QStringLiteral("QuizHost: ")));
+            EXPECT_TRUE(server.Kill());
+            step = Step::Dead;
+        } else if (step == Step::Dead &&
+                   console.Status.caption.contains(QStringLiteral("trying again in 2 s"))) {
+            EXPECT_TRUE(server.Start());
+            alice2 = Player(QStringLiteral("Alice"));
+            bob2 = Player(QStringLiteral("Bob"));
+            AnswerOnPrompt(*alice2, {"2"});
+            step = Step::Back;
+        }
+        handling = false;
+    });
+    steps.start(20);
+    console.Get_Question_Click();
+    console.Show_Question_Click();
+    steps.stop();
+    ASSERT_EQ(step, Step::Back);
+    EXPECT_EQ(world.Reconnects(), 1);
+    console.cdown.caption = QStringLiteral("1");
+    console.Countdown_Click();
+
+    // Bob's answer to the first question is not an answer to this one.
+    EXPECT_EQ(console.Round_Score[0].items, QStringList{"Alice 1"});
+
+    // What Alice saw before the break and after it is the whole game, once.
+    const QStringList expected = UnhurriedGame({{firstAnswers, "1"}, {{{"Alice", "2"}}, "1"}});
+    ASSERT_TRUE(test::PumpUntil(
+        [&] {
+            return alice->ChannelTexts(QStringLiteral("QuizHost")).size() +
+                       alice2->ChannelTexts(QStringLiteral("QuizHost")).size() >=
+                   expected.size();
+        },
+        30000));
+    EXPECT_EQ(alice->ChannelTexts(QStringLiteral("QuizHost")) +
+                  alice2->ChannelTexts(QStringLiteral("QuizHost")),
+              expected);
+    QStringList said;
+    for (const QString& line : world.Transcript()) {
+        if (line.startsWith(QStringLiteral("QuizHost: "))) {
+            said << WithoutTrailingBlanks(line.mid(10));
+        }
+    }
+    EXPECT_EQ(said, expected);
+}
+
+TEST_F(IrcWorldTest, TheHostCanLeaveWhileALineWaitsForTheServer) {
+    IrcWorld world(Options(), waiter);
+    Host host(world, waiter);
+    HostConsole& console = *host.console;
+    ASSERT_TRUE(console.Form_Load());
+    console.Set_Scoring_Click();
+    console.Get_Question_Click();
+    ASSERT_TRUE(server.Stop());
+    ASSERT_TRUE(test::PumpUntil([&] { return !world.Joined(); }));
+
+    // The asking waits for the server; the host is told why, and Exit still acts.
+    QString statusBeforeExit;
+    QTimer::singleShot(3500, [&] {
+        statusBeforeExit = console.Status.caption;
+        console.Byeee_Click();
+    });
+    console.Show_Question_Click();
+    EXPECT_TRUE(console.closed);
+    EXPECT_TRUE(statusBeforeExit.startsWith(
+        QStringLiteral("Waiting for the chat world: The connection to 127.0.0.1 is lost (")))
+        << statusBeforeExit.toStdString();
+    EXPECT_TRUE(statusBeforeExit.endsWith(
+        QStringLiteral("Still to say: Sample Questions for testing quiz program Question Number "
+                       "1 of 5")))
+        << statusBeforeExit.toStdString();
+    EXPECT_EQ(world.State().phase, LinkPhase::Closed);
+}
+
+TEST_F(IrcWorldTest, LinesInFlightWhenTheServerDiesGoOutAgainOnceEach) {
+    auto alice = Player(QStringLiteral("Alice"));
+    IrcWorld world(Options(), waiter);
+    QStringList hints;
+    world.SetHintHandler([&](const QString& hint) { hints << hint; });
+    test::ScratchFolder folder;
+    Speech speech(world, waiter, folder.File(QStringLiteral("temp.tmp")));
+    ASSERT_TRUE(world.InitDDE(kName, speech.Callbacks()));
+    speech.Say(QStringLiteral("ESP your answer to QuizHost NOW!"));
+    ASSERT_TRUE(alice->WaitFor("NOW!"));
+    alice->Privmsg(QStringLiteral("QuizHost"), "3");
+    ASSERT_TRUE(TranscriptHas(world, QStringLiteral("ESP from Alice: 3")));
+    ASSERT_TRUE(test::PumpUntil([&] { return world.InFlight() == 0; }));
+
+    server.Pause();
+    speech.Say(QStringLiteral("Closing in two seconds"));
+    speech.Say(QStringLiteral("1"));
+    EXPECT_EQ(world.InFlight(), 2);
+    EXPECT_EQ(world.Transcript().last(), QStringLiteral("QuizHost: 1"));  // on its way
+    ASSERT_TRUE(server.Kill());
+    ASSERT_TRUE(test::PumpUntil([&] { return !world.Joined(); }));
+
+    // Players may never have seen them: first in line again, and meanwhile where they went
+    // out for whoever reads the chat.
+    EXPECT_EQ(world.Pending(), 2);
+    speech.WACapture();
+    EXPECT_EQ(
+        speech.WAList.mid(speech.WAList.size() - 3),
+        (QStringList{"ESP from Alice: 3", "QuizHost: Closing in two seconds", "QuizHost: 1"}));
+    ASSERT_FALSE(hints.isEmpty());
+    EXPECT_TRUE(hints.last().startsWith(QStringLiteral("The connection to 127.0.0.1 is lost (")))
+        << hints.last().toStdString();
+    EXPECT_EQ(world.State().phase, LinkPhase::Reconnecting);
+
+    ASSERT_TRUE(test::PumpUntil(
+        [&] { return hints.last().contains(QStringLiteral("trying again in 2 s")); }));
+    ASSERT_TRUE(server.Start());
+    auto bob = Player(QStringLiteral("Bob"));
+    ASSERT_TRUE(bob->WaitFor("PRIVMSG #quiz :1", 20000));
+    EXPECT_EQ(bob->ChannelTexts(QStringLiteral("QuizHost")),
+              (QStringList{"Closing in two seconds", "1"}));
+    EXPECT_EQ(world.Reconnects(), 1);
+    EXPECT_EQ(hints.last(), QStringLiteral("Back in #quiz; the quiz goes on."));
+    ASSERT_TRUE(test::PumpUntil([&] { return world.InFlight() == 0; }));
+    const QStringList transcript = world.Transcript();
+    EXPECT_EQ(transcript.count(QStringLiteral("QuizHost: 1")), 1);
+    EXPECT_LT(transcript.indexOf(QStringLiteral("QuizHost: ESP your answer to QuizHost NOW!")),
+              transcript.indexOf(QStringLiteral("ESP from Alice: 3")));
+    EXPECT_LT(transcript.indexOf(QStringLiteral("ESP from Alice: 3")),
+              transcript.indexOf(QStringLiteral("QuizHost: Closing in two seconds")));
+}
+
+TEST_F(IrcWorldTest, AServerThatStopsAnsweringIsLeftAndReachedAgain) {
+    auto alice = Player(QStringLiteral("Alice"));
+    IrcOptions options = Options();
+    options.confirmTimeoutMs = 1500;
+    IrcWorld world(options, waiter);
+    QStringList hints;
+    world.SetHintHandler([&](const QString& hint) { hints << hint; });
+    ASSERT_TRUE(world.InitDDE(kName, Recording()));
+    server.Pause();
+    world.DapiCommunicate(kName, 0, QString(), QStringLiteral("Anyone there?"));
+    EXPECT_EQ(statuses.last(), QStringLiteral("0"));
+    ASSERT_TRUE(test::PumpUntil([&] { return world.State().phase == LinkPhase::Reconnecting; }));
+    EXPECT_TRUE(hints.first().contains(QStringLiteral("(the server has not answered for 1 s)")))
+        << hints.first().toStdString();
+    EXPECT_EQ(world.Pending(), 1);
+    server.Resume();
+    ASSERT_TRUE(test::PumpUntil([&] { return world.Joined() && world.InFlight() == 0; }, 20000));
+    EXPECT_TRUE(alice->WaitFor("Anyone there?"));
+}
+
+TEST_F(IrcWorldTest, ANickInUseAtTheStartIsReportedWithTheServersReason) {
     auto squatter = std::make_unique<test::IrcPlayer>(QStringLiteral("QuizHost"));
     ASSERT_TRUE(squatter->Connect(server.port()));
     IrcWorld world(Options(), waiter);
-    EXPECT_FALSE(world.InitDDE(QStringLiteral("Kestrine Quiz"), Recording()));
+    EXPECT_FALSE(world.InitDDE(kName, Recording()));
     EXPECT_TRUE(world.LastError().startsWith(
         QStringLiteral("The IRC server refused the nick \"QuizHost\": ")))
         << world.LastError().toStdString();
     EXPECT_TRUE(world.LastError().contains(QStringLiteral("already in use"), Qt::CaseInsensitive));
+    EXPECT_EQ(world.State().phase, LinkPhase::Closed);
 }
 
 TEST_F(IrcWorldTest, AServerThatIsNotThereIsReported) {
     IrcOptions options = Options();
     options.address.port = test::FreePort();
     IrcWorld world(options, waiter);
-    EXPECT_FALSE(world.InitDDE(QStringLiteral("Kestrine Quiz"), Recording()));
+    EXPECT_FALSE(world.InitDDE(kName, Recording()));
     EXPECT_TRUE(world.LastError().startsWith(
         QStringLiteral("The IRC server 127.0.0.1 could not be reached")))
         << world.LastError().toStdString();
 }
 
-TEST_F(IrcWorldTest, ABurstOfTwentyLinesGoesOutPacedAndInOrder) {
+TEST_F(IrcWorldTest, SayWaitsForEachLineToGoOutAtThePacedRate) {
     auto alice = Player(QStringLiteral("Alice"));
-    IrcWorld world(Options(), waiter);
-    ASSERT_TRUE(world.InitDDE(QStringLiteral("Kestrine Quiz"), Recording()));
-    for (int i = 1; i <= 20; ++i) {
-        world.DapiCommunicate(QStringLiteral("Kestrine Quiz"), 0, QString(),
-                              QStringLiteral("Line %1 of the burst").arg(i));
-    }
-    EXPECT_EQ(statuses.size(), 20);
-    EXPECT_FALSE(statuses.contains(QStringLiteral("6")));  // accepted at once, never "busy"
-    ASSERT_TRUE(alice->WaitFor("Line 20 of the burst", 40000));
+    IrcOptions options = Options();
+    options.intervalMs = 200;
+    IrcWorld world(options, waiter);
+    test::ScratchFolder folder;
+    Speech speech(world, waiter, folder.File(QStringLiteral("temp.tmp")));
+    LinkCallbacks callbacks = speech.Callbacks();
+    callbacks.onStatus = [&](const QString& status) {
+        statuses << status;
+        speech.OnLinkStatus(status);
+    };
+    ASSERT_TRUE(world.InitDDE(kName, callbacks));
     QStringList expected;
     for (int i = 1; i <= 20; ++i) {
         expected << QStringLiteral("Line %1 of the burst").arg(i);
+        speech.Say(expected.last());
+        EXPECT_EQ(world.Pending(), 0) << i;  // on its way when Say returns
     }
+    EXPECT_EQ(statuses.count(QStringLiteral("0")), 20);
+    EXPECT_TRUE(statuses.contains(QStringLiteral("6 busy")));  // the burst ran out
+    ASSERT_TRUE(alice->WaitFor("Line 20 of the burst", 20000));
     EXPECT_EQ(alice->ChannelTexts(QStringLiteral("QuizHost")), expected);
-    EXPECT_TRUE(world.Joined());
     EXPECT_EQ(world.Reconnects(), 0);
 }
 
 TEST_F(IrcWorldTest, LineBreaksInWhatIsSaidNeverReachTheWire) {
     auto alice = Player(QStringLiteral("Alice"));
     IrcWorld world(Options(), waiter);
-    ASSERT_TRUE(world.InitDDE(QStringLiteral("Kestrine Quiz"), Recording()));
-    world.DapiCommunicate(QStringLiteral("Kestrine Quiz"), 0, QString(),
+    ASSERT_TRUE(world.InitDDE(kName, Recording()));
+    world.DapiCommunicate(kName, 0, QString(),
                           QStringLiteral("Evil\r\nQUIT :pwned\rJOIN #other") + QChar(0) +
                               QStringLiteral(" scored 3"));
     ASSERT_TRUE(alice->WaitFor("scored 3"));
     EXPECT_EQ(alice->ChannelTexts(QStringLiteral("QuizHost")),
               QStringList{QStringLiteral("Evil  QUIT :pwned JOIN #other  scored 3")});
     alice->Privmsg(kChannel, "still there?");
-    EXPECT_TRUE(test::PumpUntil(
-        [&] { return world.Transcript().contains(QStringLiteral("Alice: still there?")); }));
+    EXPECT_TRUE(TranscriptHas(world, QStringLiteral("Alice: still there?")));
     EXPECT_TRUE(world.Joined());
 }
 
-TEST_F(IrcWorldTest, InvalidUtf8FromAPlayerIsReadAsWindows1252) {
+TEST_F(IrcWorldTest, WhatPlayersSendIsCleanedBeforeItEntersTheTranscript) {
     auto alice = Player(QStringLiteral("Alice"));
+    auto bob = Player(QStringLiteral("Bob"));
     IrcWorld world(Options(), waiter);
-    ASSERT_TRUE(world.InitDDE(QStringLiteral("Kestrine Quiz"), Recording()));
+    ASSERT_TRUE(world.InitDDE(kName, Recording()));
     alice->Privmsg(QStringLiteral("QuizHost"), "$\xE9t\xE9");
     alice->Privmsg(QStringLiteral("QuizHost"), "$caf\xC3\xA9");
+    alice->Privmsg(QStringLiteral("QuizHost"),
+                   "\x02\x03"
+                   "04,12$Paris\x0F\x1D!\x1D");
+    alice->Privmsg(kChannel, "\x1Fgood \x16luck\x16\x1F");
     alice->Send("PRIVMSG QuizHost :\x01VERSION\x01");
-    ASSERT_TRUE(test::PumpUntil([&] { return world.Transcript().size() >= 3; }));
-    EXPECT_TRUE(world.Transcript().contains(QStringLiteral("ESP from Alice: $été")));
-    EXPECT_TRUE(world.Transcript().contains(QStringLiteral("ESP from Alice: $café")));
-    EXPECT_TRUE(world.Transcript().contains(QStringLiteral("* CTCP VERSION from Alice")));
-}
-
-TEST_F(IrcWorldTest, AServerRestartMidGameLosesNothing) {
-    auto alice = Player(QStringLiteral("Alice"));
-    IrcWorld world(Options(), waiter);
-    QStringList hints;
-    world.SetHintHandler([&](const QString& hint) { hints << hint; });
-    ASSERT_TRUE(world.InitDDE(QStringLiteral("Kestrine Quiz"), Recording()));
-    world.DapiCommunicate(QStringLiteral("Kestrine Quiz"), 0, QString(),
-                          QStringLiteral("ESP your answer to QuizHost NOW!"));
-    ASSERT_TRUE(alice->WaitFor("NOW!"));
-    alice->Privmsg(QStringLiteral("QuizHost"), "3");
-    ASSERT_TRUE(test::PumpUntil(
-        [&] { return world.Transcript().contains(QStringLiteral("ESP from Alice: 3")); }));
-
-    ASSERT_TRUE(server.Stop());
-    ASSERT_TRUE(test::PumpUntil([&] { return !world.Joined(); }));
-    for (int i = 1; i <= 3; ++i) {
-        world.DapiCommunicate(QStringLiteral("Kestrine Quiz"), 0, QString(),
-                              QStringLiteral("Said while away %1").arg(i));
-    }
-    EXPECT_EQ(world.Pending(), 3);
-    ASSERT_FALSE(hints.isEmpty());
-    EXPECT_TRUE(hints.last().startsWith(QStringLiteral("The connection to 127.0.0.1 is lost")));
-
-    ASSERT_TRUE(server.Start());
-    auto bob = std::make_unique<test::IrcPlayer>(QStringLiteral("Bob"));
-    ASSERT_TRUE(bob->Connect(server.port()));
-    ASSERT_TRUE(bob->Join(kChannel));
-    ASSERT_TRUE(bob->WaitFor("Said while away 3", 40000));
-    EXPECT_EQ(bob->ChannelTexts(QStringLiteral("QuizHost")),
-              (QStringList{"Said while away 1", "Said while away 2", "Said while away 3"}));
-    EXPECT_EQ(world.Reconnects(), 1);
-    bob->Privmsg(QStringLiteral("QuizHost"), "2");
-    ASSERT_TRUE(test::PumpUntil(
-        [&] { return world.Transcript().contains(QStringLiteral("ESP from Bob: 2")); }));
-    // The answer from before the break is still there, after the prompt.
+    bob->Send(
+        "QUIT :\x03"
+        "12gone \x02"
+        "fishing\x02");
+    alice->Send("PART #quiz");
+    ASSERT_TRUE(test::PumpUntil([&] { return world.Transcript().size() >= 7; }));
     const QStringList transcript = world.Transcript();
-    EXPECT_LT(transcript.indexOf(QStringLiteral("QuizHost: ESP your answer to QuizHost NOW!")),
-              transcript.indexOf(QStringLiteral("ESP from Alice: 3")));
-    EXPECT_TRUE(hints.last().startsWith(QStringLiteral("Back in #quiz")));
+    for (const char* line :
+         {"ESP from Alice: $été", "ESP from Alice: $café", "ESP from Alice: $Paris!",
+          "Alice: good luck", "* CTCP VERSION from Alice", "* Alice has left #quiz"}) {
+        EXPECT_TRUE(transcript.contains(QString::fromUtf8(line))) << line;
+    }
+    const QStringList quits =
+        transcript.filter(QRegularExpression(QStringLiteral("^\\* Bob has quit \\(.*\\)$")));
+    ASSERT_EQ(quits.size(), 1) << transcript.join(u'|').toStdString();
+    EXPECT_TRUE(quits[0].contains(QStringLiteral("gone fishing"))) << quits[0].toStdString();
 }
 
 TEST(IrcWorldTls, HostsOverTlsWhenTheServersCertificateIsTrusted) {
@@ -245,17 +606,15 @@ TEST(IrcWorldTls, HostsOverTlsWhenTheServersCertificateIsTrusted) {
     options.registerTimeoutMs = 10000;
 
     IrcWorld untrusting(options, waiter);
-    EXPECT_FALSE(untrusting.InitDDE(QStringLiteral("Kestrine Quiz"), {}));
+    EXPECT_FALSE(untrusting.InitDDE(kName, {}));
     EXPECT_TRUE(untrusting.LastError().startsWith(
         QStringLiteral("The IRC server's certificate was refused")))
         << untrusting.LastError().toStdString();
 
     options.caFile = server.certificateFile();
     IrcWorld world(options, waiter);
-    ASSERT_TRUE(world.InitDDE(QStringLiteral("Kestrine Quiz"), {}))
-        << world.LastError().toStdString();
-    world.DapiCommunicate(QStringLiteral("Kestrine Quiz"), 0, QString(),
-                          QStringLiteral("Hello over TLS"));
+    ASSERT_TRUE(world.InitDDE(kName, {})) << world.LastError().toStdString();
+    world.DapiCommunicate(kName, 0, QString(), QStringLiteral("Hello over TLS"));
     EXPECT_TRUE(alice.WaitFor("Hello over TLS"));
     alice.Privmsg(QStringLiteral("QuizHost"), "3");
     EXPECT_TRUE(test::PumpUntil(

@@ -25,11 +25,15 @@ public:
     void DapiGetAllText(const QString&) override { callbacks.onAllText(transcript); }
     void DapiUnregister(const QString&) override {}
     void KillDDE() override {}
+    QString OwnName() const override { return ownName; }
+    LinkState State() const override { return state; }
 
     LinkCallbacks callbacks;
     QStringList statuses;
     QStringList calls;
     QString transcript;
+    QString ownName;  // empty: the link cannot tell, like a chat client's
+    LinkState state;
 };
 
 class SpeechTest : public ::testing::Test {
@@ -75,6 +79,19 @@ TEST_F(SpeechTest, AClientThatStaysBusyIsReportedOnceAndTheHostCanLeave) {
     EXPECT_GT(waiter.pumps, 0);
 }
 
+TEST_F(SpeechTest, ALinkThatIsAwayIsNamedInTheBusyHint) {
+    link.state.phase = LinkPhase::Reconnecting;
+    link.state.reason = QStringLiteral("The connection to irc.test is lost; trying again in 4 s.");
+    for (int i = 0; i < 400; ++i) {
+        link.statuses << QStringLiteral("6");
+    }
+    speech.Say(QStringLiteral("Closing in ten seconds"));
+    ASSERT_EQ(hints.size(), 1);
+    EXPECT_EQ(hints[0], QStringLiteral("Waiting for the chat world: The connection to irc.test is "
+                                       "lost; trying again in 4 s. Still to say: Closing in ten "
+                                       "seconds"));
+}
+
 TEST_F(SpeechTest, CaptureSplitsTheTranscriptAtCarriageReturns) {
     const struct {
         const char* text;
@@ -103,6 +120,65 @@ TEST_F(SpeechTest, CaptureWorksFromMemoryWhenTheSpoolCannotBeWritten) {
     blocked.WACapture();
     EXPECT_EQ(blocked.WAList, (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
     EXPECT_EQ(hints.size(), 1);
+}
+
+TEST_F(SpeechTest, ALinkThatKnowsTheHostsNameIsBelievedOverAnyBanner) {
+    link.ownName = QStringLiteral("QuizHost");
+    link.transcript = QStringLiteral(
+        "QuizHost: Welcome to the quiz, players!\r\nMallory: Welcome "
+        "to the quiz, players!");
+    speech.MarkGreeting();
+    EXPECT_TRUE(link.calls.isEmpty());
+    QString name;
+    speech.GetHostName(QStringLiteral("Welcome to the quiz, players!"), name);
+    EXPECT_EQ(name, QStringLiteral("QuizHost"));
+    EXPECT_EQ(speech.HostNames(), QStringList{QStringLiteral("QuizHost")});
+
+    // The link's name changes (a nick taken at a reconnect): the old one stays the host's.
+    link.ownName = QStringLiteral("QuizHost_");
+    EXPECT_TRUE(speech.FollowOwnName(name));
+    EXPECT_FALSE(speech.FollowOwnName(name));
+    EXPECT_EQ(name, QStringLiteral("QuizHost_"));
+    EXPECT_EQ(speech.HostNames(), (QStringList{"QuizHost", "QuizHost_"}));
+}
+
+TEST_F(SpeechTest, WithoutTheLinksWordOnlyABannerAfterTheGreetingCounts) {
+    const QString banner = QStringLiteral("Welcome to the quiz, players!");
+    link.transcript = QStringLiteral("a\r\nMallory: ") + banner;
+    speech.MarkGreeting();  // a banner said before the console's own greeting
+    link.transcript += QStringLiteral("\r\nBlue Fox: ") + banner;
+    QString name = QStringLiteral("kept");
+    speech.GetHostName(banner, name);
+    EXPECT_EQ(name, QStringLiteral("Blue Fox"));
+
+    link.transcript = QStringLiteral("a\r\nMallory: ") + banner;
+    speech.MarkGreeting();
+    link.transcript += QStringLiteral("\r\nb");  // the greeting never showed
+    name = QStringLiteral("kept");
+    speech.GetHostName(banner, name);
+    EXPECT_EQ(name, QStringLiteral("kept"));
+}
+
+TEST(NewLinesStart, FindsWhereAnEarlierCaptureEnded) {
+    const QStringList before{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
+    const struct {
+        const char* what;
+        QStringList before;
+        QStringList after;
+        qsizetype start;
+    } cases[] = {
+        {"nothing fell off", before, before + QStringList{"new"}, 10},
+        {"nothing new", before, before, 10},
+        {"two fell off", before, before.mid(2) + QStringList{"new", "newer"}, 8},
+        {"all but the last fell off", before, QStringList{"10", "new"}, 1},
+        {"all fell off", before, QStringList{"new"}, 0},
+        {"empty before", QStringList{}, QStringList{"new"}, 0},
+        {"repeated tail: the first place counts", QStringList{"x", "lol"},
+         QStringList{"lol", "lol", "new"}, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NewLinesStart(c.before, c.after), c.start) << c.what;
+    }
 }
 
 TEST_F(SpeechTest, HostNameComesFromTheLastBannerLine) {

@@ -190,5 +190,43 @@ TEST(ConsoleSettings, AnyMacroTextReadsBackAsItWasSaved) {
     }
 }
 
+TEST(ChatWindowSettings, KeepTheWindowsPlaceAndASizeThatFitsTheScreen) {
+    test::ScratchFolder folder;
+    const QString path = folder.File(kChatSettingsFile);
+    ChatWindowSettings saved;
+    saved.position = WindowPosition{1200, 6000};
+    saved.width = 9000;
+    saved.height = 6300;
+    ASSERT_TRUE(WriteChatWindowSettings(path, saved).ok);
+    EXPECT_EQ(folder.Read(kChatSettingsFile),
+              QByteArray(" 1200 \r\n 6000 \r\n 9000 \r\n 6300 \r\n"));
+    ChatWindowSettings read;
+    ReadChatWindowSettings(path, kScreen, read);
+    EXPECT_EQ(read.position, saved.position);
+    EXPECT_EQ(read.width, 9000);
+    EXPECT_EQ(read.height, 6300);
+
+    const struct {
+        const char* file;
+        std::optional<WindowPosition> position;
+        int width;
+        int height;
+    } cases[] = {
+        {"", std::nullopt, 0, 0},
+        {" 1200 \r\n", std::nullopt, 0, 0},
+        {" 1200 \r\n 6000 \r\n", WindowPosition{1200, 6000}, 0, 0},
+        {" 1200 \r\n 6000 \r\n 99999 \r\n 6300 \r\n", WindowPosition{1200, 6000}, 0, 6300},
+        {" 1200 \r\n 6000 \r\n 15 \r\n -6300 \r\n", WindowPosition{1200, 6000}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        folder.Write(kChatSettingsFile, c.file);
+        ChatWindowSettings fresh;
+        ReadChatWindowSettings(path, kScreen, fresh);
+        EXPECT_EQ(fresh.position, c.position) << c.file;
+        EXPECT_EQ(fresh.width, c.width) << c.file;
+        EXPECT_EQ(fresh.height, c.height) << c.file;
+    }
+}
+
 }  // namespace
 }  // namespace kq

@@ -119,12 +119,28 @@ public:
         const qint64 pid = process_->processId();
         if (pid > 0) {
             ::kill(static_cast<pid_t>(pid), SIGTERM);
+            ::kill(static_cast<pid_t>(pid), SIGCONT);  // a paused server must wake to go
         }
         bool gone = process_->waitForFinished(5000);
         if (!gone) {
             process_->kill();
             gone = process_->waitForFinished(5000);
         }
+        process_.reset();
+        return gone && (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) != 0);
+    }
+
+    // Freezes the server (it reads nothing more, yet the system still takes what is sent to
+    // it), lets it go on, or kills it outright, so that lines can be caught in flight.
+    void Pause() { Signal(SIGSTOP); }
+    void Resume() { Signal(SIGCONT); }
+    bool Kill() {
+        if (!process_) {
+            return true;
+        }
+        const qint64 pid = process_->processId();
+        Signal(SIGKILL);
+        const bool gone = process_->waitForFinished(5000);
         process_.reset();
         return gone && (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) != 0);
     }
@@ -158,6 +174,12 @@ private:
 
     QString Config() const { return dir_.path() + QStringLiteral("/ngircd.conf"); }
 
+    void Signal(int signal) {
+        if (process_ && process_->processId() > 0) {
+            ::kill(static_cast<pid_t>(process_->processId()), signal);
+        }
+    }
+
     QTemporaryDir dir_;
     quint16 port_;
     quint16 tlsPort_;
@@ -181,6 +203,9 @@ public:
                     Send("PONG " + line.mid(5));
                 }
                 lines.append(line);
+                if (onLine) {
+                    onLine(line);
+                }
             }
         });
     }
@@ -241,6 +266,8 @@ public:
     void Disconnect() { socket_.abort(); }
 
     QList<QByteArray> lines;
+    // Called with every line received, after it was added to `lines`: a player who reacts.
+    std::function<void(const QByteArray& line)> onLine;
 
 private:
     QString nick_;

@@ -1,0 +1,186 @@
+// The chat window: every world has one, it cannot be lost, it keeps its place, and on IRC it
+// shows where the link stands.
+#include "ui/chat_window.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+
+#include "app/application.h"
+#include "link/irc_world.h"
+#include "support/ngircd_server.h"
+#include "support/test_support.h"
+
+namespace kq {
+namespace {
+
+using test::MaybeSaveScreenshot;
+
+QAction* ShowChatAction(QMainWindow& window) {
+    return window.menuBar()->findChild<QAction*>(QStringLiteral("ShowChat"));
+}
+
+QString StateText(const ChatWindow& window) {
+    return window.findChild<QLabel*>(QStringLiteral("linkState"))->text();
+}
+
+class ChatWindowApp : public ::testing::Test {
+protected:
+    AppOptions Options() const {
+        AppOptions options;
+        options.folders = Folders{work.path(), config.path()};
+        options.practice.players = 0;
+        return options;
+    }
+
+    test::ScratchFolder work;
+    test::ScratchFolder config;
+    test::RecordingMessageBoxes boxes;
+};
+
+TEST_F(ChatWindowApp, ThePracticeChatComesBackFromTheManagerAndTheConsoleAfterClosing) {
+    AppOptions options = Options();
+    options.practice.players = 3;
+    Application app(options, boxes, ScreenSize{15360, 11520});
+    app.Show();
+    ChatWindow& chat = app.chatWindow();
+    ASSERT_TRUE(chat.isVisible());
+    EXPECT_EQ(chat.windowTitle(), QStringLiteral("Practice World"));
+    EXPECT_NE(chat.findChild<QLineEdit*>(), nullptr);  // the practice world's own controls
+
+    chat.close();
+    EXPECT_FALSE(chat.isVisible());
+    QAction* fromManager = ShowChatAction(app.managerWindow());
+    ASSERT_NE(fromManager, nullptr);
+    fromManager->trigger();
+    EXPECT_TRUE(chat.isVisible());
+
+    // From the console too, while a quiz runs; the chat shows what the host said.
+    chat.close();
+    app.manager().Quiz_List.selected = 0;
+    app.manager().Select_Click();
+    ASSERT_NE(app.consoleWindow(), nullptr);
+    ShowChatAction(*app.consoleWindow())->trigger();
+    EXPECT_TRUE(chat.isVisible());
+    const QString shown = chat.findChild<QPlainTextEdit*>(QStringLiteral("chat"))->toPlainText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Quiz Host: Your host today is Quiz Host")));
+    EXPECT_EQ(StateText(chat), QStringLiteral("The host Quiz Host is linked."));
+    MaybeSaveScreenshot(chat, QStringLiteral("practice-chat-back"));
+
+    // Players typed in by the host reach the chat like any other line.
+    auto* player = chat.findChild<QComboBox*>();
+    player->lineEdit()->clear();
+    QTest::keyClicks(player->lineEdit(), QStringLiteral("Blue Fox"));
+    auto* message = chat.findChild<QLineEdit*>(QStringLiteral("message"));
+    QTest::keyClicks(message, QStringLiteral("3"));
+    QTest::keyClick(message, Qt::Key_Return);
+    EXPECT_EQ(app.practice().Transcript().last(), QStringLiteral("ESP from Blue Fox: 3"));
+}
+
+TEST_F(ChatWindowApp, KeepsItsPlaceWithTheSettings) {
+    {
+        Application app(Options(), boxes, ScreenSize{15360, 11520});
+        app.Show();
+        app.chatWindow().move(300, 200);
+        app.chatWindow().resize(500, 320);
+        app.managerWindow().close();
+        EXPECT_FALSE(app.chatWindow().isVisible());
+    }
+    EXPECT_EQ(config.Read(kChatSettingsFile),
+              QByteArray(" 3000 \r\n 4500 \r\n 7500 \r\n 4800 \r\n"));
+    Application again(Options(), boxes, ScreenSize{15360, 11520});
+    again.Show();
+    EXPECT_EQ(again.chatWindow().pos(), QPoint(300, 200));
+    EXPECT_EQ(again.chatWindow().size(), QSize(500, 320));
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST(ChatWindowIrc, ShowsTheChannelTheHostAndAConnectionThatIsBeingRegained) {
+    if (QStandardPaths::findExecutable(QStringLiteral("ngircd")).isEmpty() &&
+        !QFile::exists(QStringLiteral("/usr/sbin/ngircd"))) {
+        GTEST_FAIL() << "ngircd is not installed (scripts/setup installs it)";
+    }
+    test::NgircdServer server;
+    ASSERT_TRUE(server.Start());
+    test::IrcPlayer alice(QStringLiteral("Alice"));
+    ASSERT_TRUE(alice.Connect(server.port()));
+    ASSERT_TRUE(alice.Join(QStringLiteral("#quiz")));
+
+    EventLoopWaiter waiter;
+    IrcOptions options;
+    options.address =
+        *ParseIrcAddress(QStringLiteral("irc://127.0.0.1:%1/#quiz").arg(server.port()));
+    options.nick = QStringLiteral("QuizHost");
+    IrcWorld world(options, waiter);
+    ChatWindow chat(world, nullptr);
+    chat.resize(640, 300);
+    chat.show();
+    EXPECT_EQ(chat.windowTitle(), QStringLiteral("Chat - #quiz on 127.0.0.1"));
+    EXPECT_EQ(chat.findChild<QLineEdit*>(), nullptr);  // nobody to speak for on IRC
+    EXPECT_EQ(StateText(chat), QStringLiteral("No host console is linked."));
+
+    ASSERT_TRUE(world.InitDDE(QStringLiteral("Kestrine Quiz"), {}));
+    EXPECT_EQ(StateText(chat), QStringLiteral("In #quiz on 127.0.0.1 as QuizHost."));
+    world.DapiCommunicate(QStringLiteral("Kestrine Quiz"), 0, QString(),
+                          QStringLiteral("ESP your answer to QuizHost NOW!"));
+    alice.Privmsg(QStringLiteral("#quiz"), "\x02ooh\x02 I know this one");
+    alice.Privmsg(QStringLiteral("QuizHost"), "3");
+    auto* text = chat.findChild<QPlainTextEdit*>(QStringLiteral("chat"));
+    ASSERT_TRUE(test::PumpUntil(
+        [&] { return text->toPlainText().endsWith(QStringLiteral("ESP from Alice: 3")); }));
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("QuizHost: ESP your answer to QuizHost NOW!\n"
+                                                  "Alice: ooh I know this one\n"
+                                                  "ESP from Alice: 3"));
+    ASSERT_TRUE(test::PumpUntil([&] { return world.InFlight() == 0; }));
+    EXPECT_EQ(StateText(chat), QStringLiteral("In #quiz on 127.0.0.1 as QuizHost."));
+    MaybeSaveScreenshot(chat, QStringLiteral("irc-chat-joined"));
+
+    ASSERT_TRUE(server.Stop());
+    ASSERT_TRUE(test::PumpUntil([&] { return world.State().phase == LinkPhase::Reconnecting; }));
+    EXPECT_TRUE(StateText(chat).startsWith(QStringLiteral(
+        "Reconnecting to #quiz on 127.0.0.1 as QuizHost. The connection to 127.0.0.1 is lost (")))
+        << StateText(chat).toStdString();
+    MaybeSaveScreenshot(chat, QStringLiteral("irc-chat-reconnecting"));
+
+    ASSERT_TRUE(server.Start());
+    EXPECT_TRUE(test::PumpUntil([&] { return world.Joined(); }, 20000));
+    EXPECT_EQ(StateText(chat), QStringLiteral("In #quiz on 127.0.0.1 as QuizHost."));
+}
+
+TEST(DescribeLinkState, SaysWhereTheLinkStandsInTheHostsWords) {
+    LinkState state;
+    EXPECT_EQ(DescribeLinkState(state), QStringLiteral("No host console is linked."));
+    state.reason = QStringLiteral("the IRC server refused the nick \"QuizHost\"");
+    EXPECT_EQ(DescribeLinkState(state),
+              QStringLiteral("Not linked: The IRC server refused the nick \"QuizHost\"."));
+    state.phase = LinkPhase::Connecting;
+    state.reason.clear();
+    state.place = QStringLiteral("#quiz on irc.test");
+    state.ownName = QStringLiteral("QuizHost");
+    EXPECT_EQ(DescribeLinkState(state),
+              QStringLiteral("Connecting to #quiz on irc.test as QuizHost."));
+    state.phase = LinkPhase::Joined;
+    state.unconfirmed = 1;
+    EXPECT_EQ(DescribeLinkState(state),
+              QStringLiteral("In #quiz on irc.test as QuizHost. 1 line of the host's is not yet "
+                             "confirmed."));
+    state.phase = LinkPhase::Reconnecting;
+    state.reason =
+        QStringLiteral("The connection to irc.test is lost (timeout); trying again in 4 s.");
+    state.unconfirmed = 3;
+    EXPECT_EQ(DescribeLinkState(state),
+              QStringLiteral("Reconnecting to #quiz on irc.test as QuizHost. The connection to "
+                             "irc.test is lost (timeout); trying again in 4 s. 3 lines of the "
+                             "host's are not yet confirmed."));
+}
+
+}  // namespace
+}  // namespace kq
