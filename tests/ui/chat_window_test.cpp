@@ -37,7 +37,7 @@ protected:
     AppOptions Options() const {
         AppOptions options;
         options.folders = Folders{work.path(), config.path()};
-        options.practice.players = 0;
+        options.world.practice.players = 0;
         return options;
     }
 
@@ -48,7 +48,7 @@ protected:
 
 TEST_F(ChatWindowApp, ThePracticeChatComesBackFromTheManagerAndTheConsoleAfterClosing) {
     AppOptions options = Options();
-    options.practice.players = 3;
+    options.world.practice.players = 3;
     Application app(options, boxes, ScreenSize{15360, 11520});
     app.Show();
     ChatWindow& chat = app.chatWindow();
@@ -82,7 +82,7 @@ TEST_F(ChatWindowApp, ThePracticeChatComesBackFromTheManagerAndTheConsoleAfterCl
     auto* message = chat.findChild<QLineEdit*>(QStringLiteral("message"));
     QTest::keyClicks(message, QStringLiteral("3"));
     QTest::keyClick(message, Qt::Key_Return);
-    EXPECT_EQ(app.practice().Transcript().last(), QStringLiteral("ESP from Blue Fox: 3"));
+    EXPECT_EQ(app.practice()->Transcript().last(), QStringLiteral("ESP from Blue Fox: 3"));
 }
 
 TEST_F(ChatWindowApp, KeepsItsPlaceWithTheSettings) {
