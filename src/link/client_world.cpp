@@ -52,11 +52,26 @@ bool ClientWorld::InitDDE(const QString& name, LinkCallbacks callbacks) {
                        options_.startTimeoutMs) ||
         !Call(Type::InitDDE, name)) {
         lastError_ = bridge_.Error();
+        NotifyStateChanged();
         return false;
     }
     open_ = true;
     lostTold_ = false;
+    NotifyStateChanged();
     return true;
+}
+
+LinkState ClientWorld::State() const {
+    LinkState state;
+    state.place = QStringLiteral(
+        "the chat client's world (the chat shows in the client's own "
+        "window)");
+    if (open_ && !lostTold_) {
+        state.phase = LinkPhase::Joined;
+    } else {
+        state.reason = lastError_;
+    }
+    return state;
 }
 
 void ClientWorld::DapiRegister(const QString& name) {
@@ -87,6 +102,7 @@ void ClientWorld::KillDDE() {
     bridge_.Stop();
     callbacks_ = {};
     open_ = false;
+    NotifyStateChanged();
 }
 
 bool ClientWorld::Call(Type type, const QString& name, qint32 number, const QString& first,
@@ -135,6 +151,7 @@ void ClientWorld::Lost() {
         return;
     }
     lostTold_ = true;
+    NotifyStateChanged();
     if (hint_) {
         hint_(lastError_ + QStringLiteral(" Lines no longer reach the chat world: Exit, then open "
                                           "the console again."));

@@ -55,6 +55,9 @@ public:
         hint_ = std::move(handler);
     }
 
+    // Linked or not, and why not; the chat itself shows in the client's own window.
+    LinkState State() const override;
+
     bool Linked() const { return bridge_.Running(); }
 
 private:

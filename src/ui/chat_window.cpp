@@ -40,21 +40,20 @@ QColor LampColour(LinkPhase phase) {
 }  // namespace
 
 QString DescribeLinkState(const LinkState& state) {
-    const QString place = state.place.isEmpty() ? QString() : state.place + u' ';
+    const QString as = state.ownName.isEmpty() ? QString() : QStringLiteral(" as ") + state.ownName;
     switch (state.phase) {
         case LinkPhase::Joined:
             if (state.place.isEmpty()) {
                 return QStringLiteral("The host %1 is linked.").arg(state.ownName) +
                        LinesWaiting(state.unconfirmed);
             }
-            return QStringLiteral("In %1as %2.").arg(place, state.ownName) +
+            return QStringLiteral("In %1%2.").arg(state.place, as) +
                    LinesWaiting(state.unconfirmed);
         case LinkPhase::Connecting:
-            return QStringLiteral("Connecting to %1as %2.").arg(place, state.ownName) +
+            return QStringLiteral("Connecting to %1%2.").arg(state.place, as) +
                    (state.reason.isEmpty() ? QString() : u' ' + state.reason);
         case LinkPhase::Reconnecting:
-            return QStringLiteral("Reconnecting to %1as %2. %3")
-                       .arg(place, state.ownName, state.reason) +
+            return QStringLiteral("Reconnecting to %1%2. %3").arg(state.place, as, state.reason) +
                    LinesWaiting(state.unconfirmed);
         case LinkPhase::Closed:
             break;
@@ -76,8 +75,11 @@ ChatWindow::ChatWindow(WorldLink& world, PracticeWorld* practice, QWidget* paren
       linkState_(new QLabel(this)),
       chat_(new QPlainTextEdit(this)) {
     const QString place = world_.State().place;
-    setWindowTitle(practice_ != nullptr ? QStringLiteral("Practice World")
-                                        : QStringLiteral("Chat - %1").arg(place));
+    // The place without its remarks in brackets.
+    setWindowTitle(
+        practice_ != nullptr
+            ? QStringLiteral("Practice World")
+            : QStringLiteral("Chat - %1").arg(place.section(QStringLiteral(" ("), 0, 0)));
     setObjectName(QStringLiteral("ChatWindow"));
 
     chat_->setReadOnly(true);

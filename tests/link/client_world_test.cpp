@@ -167,6 +167,7 @@ TEST(NativeClientLinkTest, AProgramThatIsNoBridgeIsNamed) {
 
 TEST_F(ClientLinkTest, ABridgeThatDiesIsToldOnceAndNothingWaitsOnIt) {
     ASSERT_TRUE(Open());
+    EXPECT_EQ(world->State().phase, LinkPhase::Joined);  // as the chat window shows it
     speech->Say(QStringLiteral("Hello"));
     speech->WACapture();
     Script(standin::kVanish, QString(), QString());
@@ -175,6 +176,8 @@ TEST_F(ClientLinkTest, ABridgeThatDiesIsToldOnceAndNothingWaitsOnIt) {
                                        "(exit code 3). Lines no longer reach the chat world: "
                                        "Exit, then open the console again."));
     EXPECT_EQ(statuses.last(), QStringLiteral("-1"));
+    EXPECT_EQ(world->State().phase, LinkPhase::Closed);
+    EXPECT_TRUE(world->State().reason.startsWith(QStringLiteral("The link bridge stopped")));
 
     // Say gives up at once instead of resending into nothing; a capture keeps what it had.
     speech->Say(QStringLiteral("Anyone there?"));

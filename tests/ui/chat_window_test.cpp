@@ -172,6 +172,13 @@ TEST(DescribeLinkState, SaysWhereTheLinkStandsInTheHostsWords) {
     EXPECT_EQ(DescribeLinkState(state),
               QStringLiteral("In #quiz on irc.test as QuizHost. 1 line of the host's is not yet "
                              "confirmed."));
+    state.ownName.clear();
+    state.place = QStringLiteral("the chat client's world (the chat shows in its own window)");
+    state.unconfirmed = 0;
+    EXPECT_EQ(DescribeLinkState(state),
+              QStringLiteral("In the chat client's world (the chat shows in its own window)."));
+    state.ownName = QStringLiteral("QuizHost");
+    state.place = QStringLiteral("#quiz on irc.test");
     state.phase = LinkPhase::Reconnecting;
     state.reason =
         QStringLiteral("The connection to irc.test is lost (timeout); trying again in 4 s.");

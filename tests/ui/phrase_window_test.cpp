@@ -10,8 +10,8 @@
 #include <QTest>
 
 #include "support/console_rig.h"
+#include "ui/chat_window.h"
 #include "ui/console_window.h"
-#include "ui/practice_window.h"
 
 namespace kq {
 namespace {
@@ -112,7 +112,7 @@ TEST_F(PhraseWindowTest, EachStagesScoresStandOverTheRoundListUntilThePhraseIsSc
     EXPECT_TRUE(Widget<QPushButton>(C().Get_Question)->isEnabled());
     MaybeSaveScreenshot(*window, QStringLiteral("console-phrase-scored"));
 
-    PracticeWindow practice(*rig.world);
+    ChatWindow practice(*rig.world, rig.world.get());
     practice.show();
     const QString chat = practice.findChild<QPlainTextEdit*>(QStringLiteral("chat"))->toPlainText();
     EXPECT_TRUE(chat.contains(QStringLiteral("Quiz Master: A —TI—C— —N TI—E")));
