@@ -102,15 +102,9 @@ TEST_F(QuizManagerTest, DeleteQuizMovesTheFileToTheTrashFromWhereItCanComeBack) 
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
-TEST(QuizManagerWithoutTrash, DeleteQuizMovesTheFileIntoTheDeletedFolder) {
+TEST_F(QuizManagerTest, WithoutATrashDeleteQuizMovesTheFileIntoTheDeletedFolder) {
     test::ScratchTrash noTrash(false);
-    test::ScratchFolder work;
-    test::ScratchFolder config;
-    test::RecordingMessageBoxes boxes;
-    test::FixedClock clock;
-    test::ScriptedRandom random;
-    QuizManager m(Folders{work.path(), config.path()}, boxes, clock, random, kScreen);
-    m.Form_Load();
+    QuizManager& m = Start();
     QStringList notes;
     m.showNote = [&](const QString& note) { notes << note; };
     for (const QByteArray& text : {QByteArray("first\r\n"), QByteArray("second\r\n")}) {

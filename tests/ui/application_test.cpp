@@ -7,10 +7,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include "authoring/sample_quiz.h"
 #include "core/app_info.h"
 #include "linkbridge/standin/standin_kinds.h"
 #include "support/bridge_under_test.h"
-#include "authoring/sample_quiz.h"
 #include "support/full_disk.h"
 #include "support/test_support.h"
 #include "support/widget_input.h"
