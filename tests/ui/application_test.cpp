@@ -160,11 +160,21 @@ TEST(ApplicationOnAFullDisk, LosesNothingAndSaysWhichFileAndWhy) {
                   reason);
 
     app.managerWindow().close();
-    ASSERT_EQ(boxes.shown.size(), 3);
-    EXPECT_EQ(boxes.shown[2].text,
-              QStringLiteral("The quiz manager's settings could not be saved to \"%1\"")
-                      .arg(config + QStringLiteral("/quizsetu.ini")) +
-                  reason);
+    // The manager's settings and the chat window's place, each named.
+    QStringList closing;
+    for (qsizetype i = 2; i < boxes.shown.size(); ++i) {
+        closing << boxes.shown[i].text;
+    }
+    closing.sort();
+    EXPECT_EQ(closing,
+              (QStringList{QStringLiteral("The chat window's settings could not be saved to "
+                                          "\"%1\"")
+                                   .arg(config + QStringLiteral("/quizchat.ini")) +
+                               reason,
+                           QStringLiteral("The quiz manager's settings could not be saved to "
+                                          "\"%1\"")
+                                   .arg(config + QStringLiteral("/quizsetu.ini")) +
+                               reason}));
 
     EXPECT_EQ(disk.Read(QStringLiteral("work/Sample2.KTZ")), sample);
     EXPECT_EQ(disk.Read(QStringLiteral("config/quizsetu.ini")), managerSettings);
