@@ -5,9 +5,13 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
+#include <array>
 #include <bitset>
 #include <cerrno>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #if defined(Q_OS_WIN)
 #include <io.h>
@@ -23,30 +27,57 @@ constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 
 const char* const kCodePage = "windows-1252";
 
-// The characters from U+0080 to U+07FF that Windows-1252 has: those of its bytes 0x80 to 0xFF.
-// In UTF-8 these are the two-byte sequences, the only ones that ordinary Windows-1252 text
-// forms by chance (a capital accented letter followed by a symbol such as ’).
-class TwoByteRepertoire {
+// Windows-1252 both ways by table. The tables are taken from the system's converter once, so
+// they say exactly what it says; a lookup per character costs a small fraction of a call into
+// the converter, which matters for the chat spool (two megabytes at every capture).
+class CodePage {
 public:
-    TwoByteRepertoire() {
-        QByteArray upper;
-        for (int b = 0x80; b <= 0xFF; ++b) {
-            upper.append(static_cast<char>(b));
-        }
+    CodePage() {
         QStringDecoder decoder(kCodePage);
-        const QString chars = decoder.decode(upper);
-        for (QChar c : chars) {
-            if (c.unicode() < kEnd) {
-                has_.set(c.unicode());
+        for (int b = 0; b <= 0xFF; ++b) {
+            const char byte = static_cast<char>(b);
+            const QString decoded = decoder.decode(QByteArrayView(&byte, 1));
+            toUnicode_[b] = decoded.size() == 1 ? decoded[0].unicode() : char16_t(0xFFFD);
+        }
+        fromLatin1Range_.fill(-1);
+        for (int b = 0xFF; b >= 0; --b) {
+            const char16_t c = toUnicode_[b];
+            if (c == 0xFFFD) {
+                continue;  // a byte the code page leaves undefined is never written
             }
+            if (c < 0x100) {
+                fromLatin1Range_[c] = static_cast<std::int16_t>(b);
+            } else {
+                beyond_.push_back({c, static_cast<char>(b)});
+            }
+        }
+        for (char16_t c = 0x80; c < kTwoByteEnd; ++c) {
+            twoByteRepertoire_.set(c, Byte(c) >= 0);
         }
     }
 
-    // Whether every character of `text` from U+0080 to U+07FF is one of Windows-1252's.
-    bool Covers(const QString& text) const {
+    // The byte that stands for `c`, or -1 when the code page has none.
+    int Byte(char16_t c) const {
+        if (c < 0x100) {
+            return fromLatin1Range_[c];
+        }
+        for (const Beyond& entry : beyond_) {
+            if (entry.c == c) {
+                return static_cast<unsigned char>(entry.byte);
+            }
+        }
+        return -1;
+    }
+
+    QChar Char(unsigned char byte) const { return QChar(toUnicode_[byte]); }
+
+    // Whether every character of `text` from U+0080 to U+07FF is one of the code page's. In
+    // UTF-8 these are the two-byte sequences, the only ones that ordinary Windows-1252 text
+    // forms by chance (a capital accented letter followed by a symbol such as ’).
+    bool CoversTwoByteRange(QStringView text) const {
         for (QChar c : text) {
             const char16_t u = c.unicode();
-            if (u >= 0x80 && u < kEnd && !has_.test(u)) {
+            if (u >= 0x80 && u < kTwoByteEnd && !twoByteRepertoire_.test(u)) {
                 return false;
             }
         }
@@ -54,18 +85,64 @@ public:
     }
 
 private:
-    static constexpr char16_t kEnd = 0x800;
-    std::bitset<kEnd> has_;
+    static constexpr char16_t kTwoByteEnd = 0x800;
+    struct Beyond {
+        char16_t c;
+        char byte;
+    };
+    std::array<char16_t, 256> toUnicode_{};
+    std::array<std::int16_t, 256> fromLatin1Range_{};
+    std::vector<Beyond> beyond_;  // the 27 characters of bytes 0x80 to 0x9F above U+00FF
+    std::bitset<kTwoByteEnd> twoByteRepertoire_;
 };
 
-const TwoByteRepertoire& Repertoire() {
-    static const TwoByteRepertoire repertoire;
-    return repertoire;
+const CodePage& Windows1252() {
+    static const CodePage codePage;
+    return codePage;
 }
+
+// Finds bytes that cannot be UTF-8 by their shape alone: a continuation byte where none is
+// expected, a byte that starts no sequence, a sequence cut short. It is only a quick way out:
+// bytes it lets through may still be invalid, and the full decoder has the last word.
+class Utf8Shape {
+public:
+    void Feed(unsigned char b) {
+        if (broken_) {
+            return;
+        }
+        if (expected_ > 0) {
+            broken_ = (b & 0xC0) != 0x80;
+            --expected_;
+        } else if (b >= 0x80) {
+            if (b >= 0xC2 && b <= 0xDF) {
+                expected_ = 1;
+            } else if (b >= 0xE0 && b <= 0xEF) {
+                expected_ = 2;
+            } else if (b >= 0xF0 && b <= 0xF4) {
+                expected_ = 3;
+            } else {
+                broken_ = true;
+            }
+        }
+    }
+    // Whether the bytes fed so far, taken as the whole text, are certainly not UTF-8.
+    bool Broken() const { return broken_ || expected_ > 0; }
+
+private:
+    int expected_ = 0;
+    bool broken_ = false;
+};
 
 // The bytes as UTF-8 when every one of them belongs to a complete, valid sequence. Stateless, so
 // that a sequence cut off at the end counts as an error instead of "more to come".
 std::optional<QString> StrictUtf8(QByteArrayView bytes) {
+    Utf8Shape shape;
+    for (char b : bytes) {
+        shape.Feed(static_cast<unsigned char>(b));
+    }
+    if (shape.Broken()) {
+        return std::nullopt;
+    }
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = decoder.decode(bytes);
     if (decoder.hasError()) {
@@ -74,11 +151,84 @@ std::optional<QString> StrictUtf8(QByteArrayView bytes) {
     return text;
 }
 
-bool IsAscii(const QByteArray& bytes) {
+bool IsAscii(QByteArrayView bytes) {
     for (char c : bytes) {
         if (static_cast<unsigned char>(c) >= 0x80) {
             return false;
         }
+    }
+    return true;
+}
+
+QString DecodeWindows1252(QByteArrayView bytes) {
+    const CodePage& codePage = Windows1252();
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (char b : bytes) {
+        *out++ = codePage.Char(static_cast<unsigned char>(b));
+    }
+    return text;
+}
+
+enum class Encoding { Windows1252, Utf8WithMark };
+
+// Appends the Windows-1252 bytes of `text`, every character of which the code page has.
+void AppendWindows1252(QStringView text, QByteArray& out) {
+    const CodePage& codePage = Windows1252();
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char* bytes = out.data() + start;
+    for (QChar c : text) {
+        *bytes++ = static_cast<char>(codePage.Byte(c.unicode()));
+    }
+}
+
+void AppendEncoded(QStringView text, Encoding encoding, QByteArray& out) {
+    if (encoding == Encoding::Windows1252) {
+        AppendWindows1252(text, out);
+    } else {
+        out += text.toUtf8();
+    }
+}
+
+// How `text` is written: Windows-1252 when the code page holds every character and
+// DecodeFileText reads the bytes back as the same text. Plain ASCII, and bytes that cannot be
+// UTF-8 by their shape, read back the same without trying; only the rest are decoded to see.
+Encoding ChooseEncoding(QStringView text) {
+    const CodePage& codePage = Windows1252();
+    Utf8Shape shape;
+    bool ascii = true;
+    for (QChar c : text) {
+        const int byte = codePage.Byte(c.unicode());
+        if (byte < 0) {
+            return Encoding::Utf8WithMark;
+        }
+        ascii = ascii && byte < 0x80;
+        shape.Feed(static_cast<unsigned char>(byte));
+    }
+    if (ascii || (shape.Broken() && !text.startsWith(u"\u00EF\u00BB\u00BF"))) {
+        return Encoding::Windows1252;
+    }
+    QByteArray bytes;
+    AppendWindows1252(text, bytes);
+    return DecodeFileText(bytes) == text ? Encoding::Windows1252 : Encoding::Utf8WithMark;
+}
+
+// The text in pieces of about `kPieceChars` characters, a surrogate pair never cut in two, so
+// that each piece converts as it would within the whole.
+constexpr qsizetype kPieceChars = 64 * 1024;
+
+template <typename Consume>
+bool ForEachPiece(QStringView text, Consume consume) {
+    while (!text.isEmpty()) {
+        qsizetype length = std::min(kPieceChars, text.size());
+        if (length < text.size() && text[length - 1].isHighSurrogate()) {
+            --length;
+        }
+        if (!consume(text.first(length))) {
+            return false;
+        }
+        text = text.sliced(length);
     }
     return true;
 }
@@ -103,33 +253,33 @@ bool SyncToDisk(QFileDevice& file, QString& reason) {
     return false;
 }
 
-template <typename IsBreak>
-QStringList SplitLines(const QString& text, IsBreak breakLength) {
+// Splits at every place where `findBreak` finds a line break: it gives the break's position at
+// or after `from` (or -1) and its length. The text after the last break is a line only when it
+// is not empty.
+template <typename FindBreak>
+QStringList SplitLines(const QString& text, FindBreak findBreak) {
     QStringList lines;
+    const QStringView all(text);
     qsizetype start = 0;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n) {
-        const qsizetype length = breakLength(text, i);
-        if (length > 0) {
-            lines.append(text.mid(start, i - start));
-            i += length;
-            start = i;
-        } else {
-            ++i;
-        }
+    qsizetype length = 0;
+    for (qsizetype at = findBreak(all, start, length); at >= 0;
+         at = findBreak(all, start, length)) {
+        lines.append(all.sliced(start, at - start).toString());
+        start = at + length;
     }
-    if (start < n) {
-        lines.append(text.mid(start));
+    if (start < all.size()) {
+        lines.append(all.sliced(start).toString());
     }
     return lines;
 }
 
-qsizetype CrLfBreak(const QString& text, qsizetype i) {
-    if (text[i] == u'\r') {
-        return (i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
+// A CR, with the LF right after it if there is one.
+qsizetype FindCrBreak(QStringView text, qsizetype from, qsizetype& length) {
+    const qsizetype at = text.indexOf(u'\r', from);
+    if (at >= 0) {
+        length = at + 1 < text.size() && text[at + 1] == u'\n' ? 2 : 1;
     }
-    return 0;
+    return at;
 }
 
 }  // namespace
@@ -144,33 +294,41 @@ QString DecodeFileText(const QByteArray& bytes) {
     if (IsAscii(bytes)) {
         return QString::fromLatin1(bytes);
     }
-    if (std::optional<QString> utf8 = StrictUtf8(bytes); utf8 && Repertoire().Covers(*utf8)) {
+    if (std::optional<QString> utf8 = StrictUtf8(bytes);
+        utf8 && Windows1252().CoversTwoByteRange(*utf8)) {
         return *std::move(utf8);
     }
-    QStringDecoder decoder(kCodePage);
-    return decoder.decode(bytes);
+    return DecodeWindows1252(bytes);
 }
 
 QByteArray EncodeFileText(const QString& text) {
-    QStringEncoder encoder(kCodePage);
-    QByteArray bytes = encoder.encode(text);
-    if (!encoder.hasError() && DecodeFileText(bytes) == text) {
-        return bytes;
+    const Encoding encoding = ChooseEncoding(text);
+    QByteArray bytes;
+    if (encoding == Encoding::Utf8WithMark) {
+        bytes = kUtf8Mark;
     }
-    return QByteArray(kUtf8Mark) + text.toUtf8();
+    AppendEncoded(text, encoding, bytes);
+    return bytes;
 }
 
 QStringList SplitFileLines(const QString& text) {
-    return SplitLines(text, [](const QString& t, qsizetype i) -> qsizetype {
-        if (t[i] == u'\n') {
-            return 1;
+    return SplitLines(text, [](QStringView all, qsizetype from, qsizetype& length) -> qsizetype {
+        for (qsizetype i = from; i < all.size(); ++i) {
+            if (all[i] == u'\n') {
+                length = 1;
+                return i;
+            }
+            if (all[i] == u'\r') {
+                length = i + 1 < all.size() && all[i + 1] == u'\n' ? 2 : 1;
+                return i;
+            }
         }
-        return CrLfBreak(t, i);
+        return -1;
     });
 }
 
 QStringList SplitTranscriptLines(const QString& text) {
-    return SplitLines(text, CrLfBreak);
+    return SplitLines(text, FindCrBreak);
 }
 
 QString JoinLinesCrLf(const QStringList& lines) {
@@ -192,7 +350,20 @@ FileResult ReadTextFile(const QString& path, QString& text, qint64 maxBytes) {
     if (!file.open(QIODevice::ReadOnly)) {
         return FileResult::Failure(file.errorString());
     }
-    const QByteArray bytes = file.read(maxBytes);
+    // A read asks for what the file holds, not for the limit: a buffer of the limit's size
+    // would be allocated and cleared on every read of a small file.
+    QByteArray bytes;
+    bytes.reserve(std::min(std::max<qint64>(file.size(), 0), maxBytes));
+    constexpr qint64 kChunk = 64 * 1024;
+    while (bytes.size() < maxBytes) {
+        const qint64 wanted =
+            std::min(std::max(kChunk, file.size() - bytes.size()), maxBytes - bytes.size());
+        const QByteArray chunk = file.read(wanted);
+        if (chunk.isEmpty()) {
+            break;
+        }
+        bytes += chunk;
+    }
     if (file.error() != QFileDevice::NoError) {
         return FileResult::Failure(file.errorString());
     }
@@ -209,7 +380,12 @@ FileResult ReadFileLines(const QString& path, QStringList& lines, qint64 maxByte
     return result;
 }
 
-FileResult WriteFileBytes(const QString& path, const QByteArray& bytes) {
+namespace {
+
+// Writes a file through a temporary file beside it: `write` puts the bytes in, then each step
+// (flush, sync, rename) is checked, and any failure leaves the old file whole and says why.
+template <typename Write>
+FileResult ReplaceFile(const QString& path, Durability durability, Write write) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return FileResult::Failure(file.errorString());
@@ -218,9 +394,9 @@ FileResult WriteFileBytes(const QString& path, const QByteArray& bytes) {
     // meets (a full disk) and would rename the short file over the good one: every step is
     // checked here first. The temporary file goes when `file` does.
     QString reason;
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+    if (!write(file) || !file.flush()) {
         reason = file.errorString();
-    } else if (SyncToDisk(file, reason) && file.commit()) {
+    } else if ((durability == Durability::Scratch || SyncToDisk(file, reason)) && file.commit()) {
         return FileResult::Success();
     } else if (reason.isEmpty()) {
         reason = file.errorString();
@@ -229,8 +405,38 @@ FileResult WriteFileBytes(const QString& path, const QByteArray& bytes) {
     return FileResult::Failure(reason);
 }
 
+bool WriteAll(QIODevice& file, QByteArrayView bytes) {
+    return file.write(bytes.data(), bytes.size()) == bytes.size();
+}
+
+}  // namespace
+
+FileResult WriteFileBytes(const QString& path, const QByteArray& bytes) {
+    return ReplaceFile(path, Durability::Synced,
+                       [&](QIODevice& file) { return WriteAll(file, bytes); });
+}
+
 FileResult WriteTextFile(const QString& path, const QString& text) {
-    return WriteFileBytes(path, EncodeFileText(text));
+    return WriteTextFile(path, text, QStringView(), Durability::Synced);
+}
+
+FileResult WriteTextFile(const QString& path, QStringView text, QStringView ending,
+                         Durability durability) {
+    // The ending is ASCII (a line break): it cannot change how the text before it reads back.
+    const Encoding encoding = ChooseEncoding(text);
+    return ReplaceFile(path, durability, [&](QIODevice& file) {
+        if (encoding == Encoding::Utf8WithMark && !WriteAll(file, kUtf8Mark)) {
+            return false;
+        }
+        // Piece by piece, so that a large text is never held a second time as bytes.
+        QByteArray bytes;
+        auto writePiece = [&](QStringView piece) {
+            bytes.clear();
+            AppendEncoded(piece, encoding, bytes);
+            return WriteAll(file, bytes);
+        };
+        return ForEachPiece(text, writePiece) && ForEachPiece(ending, writePiece);
+    });
 }
 
 FileResult WriteFileLines(const QString& path, const QStringList& lines) {

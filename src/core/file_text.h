@@ -57,6 +57,17 @@ FileResult ReadTextFile(const QString& path, QString& text, qint64 maxBytes = 64
 FileResult ReadFileLines(const QString& path, QStringList& lines,
                          qint64 maxBytes = 64 * 1024 * 1024);
 
+// How hard a write tries to reach the disk before the file takes the old one's place.
+enum class Durability {
+    // Synced to the disk first: a crash or a power cut leaves the old file or the new one,
+    // whole. For everything the host would miss: quizzes, settings, the recovery log.
+    Synced,
+    // Written and renamed, every step checked, but not waited for on the disk: for a scratch
+    // copy that is rewritten all the time and holds nothing that is not elsewhere (the chat
+    // spool, rewritten at every capture).
+    Scratch,
+};
+
 // Replaces a file with the given bytes. They go to a temporary file beside it, which is written,
 // flushed and synced to the disk, each step checked, and only then renamed over the old file: a
 // crash, a full disk or any other failure leaves the old file whole and says why.
@@ -64,6 +75,12 @@ FileResult WriteFileBytes(const QString& path, const QByteArray& bytes);
 
 // Replaces a file with the text (EncodeFileText), as WriteFileBytes does.
 FileResult WriteTextFile(const QString& path, const QString& text);
+
+// Replaces a file with `text` followed by `ending` (ASCII, such as a line break), encoded as
+// EncodeFileText encodes the text, piece by piece on its way to the file, so that a large text
+// is never held a second time. `durability` says whether the write waits for the disk.
+FileResult WriteTextFile(const QString& path, QStringView text, QStringView ending,
+                         Durability durability);
 
 // Replaces a file with the given lines, each ended by CR LF, as WriteFileBytes does.
 FileResult WriteFileLines(const QString& path, const QStringList& lines);

@@ -100,17 +100,26 @@ void Speech::Say(const QString& line) {
 
 void Speech::WACapture() {
     link_.DapiGetAllText(ApplicationTitle());
-    const QString spooled = WorldsAwayText + QStringLiteral("\r\n");
-    // The spool file is left for the host to look at; the lines are taken from the same text
-    // in memory, so a folder that cannot be written costs nothing but the file.
-    const FileResult spool = WriteTextFile(spoolPath_, spooled);
+    // The spool file is left for the host to look at: the transcript with a closing line break.
+    // The lines are taken from the same text in memory, so a folder that cannot be written
+    // costs nothing but the file. The spool is rewritten at every capture and the chat itself
+    // is elsewhere, so the capture does not wait for the disk.
+    static const QString kEnding = QStringLiteral("\r\n");
+    const FileResult spool =
+        WriteTextFile(spoolPath_, WorldsAwayText, kEnding, Durability::Scratch);
     if (!spool.ok && !spoolHintShown_) {
         Hint(QStringLiteral("The chat could not be copied to \"%1\" (%2); answers are read "
                             "from memory instead.")
                  .arg(QFileInfo(spoolPath_).fileName(), spool.error));
         spoolHintShown_ = true;
     }
-    WAList = SplitTranscriptLines(spooled);
+    // The spool's lines, without making the spool's text: its closing break adds an empty last
+    // line where the transcript is empty or already ends with a break.
+    WAList = SplitTranscriptLines(WorldsAwayText);
+    if (WorldsAwayText.isEmpty() || WorldsAwayText.endsWith(u'\r') ||
+        WorldsAwayText.endsWith(kEnding)) {
+        WAList.append(QString());
+    }
 }
 
 void Speech::MarkGreeting() {

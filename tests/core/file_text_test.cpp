@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <QStringDecoder>
+#include <QStringEncoder>
+#include <algorithm>
 #include <random>
 
 #include "support/full_disk.h"
@@ -10,6 +12,11 @@
 
 namespace kq {
 namespace {
+
+bool IsAsciiForTest(const QByteArray& bytes) {
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char b) { return static_cast<unsigned char>(b) < 0x80; });
+}
 
 TEST(DecodeFileText, ReadsEachFileAsItsWriterMeantIt) {
     const struct {
@@ -107,6 +114,75 @@ TEST(FileText, EveryByteSurvivesAReadAndAWrite) {
     EXPECT_EQ(EncodeFileText(DecodeFileText(all)), all);
 }
 
+// The code page's tables against the system's converter, which the rules were first written
+// with: every character alone and among others, every pair of bytes.
+QString ReferenceDecode(const QByteArray& bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF") || IsAsciiForTest(bytes)) {
+        return DecodeFileText(bytes);  // the converter plays no part in these
+    }
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    QStringDecoder windows1252("windows-1252");
+    if (!utf8.hasError()) {
+        QByteArray upper;
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            upper.append(static_cast<char>(b));
+        }
+        const QString windows = windows1252.decode(upper);
+        const bool covered = std::all_of(text.begin(), text.end(), [&](QChar c) {
+            return c.unicode() < 0x80 || c.unicode() >= 0x800 || windows.contains(c);
+        });
+        if (covered) {
+            return text;
+        }
+    }
+    return windows1252.decode(bytes);
+}
+
+QByteArray ReferenceEncode(const QString& text) {
+    QStringEncoder encoder("windows-1252");
+    const QByteArray bytes = encoder.encode(text);
+    if (!encoder.hasError() && ReferenceDecode(bytes) == text) {
+        return bytes;
+    }
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+TEST(FileText, TheCodePageTablesSayWhatTheSystemConverterSays) {
+    for (int u = 0; u <= 0xFFFF; ++u) {
+        const QChar c(static_cast<char16_t>(u));
+        for (const QString& text : {QString(c), QStringLiteral("A") + c + QStringLiteral("b"),
+                                    QStringLiteral("\u00C9") + c}) {
+            ASSERT_EQ(EncodeFileText(text), ReferenceEncode(text)) << "U+" << std::hex << u;
+        }
+    }
+    for (int first = 0x80; first <= 0xFF; ++first) {
+        for (int second = 0; second <= 0xFF; ++second) {
+            QByteArray bytes;
+            bytes.append(static_cast<char>(first)).append(static_cast<char>(second));
+            ASSERT_EQ(DecodeFileText(bytes), ReferenceDecode(bytes)) << bytes.toHex().constData();
+            ASSERT_EQ(DecodeFileText(bytes + "\xA9"), ReferenceDecode(bytes + "\xA9"))
+                << bytes.toHex().constData();
+        }
+    }
+}
+
+TEST(WriteTextFile, WritesALargeTextPieceByPieceAsTheSameBytes) {
+    test::ScratchFolder folder;
+    const QString path = folder.File(QStringLiteral("temp.tmp"));
+    // Pieces are 65,536 characters: a pair of surrogates, or an accent, stands across the cut.
+    const QString filler(65535, u'x');
+    for (const QString& text : {filler + QStringLiteral("\U0001F600 end"),
+                                filler + QStringLiteral("\u00E9\u2019s") + filler + filler,
+                                filler + QStringLiteral("\u4E2D") + filler}) {
+        for (const Durability durability : {Durability::Synced, Durability::Scratch}) {
+            ASSERT_TRUE(WriteTextFile(path, text, u"\r\n", durability).ok);
+            EXPECT_EQ(folder.Read(QStringLiteral("temp.tmp")),
+                      EncodeFileText(text + QStringLiteral("\r\n")));
+        }
+    }
+}
+
 TEST(SplitFileLines, EndsALineAtCrCrLfOrALoneLf) {
     const struct {
         const char* text;
@@ -173,12 +249,21 @@ TEST(WriteFileLines, ReportsAFolderThatCannotBeWritten) {
     EXPECT_FALSE(result.error.isEmpty());
 }
 
-TEST(ReadTextFile, ReadsNoMoreThanTheLimit) {
+TEST(ReadTextFile, ReadsTheWholeFileButNoMoreThanTheLimit) {
     test::ScratchFolder folder;
-    folder.Write(QStringLiteral("big"), QByteArray(1000, 'x'));
+    folder.Write(QStringLiteral("big"), QByteArray(200000, 'x'));
     QString text;
     ASSERT_TRUE(ReadTextFile(folder.File(QStringLiteral("big")), text, 10).ok);
     EXPECT_EQ(text.size(), 10);
+    ASSERT_TRUE(ReadTextFile(folder.File(QStringLiteral("big")), text).ok);
+    EXPECT_EQ(text.size(), 200000);
+    ASSERT_TRUE(ReadTextFile(folder.File(QStringLiteral("big")), text, 70000).ok);
+    EXPECT_EQ(text.size(), 70000);
+#if defined(Q_OS_LINUX)
+    // A file that tells no size until it is read.
+    ASSERT_TRUE(ReadTextFile(QStringLiteral("/proc/self/status"), text).ok);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Name:"))) << text.left(40).toStdString();
+#endif
     EXPECT_FALSE(ReadTextFile(folder.File(QStringLiteral("missing")), text).ok);
 }
 

@@ -101,13 +101,19 @@ TEST_F(SpeechTest, CaptureSplitsTheTranscriptAtCarriageReturns) {
         {"a\r\nb\r\n", {"a", "b", ""}},
         {"", {""}},
         {"a\nb\rc", {"a\nb", "c"}},
+        // The spool's closing break ends the last line: an empty line after a break, none
+        // after a lone LF, which stays inside its line.
+        {"a\r", {"a", ""}},
+        {"\r", {"", ""}},
+        {"\r\n", {"", ""}},
+        {"a\r\n\n", {"a", "\n"}},
     };
     for (const auto& c : cases) {
         link.transcript = QString::fromUtf8(c.text);
         speech.WACapture();
         EXPECT_EQ(speech.WAList, c.lines) << c.text;
+        EXPECT_EQ(folder.Read(QStringLiteral("temp.tmp")), QByteArray(c.text) + "\r\n");
     }
-    EXPECT_EQ(folder.Read(QStringLiteral("temp.tmp")), QByteArray("a\nb\rc\r\n"));
 }
 
 TEST_F(SpeechTest, CaptureWorksFromMemoryWhenTheSpoolCannotBeWritten) {
