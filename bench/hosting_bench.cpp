@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "hosting/answer_rules.h"
+#include "hosting/leader_board.h"
 #include "hosting/score_rules.h"
 #include "quizdata/quiz_file.h"
 
@@ -37,20 +38,25 @@ void BM_CollectAndFile(benchmark::State& state) {
 }
 BENCHMARK(BM_CollectAndFile)->RangeMultiplier(4)->Range(64, 16384)->Complexity();
 
-void BM_MergeRoundIntoTotals(benchmark::State& state) {
+// A round of a tenth of the players folded into a board of them all.
+void BM_LeaderBoardMergeRound(benchmark::State& state) {
     const int players = static_cast<int>(state.range(0));
     QStringList totals;
-    std::vector<kq::RoundScore> round;
     for (int i = 0; i < players; ++i) {
         totals << kq::TotalEntry(i % 50, Player(i));
+    }
+    std::vector<kq::RoundScore> round;
+    for (int i = 0; i < players; i += 10) {
         round.push_back({Player(i), i % 3});
     }
-    kq::SortTotals(totals);
+    kq::LeaderBoard board;
+    board.SetEntries(totals);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(kq::MergeRoundIntoTotals(totals, round));
+        board.MergeRound(round);
+        benchmark::DoNotOptimize(board.Entries());
     }
     state.SetComplexityN(players);
 }
-BENCHMARK(BM_MergeRoundIntoTotals)->RangeMultiplier(4)->Range(64, 16384)->Complexity();
+BENCHMARK(BM_LeaderBoardMergeRound)->RangeMultiplier(4)->Range(64, 16384)->Complexity();
 
 }  // namespace

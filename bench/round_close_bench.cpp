@@ -96,8 +96,7 @@ public:
         for (int i = 0; i < room.players; ++i) {
             board << TotalEntry(i % 40, PlayerName(i));
         }
-        SortTotals(board);
-        console_->Total_Score.items = board;
+        console_->SetTotals(board);
 
         // Older chat fills the first quarter; the prompt; then the answers among chat.
         const int before = room.lines / 4;
@@ -134,7 +133,8 @@ public:
 
     // The close as the host drives it: "Close in" with a count of one (the fake clock makes
     // the second pass at once), and for a direct-answer round the review accepted as it stands.
-    void Close() {
+    // Not inlined, so that callgrind can count each apart (--toggle-collect).
+    [[gnu::noinline]] void Close() {
         Press(console_->Countdown);
         if (type_ == QuizType::DirectAnswer) {
             Press(console_->Done_Checking);
@@ -148,7 +148,7 @@ public:
     }
 
     // What every close must do at least: the transcript split into lines, each looked up once.
-    long long Floor(const QString& text) const {
+    [[gnu::noinline]] long long Floor(const QString& text) const {
         QStringList lines;
         qsizetype start = 0;
         while (start < text.size()) {

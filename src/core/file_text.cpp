@@ -10,6 +10,7 @@
 #include <bitset>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -160,6 +161,24 @@ bool IsAscii(QByteArrayView bytes) {
     return true;
 }
 
+// Whether every character is below U+0080, four at a time: the chat is mostly plain ASCII, and
+// then both the choice of encoding and the encoding itself are a copy.
+bool IsAscii(QStringView text) {
+    const char16_t* units = text.utf16();
+    const qsizetype size = text.size();
+    std::uint64_t seen = 0;
+    qsizetype i = 0;
+    for (; i + 4 <= size; i += 4) {
+        std::uint64_t four = 0;
+        std::memcpy(&four, units + i, sizeof four);
+        seen |= four;
+    }
+    for (; i < size; ++i) {
+        seen |= units[i];
+    }
+    return (seen & 0xFF80FF80FF80FF80ULL) == 0;
+}
+
 QString DecodeWindows1252(QByteArrayView bytes) {
     const CodePage& codePage = Windows1252();
     QString text(bytes.size(), Qt::Uninitialized);
@@ -184,7 +203,9 @@ void AppendWindows1252(QStringView text, QByteArray& out) {
 }
 
 void AppendEncoded(QStringView text, Encoding encoding, QByteArray& out) {
-    if (encoding == Encoding::Windows1252) {
+    if (encoding == Encoding::Windows1252 && IsAscii(text)) {
+        out += text.toLatin1();
+    } else if (encoding == Encoding::Windows1252) {
         AppendWindows1252(text, out);
     } else {
         out += text.toUtf8();
@@ -195,6 +216,9 @@ void AppendEncoded(QStringView text, Encoding encoding, QByteArray& out) {
 // DecodeFileText reads the bytes back as the same text. Plain ASCII, and bytes that cannot be
 // UTF-8 by their shape, read back the same without trying; only the rest are decoded to see.
 Encoding ChooseEncoding(QStringView text) {
+    if (IsAscii(text)) {
+        return Encoding::Windows1252;
+    }
     const CodePage& codePage = Windows1252();
     Utf8Shape shape;
     bool ascii = true;

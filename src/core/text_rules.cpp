@@ -93,15 +93,18 @@ std::int16_t WholeNumber16(const QString& text) {
 }
 
 QString TrimSpaces(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] == u' ') {
-        ++first;
+    const QStringView trimmed = TrimSpacesView(text);
+    return trimmed.size() == text.size() ? text : trimmed.toString();
+}
+
+QStringView TrimSpacesView(QStringView text) {
+    while (!text.isEmpty() && text.front() == u' ') {
+        text = text.sliced(1);
     }
-    while (last > first && text[last - 1] == u' ') {
-        --last;
+    while (!text.isEmpty() && text.back() == u' ') {
+        text.chop(1);
     }
-    return text.mid(first, last - first);
+    return text;
 }
 
 QString PlainDecimal(long long value) {

@@ -32,6 +32,7 @@ std::int16_t WholeNumber16(const QString& text);
 
 // Removes the space character at both ends; tabs and the no-break space stay.
 QString TrimSpaces(const QString& text);
+QStringView TrimSpacesView(QStringView text);  // the same, without a copy
 
 // Digits with no leading zeros or blanks, a minus sign only for negatives.
 QString PlainDecimal(long long value);

@@ -15,41 +15,50 @@ const QString kEspFrom = QStringLiteral("ESP from");
 }  // namespace
 
 QString PlayerName(const QString& sender) {
-    QString name = sender;
+    return PlayerName(QStringView(sender));
+}
+
+QString PlayerName(QStringView sender) {
+    if (!sender.contains(kNoBreakSpace)) {
+        return TrimSpacesView(sender).toString();
+    }
+    QString name = sender.toString();
     name.replace(kNoBreakSpace, u' ');
     return TrimSpaces(name);
 }
 
 std::optional<QString> AnswerEntryFromLine(const QString& line, const QString& quizType,
                                            const QSet<QString>& banned) {
-    const QString trimmed = TrimSpaces(line);
+    // Most lines of a transcript are chat: they are turned away before anything is copied.
+    const QStringView trimmed = TrimSpacesView(line);
     if (!trimmed.startsWith(kEspFrom)) {
         return std::nullopt;
     }
-    const QString message = TrimSpaces(trimmed.mid(kEspFrom.size()));
+    const QStringView message = TrimSpacesView(trimmed.sliced(kEspFrom.size()));
     const qsizetype colon = message.indexOf(u':');
     if (colon < 0) {
         return std::nullopt;
     }
-    const QString name = PlayerName(message.left(colon));
-    const QString reply = TrimSpaces(message.mid(colon + 1));
+    const QStringView reply = TrimSpacesView(message.sliced(colon + 1));
+    const bool choice = quizType == kMultipleChoice;
+    if (choice && (reply.size() != 1 || reply[0] < u'1' || reply[0] > u'9')) {
+        return std::nullopt;
+    }
+    if (quizType == kDirectAnswer && !reply.startsWith(u'$')) {
+        return std::nullopt;
+    }
+    const QString name = PlayerName(message.first(colon));
     if (name.isEmpty() || banned.contains(name)) {
         return std::nullopt;
     }
-    if (quizType == kMultipleChoice) {
-        if (reply.size() != 1 || reply[0] < u'1' || reply[0] > u'9') {
-            return std::nullopt;
-        }
-        return name + u' ' + reply;
+    if (choice) {
+        return name + u' ' + reply[0];
     }
     if (quizType == kDirectAnswer) {
-        if (!reply.startsWith(u'$')) {
-            return std::nullopt;
-        }
-        return name + kNoBreakSpace + TrimSpaces(reply.mid(1)).toUpper();
+        return name + kNoBreakSpace + TrimSpacesView(reply.sliced(1)).toString().toUpper();
     }
     if (quizType == kFindThePhrase) {
-        return name + kNoBreakSpace + reply.toUpper();
+        return name + kNoBreakSpace + reply.toString().toUpper();
     }
     return std::nullopt;
 }

@@ -16,6 +16,7 @@ inline constexpr QChar kNoBreakSpace = QChar(0x00A0);
 // blanks trimmed at both ends. The no-break space separates name and answer in an answer entry,
 // so a name that held one would be filed, scored and banned as another player.
 QString PlayerName(const QString& sender);
+QString PlayerName(QStringView sender);
 
 // The answer entry a transcript line gives for the quiz type, if it is a valid private answer
 // from a player not in `banned`. The sender is the text between "ESP from" and the first colon,

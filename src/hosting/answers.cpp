@@ -42,7 +42,6 @@ void HostConsole::CollectAnswers(const QString& typeName) {
             found.append(*entry);
         }
     }
-    Answers += found;
     // Filing this run's answers on top of the lists gives the same lists as filing every run's
     // answers again: a first answer stays first, and a newest answer ends up last either way.
     FileAnswers(found, typeName, FirstAnswer, LastAnswer);

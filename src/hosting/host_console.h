@@ -15,6 +15,7 @@
 #include "core/control_set.h"
 #include "core/message_boxes.h"
 #include "core/services.h"
+#include "hosting/leader_board.h"
 #include "hosting/recovery_rules.h"
 #include "hosting/score_rules.h"
 #include "hosting/shared_state.h"
@@ -74,7 +75,7 @@ public:
     Control About;
 
     // Working lists the host never sees.
-    QStringList Answers, FirstAnswer, LastAnswer, Temp, temp1, Banned;
+    QStringList FirstAnswer, LastAnswer, Temp, temp1, Banned;
     QStringList PrevWinners;  // the spot-prize winners of the current cycle
 
     // The state of this console's game.
@@ -171,6 +172,10 @@ public:
     void ScoreDirectRound();
 
     // --- Scoreboards ---
+    // Puts these total entries on the leader board, in board order. The board's records are
+    // where the totals live; `Total_Score.items` shows them and is rewritten from them after
+    // every change, so the board is set here, never through the list.
+    void SetTotals(const QStringList& totals);
     void RScore_Click();
     void TScore_Click();
     void Delete_Round_Score_Click();
@@ -247,7 +252,9 @@ private:
     void GivePoints(std::vector<RoundScore>& round, const std::vector<bool>& correct);
     void ListRound(const std::vector<RoundScore>& round);
     void MergeIntoTotals(const std::vector<RoundScore>& round);
-    void SetTotals(const QStringList& totals);
+    // Shows the board's entries in `Total_Score`, the same entry selected as before if it is
+    // still there.
+    void ShowBoard();
     void CloseOutRound();
     void AbandonLoad();
     void ShowManager(bool show);
@@ -260,6 +267,7 @@ private:
     ConsoleServices services_;
     ScreenSize screen_;
     std::unique_ptr<Speech> speech_;
+    LeaderBoard board_;
     bool linkOpen_ = false;
     ControlSet controls_;
     int running_ = 0;         // handlers running, nested ones included

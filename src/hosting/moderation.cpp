@@ -21,7 +21,8 @@ void HostConsole::Total_Score_MouseDown(const ControlEvent& event) {
             QStringLiteral("Player Delete!"))) {
         return;
     }
-    Total_Score.items.removeAt(index);
+    board_.RemoveAt(index);
+    Total_Score.items = board_.Entries();
     Total_Score.selected = -1;
     QString line = name + QStringLiteral("'s scores have been deleted");
     QStringList& round = Round_Score[0].items;

@@ -136,11 +136,7 @@ bool HostConsole::BeginAsking() {
     Status.caption = QStringLiteral(
         "Click 'Get Answers' to collect answers any time. 'Close in' will countdown, then "
         "collect all the answers.");
-    const bool repeat = Show_Question.caption == kAskAgain;
-    if (!repeat) {
-        Answers.clear();
-    }
-    return repeat;
+    return Show_Question.caption == kAskAgain;
 }
 
 void HostConsole::FinishAsking(bool repeat) {

@@ -62,9 +62,7 @@ std::optional<RecoveryLog> HostConsole::CheckRecoveryLog() {
 void HostConsole::RestoreGame(const RecoveryLog& log) {
     QuestionNumber = RestoredQuestionNumber;
     Q_NUM.caption = PlainDecimal(static_cast<long long>(QuestionNumber));
-    QStringList totals = Total_Score.items + log.totals;
-    SortTotals(totals);
-    SetTotals(totals);
+    SetTotals(board_.Entries() + log.totals);
 }
 
 }  // namespace kq

@@ -79,13 +79,20 @@ void HostConsole::ListRound(const std::vector<RoundScore>& round) {
 
 // Step D.
 void HostConsole::MergeIntoTotals(const std::vector<RoundScore>& round) {
-    SetTotals(MergeRoundIntoTotals(Total_Score.items, round));
+    board_.MergeRound(round);
+    ShowBoard();
 }
 
 void HostConsole::SetTotals(const QStringList& totals) {
+    board_.SetEntries(totals);
+    ShowBoard();
+}
+
+void HostConsole::ShowBoard() {
     const QString selected = Total_Score.SelectedText();
-    Total_Score.items = totals;
-    Total_Score.selected = selected.isEmpty() ? -1 : static_cast<int>(totals.indexOf(selected));
+    Total_Score.items = board_.Entries();
+    Total_Score.selected =
+        selected.isEmpty() ? -1 : static_cast<int>(Total_Score.items.indexOf(selected));
 }
 
 // Step E.

@@ -1,8 +1,7 @@
 #include "hosting/score_rules.h"
 
-#include <QHash>
-#include <QSet>
 #include <algorithm>
+#include <array>
 
 #include "core/text_rules.h"
 
@@ -21,7 +20,18 @@ SplitRoundEntry SplitAtLastSpace(const QString& entry) {
 }
 
 QString TotalEntry(int total, const QString& name) {
-    return QStringLiteral("%1 ").arg(ClampPoints(total), 5, 10, QChar(u'0')) + name;
+    // By hand rather than with arg(): a round makes one of these for every player in it.
+    int value = ClampPoints(total);
+    std::array<char16_t, 6> digits{};
+    digits[5] = u' ';
+    for (int i = 4; i >= 0; --i) {
+        digits[static_cast<std::size_t>(i)] = static_cast<char16_t>(u'0' + value % 10);
+        value /= 10;
+    }
+    QString entry;
+    entry.reserve(6 + name.size());
+    entry.append(QStringView(digits.data(), 6)).append(name);
+    return entry;
 }
 
 int TotalOf(const QString& totalEntry) {
@@ -50,37 +60,6 @@ std::vector<int> RoundPoints(const std::vector<bool>& correct, const ScoringSche
         }
     }
     return points;
-}
-
-void SortTotals(QStringList& totals) {
-    std::sort(totals.begin(), totals.end(), [](const QString& a, const QString& b) {
-        const int folded = QString::compare(a, b, Qt::CaseInsensitive);
-        return folded != 0 ? folded < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
-    });
-}
-
-QStringList MergeRoundIntoTotals(const QStringList& totals, const std::vector<RoundScore>& round) {
-    QHash<QString, long long> oldTotals;
-    oldTotals.reserve(totals.size());
-    for (const QString& entry : totals) {
-        oldTotals[TotalName(entry)] += TotalOf(entry);
-    }
-    QStringList merged;
-    merged.reserve(static_cast<qsizetype>(round.size()) + totals.size());
-    QSet<QString> inRound;
-    inRound.reserve(static_cast<qsizetype>(round.size()));
-    for (const RoundScore& player : round) {
-        const long long sum = static_cast<long long>(player.points) + oldTotals.value(player.name);
-        merged.append(TotalEntry(ClampPoints(sum), player.name));
-        inRound.insert(player.name);
-    }
-    for (const QString& entry : totals) {
-        if (!inRound.contains(TotalName(entry))) {
-            merged.append(entry);
-        }
-    }
-    SortTotals(merged);
-    return merged;
 }
 
 QStringList RoundAnnouncement(const QStringList& roundEntries) {
@@ -120,45 +99,6 @@ QStringList TotalsAnnouncement(const QStringList& totals) {
     }
     lines << QStringLiteral("In the lead ... on ") + groupLine(groupTotal, groupNames);
     return lines;
-}
-
-QStringList TakeBackRound(const QStringList& totals, const QStringList& roundEntries,
-                          bool& changed) {
-    changed = false;
-    if (roundEntries.isEmpty() || totals.isEmpty()) {
-        return totals;
-    }
-    // Every name's entries, so that each round entry finds the last one still on the board.
-    QHash<QString, QList<qsizetype>> byName;
-    for (qsizetype i = 0; i < totals.size(); ++i) {
-        byName[TotalName(totals[i])].append(i);
-    }
-    std::vector<bool> removed(static_cast<std::size_t>(totals.size()), false);
-    QStringList reduced;
-    for (const QString& entry : roundEntries) {
-        const SplitRoundEntry split = SplitAtLastSpace(TrimSpaces(entry));
-        auto found = byName.find(split.name);
-        if (found == byName.end() || found->isEmpty()) {
-            continue;
-        }
-        const qsizetype index = found->takeLast();
-        removed[static_cast<std::size_t>(index)] = true;
-        const long long points = RoundHalfEven(NumericValue(split.points));
-        reduced << TotalEntry(ClampPoints(TotalOf(totals[index]) - points), split.name);
-    }
-    if (reduced.isEmpty()) {
-        return totals;
-    }
-    changed = true;
-    QStringList result;
-    for (qsizetype i = 0; i < totals.size(); ++i) {
-        if (!removed[static_cast<std::size_t>(i)]) {
-            result << totals[i];
-        }
-    }
-    result += reduced;
-    SortTotals(result);
-    return result;
 }
 
 }  // namespace kq

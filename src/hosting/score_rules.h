@@ -1,5 +1,5 @@
 // Pure rules of scoring: the round and total entry formats, the points of a round with the
-// speed bonus, merging a round into the leader board, and the spoken scoreboards. Points and
+// speed bonus, and the spoken scoreboards (the board itself is a LeaderBoard). Points and
 // totals are 16-bit numbers kept within 0 to 32767, so a huge or negative value never wraps
 // around and never writes an entry that sorts out of place.
 #pragma once
@@ -47,15 +47,6 @@ struct ScoringScheme {
 // takes no bonus place.
 std::vector<int> RoundPoints(const std::vector<bool>& correct, const ScoringScheme& scheme);
 
-// The leader board with a round folded in: each round player gets one entry, the old total plus
-// the round points (a newcomer the round points alone); everybody else keeps the old entry.
-// Sorted. Works by lookup, in time proportional to the two lists' sizes (and the sort).
-QStringList MergeRoundIntoTotals(const QStringList& totals, const std::vector<RoundScore>& round);
-
-// Sorts total entries as the leader board does: by total, then by name ignoring case, then by
-// name with case, so that the order is the same on every machine.
-void SortTotals(QStringList& totals);
-
 // The lines of the round-score announcement after its heading: one per player with points,
 // or "No player got the correct answer".
 QStringList RoundAnnouncement(const QStringList& roundEntries);
@@ -63,10 +54,5 @@ QStringList RoundAnnouncement(const QStringList& roundEntries);
 // The lines of the total-score announcement after its heading: one per distinct total, lowest
 // first, the leaders last, or "No player has scored".
 QStringList TotalsAnnouncement(const QStringList& totals);
-
-// Ignore Round: the leader board with the round's points taken back, or nullopt-like empty
-// result flag when nothing changed (`changed` false).
-QStringList TakeBackRound(const QStringList& totals, const QStringList& roundEntries,
-                          bool& changed);
 
 }  // namespace kq

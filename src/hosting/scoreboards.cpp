@@ -22,10 +22,8 @@ void HostConsole::TScore_Click() {
 
 void HostConsole::Delete_Round_Score_Click() {
     Temp.clear();
-    bool changed = false;
-    const QStringList totals = TakeBackRound(Total_Score.items, Round_Score[0].items, changed);
-    if (changed) {
-        SetTotals(totals);
+    if (board_.TakeBackRound(Round_Score[0].items)) {
+        ShowBoard();
         Round_Score[0].items.clear();
         Round_Score[0].selected = -1;
     }

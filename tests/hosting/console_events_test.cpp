@@ -153,7 +153,7 @@ TEST_P(ModerationTest, RightClickOnTheLeaderBoard) {
     const Moderation& m = GetParam();
     test::ConsoleRig rig;
     HostConsole& c = rig.Open();
-    c.Total_Score.items = {"00001 Old Tom", "00003 Blue Fox", "00005 Lady Jade"};
+    c.SetTotals({"00001 Old Tom", "00003 Blue Fox", "00005 Lady Jade"});
     c.Round_Score[0].items = {"Blue Fox 2", "Old Tom 1", "Blue Fox 0"};
     c.Total_Score.selected = 1;
     rig.boxes.answers = m.answers;
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Moderation, OnlyARightPressOnASelectedEntryActs) {
     test::ConsoleRig rig;
     HostConsole& c = rig.Open();
-    c.Total_Score.items = {"00001 Old Tom"};
+    c.SetTotals({"00001 Old Tom"});
     c.Handle(c.Total_Score,
              {EventKind::MouseDown, MouseButton::Right, kNoModifier});  // none selected
     c.Total_Score.selected = 0;
@@ -217,7 +217,7 @@ TEST(Moderation, AnIgnoredPlayersAnswersAreDroppedFromThenOn) {
     test::ConsoleRig rig;
     HostConsole& c = rig.Open();
     rig.Click(c.Set_Scoring);
-    c.Total_Score.items = {"00003 Merry Wanderer"};
+    c.SetTotals({"00003 Merry Wanderer"});
     c.Total_Score.selected = 0;
     rig.boxes.answers = {true, true};
     c.Handle(c.Total_Score, {EventKind::MouseDown, MouseButton::Right, kNoModifier});

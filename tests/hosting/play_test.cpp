@@ -333,14 +333,14 @@ TEST_F(PlayTest, RoundScoresAreSaidAfterEveryRoundAndOnDemand) {
     EXPECT_EQ(LinesSince(rig, before),
               (QStringList{"Scores for Round 0", "No player got the correct answer",
                            "Scores after Round 0", "No player has scored"}));
-    console->Total_Score.items = {QStringLiteral("00003 Blue Fox")};
+    console->SetTotals({QStringLiteral("00003 Blue Fox")});
     console->Total_Score.selected = 0;
     console->Total_Score_DblClick();
     EXPECT_EQ(rig.HostLines().last(), QStringLiteral("Blue Fox"));
 }
 
 TEST_F(PlayTest, IgnoreRoundTakesTheLastRoundBackOnce) {
-    console->Total_Score.items = {QStringLiteral("00005 Ann")};
+    console->SetTotals({QStringLiteral("00005 Ann")});
     console->Get_Question_Click();
     console->Show_Question_Click();
     rig.world->PostEsp(QStringLiteral("Ann"), QStringLiteral("4"));

@@ -42,16 +42,6 @@ TEST(TotalEntries, AreFiveDigitsASpaceAndTheName) {
               QStringLiteral("Old Tom Tinker"));
 }
 
-TEST(MergeRoundIntoTotals, AddsRoundPointsAndKeepsTheBoardSorted) {
-    const QStringList totals = {"00003 Ann", "00012 Blue Fox", "00020 Zed"};
-    const std::vector<RoundScore> round = {
-        {"Blue Fox", 5}, {"blue fox", 10}, {"Newcomer", 0}, {"Big", 32760}};
-    EXPECT_EQ(MergeRoundIntoTotals(totals, round),
-              (QStringList{"00000 Newcomer", "00003 Ann", "00010 blue fox", "00017 Blue Fox",
-                           "00020 Zed", "32760 Big"}));
-    EXPECT_EQ(MergeRoundIntoTotals({"32760 Big"}, {{"Big", 100}}), QStringList{"32767 Big"});
-}
-
 TEST(RoundAnnouncement, NamesOnlyPlayersWithPoints) {
     EXPECT_EQ(RoundAnnouncement({"Ann 3", "Old Tom 0", "Blue Fox 5"}),
               (QStringList{"Ann scored 3", "Blue Fox scored 5"}));
@@ -67,24 +57,6 @@ TEST(TotalsAnnouncement, SaysOneLinePerTotalWithTheLeadersLast) {
     EXPECT_EQ(TotalsAnnouncement({"00001 A", "00002 B"}),
               (QStringList{"1 point A", "In the lead ... on 2 points B"}));
     EXPECT_EQ(TotalsAnnouncement({}), QStringList{"No player has scored"});
-}
-
-TEST(TakeBackRound, GivesEveryPlayerTheOldTotalBackOnce) {
-    const QStringList before = {"00001 Ann", "00004 Blue Fox"};
-    const QStringList round = {"Ann 2", "Blue Fox 0", "New One 0"};
-    const QStringList after =
-        MergeRoundIntoTotals(before, {{"Ann", 2}, {"Blue Fox", 0}, {"New One", 0}});
-    bool changed = false;
-    const QStringList undone = TakeBackRound(after, round, changed);
-    EXPECT_TRUE(changed);
-    EXPECT_EQ(undone, (QStringList{"00000 New One", "00001 Ann", "00004 Blue Fox"}));
-
-    EXPECT_EQ(TakeBackRound(undone, {}, changed), undone);
-    EXPECT_FALSE(changed);
-    EXPECT_EQ(TakeBackRound({}, round, changed), QStringList{});
-    EXPECT_FALSE(changed);
-    // A player no longer on the board is passed over; points never go below 0.
-    EXPECT_EQ(TakeBackRound({"00001 Ann"}, {"Gone 5", "Ann 3"}, changed), QStringList{"00000 Ann"});
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ class SpotPrizeTest : public ::testing::Test {
 protected:
     HostConsole& OpenWithBoard(const QStringList& board) {
         HostConsole& c = rig.Open();
-        c.Total_Score.items = board;
+        c.SetTotals(board);
         c.Spot_Prize.enabled = true;  // as after a scored round
         mark = rig.HostLines().size();
         return c;
@@ -152,7 +152,7 @@ TEST_F(SpotPrizeTest, AnEmptyBoardHasNoDrawAndASinglePlayerWinsEveryTime) {
     EXPECT_FALSE(c.Winners.visible);
     EXPECT_EQ(rig.random.reseeds, 0);
 
-    c.Total_Score.items = {"00002 Merry Wanderer of the Western Woods"};
+    c.SetTotals({"00002 Merry Wanderer of the Western Woods"});
     EXPECT_EQ(Draw(3), QStringList(3, QStringLiteral("Merry Wanderer of the Western Woods")));
 }
 

@@ -178,7 +178,7 @@ TEST_F(ConsoleWindowTest, HoldingTheMouseOnAReviewEntryShowsItWholeAndDoubleClic
 TEST_F(ConsoleWindowTest, ARightClickOnTheLeaderBoardActsOnTheEntrySelectedBefore) {
     HostConsole& console = Start();
     window->Dispatch([&] {
-        console.Total_Score.items = {"00001 Old Tom", "00003 Blue Fox", "00005 Lady Jade"};
+        console.SetTotals({"00001 Old Tom", "00003 Blue Fox", "00005 Lady Jade"});
     });
     auto* board = Widget<QListWidget>(console.Total_Score);
     QTest::mouseClick(board->viewport(), Qt::LeftButton, {}, EntryCentre(console.Total_Score, 1));
@@ -246,8 +246,7 @@ TEST_F(ConsoleWindowTest, EveryCaptionIsReadable) {
     Click(console.Show_Question);
     expectReadable("question asked");
     MaybeSaveScreenshot(*window, QStringLiteral("console-asked"));
-    window->Dispatch(
-        [&] { console.Total_Score.items = {"00001 Merry Wanderer of the Western Woods"}; });
+    window->Dispatch([&] { console.SetTotals({"00001 Merry Wanderer of the Western Woods"}); });
     EXPECT_EQ(Widget<QListWidget>(console.Total_Score)->item(0)->toolTip(),
               QStringLiteral("00001 Merry Wanderer of the Western Woods"));
 }

@@ -1,0 +1,167 @@
+#include "hosting/leader_board.h"
+
+#include <QHash>
+#include <algorithm>
+#include <iterator>
+
+#include "core/text_rules.h"
+
+namespace kq {
+
+std::u32string CaseFoldKey(const QString& name) {
+    std::u32string key;
+    key.reserve(static_cast<std::size_t>(name.size()));
+    char16_t previous = 0;
+    for (const QChar unit : name) {
+        const char16_t u = unit.unicode();
+        if (u < 0x80) {
+            key.push_back(u >= u'A' && u <= u'Z' ? u + (u'a' - u'A') : u);
+        } else if (QChar::isLowSurrogate(u) && QChar::isHighSurrogate(previous)) {
+            key.push_back(QChar::toCaseFolded(QChar::surrogateToUcs4(previous, u)));
+        } else {
+            key.push_back(QChar::toCaseFolded(static_cast<char32_t>(u)));
+        }
+        previous = u;
+    }
+    return key;
+}
+
+LeaderBoard::Record LeaderBoard::MakeRecord(long long total, const QString& name,
+                                            const std::u32string* key) {
+    Record record;
+    record.total = ClampPoints(total);
+    record.name = name;
+    record.key = key != nullptr ? *key : CaseFoldKey(name);
+    record.entry = TotalEntry(record.total, name);
+    return record;
+}
+
+bool LeaderBoard::Before(const Record& a, const Record& b) {
+    if (a.total != b.total) {
+        return a.total < b.total;
+    }
+    if (const int folded = a.key.compare(b.key); folded != 0) {
+        return folded < 0;
+    }
+    return QString::compare(a.name, b.name, Qt::CaseSensitive) < 0;
+}
+
+void LeaderBoard::SetEntries(const QStringList& entries) {
+    records_.clear();
+    std::vector<Record> records;
+    records.reserve(static_cast<std::size_t>(entries.size()));
+    for (const QString& entry : entries) {
+        records.push_back(MakeRecord(TotalOf(entry), TotalName(entry), nullptr));
+    }
+    Place(std::move(records));
+}
+
+void LeaderBoard::MergeRound(const std::vector<RoundScore>& round) {
+    // What the board holds for each round player: the sum of their entries, how many there
+    // are, and where the last of them stands.
+    struct Held {
+        long long total = 0;
+        int entries = 0;
+        int timesInRound = 0;
+        std::size_t at = 0;
+        bool staysPut = false;
+    };
+    QHash<QString, Held> held;
+    held.reserve(static_cast<qsizetype>(round.size()));
+    for (const RoundScore& player : round) {
+        ++held[player.name].timesInRound;
+    }
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        const auto found = held.find(records_[i].name);
+        if (found != held.end()) {
+            found->total += records_[i].total;
+            ++found->entries;
+            found->at = i;
+        }
+    }
+    // A player with one entry whose total stays the same (no points this round) keeps the
+    // record where it stands; every other round player's entries make way for a new one per
+    // time the player is in the round.
+    std::vector<Record> changed;
+    changed.reserve(round.size());
+    for (const RoundScore& player : round) {
+        Held& before = held[player.name];
+        const int total = ClampPoints(player.points + before.total);
+        if (before.timesInRound == 1 && before.entries == 1 && total == records_[before.at].total) {
+            before.staysPut = true;
+            continue;
+        }
+        const std::u32string* key = before.entries > 0 ? &records_[before.at].key : nullptr;
+        changed.push_back(MakeRecord(total, player.name, key));
+    }
+    std::erase_if(records_, [&held](const Record& record) {
+        const auto found = held.constFind(record.name);
+        return found != held.constEnd() && !found->staysPut;
+    });
+    Place(std::move(changed));
+}
+
+bool LeaderBoard::TakeBackRound(const QStringList& roundEntries) {
+    if (roundEntries.isEmpty() || records_.empty()) {
+        return false;
+    }
+    // Every name's records in board order, so that each round entry finds the last one still
+    // on the board.
+    QHash<QString, std::vector<std::size_t>> byName;
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        byName[records_[i].name].push_back(i);
+    }
+    std::vector<bool> removed(records_.size(), false);
+    std::vector<Record> reduced;
+    for (const QString& entry : roundEntries) {
+        const SplitRoundEntry split = SplitAtLastSpace(TrimSpaces(entry));
+        const auto found = byName.find(split.name);
+        if (found == byName.end() || found->empty()) {
+            continue;
+        }
+        const std::size_t index = found->back();
+        found->pop_back();
+        removed[index] = true;
+        const long long points = RoundHalfEven(NumericValue(split.points));
+        reduced.push_back(
+            MakeRecord(records_[index].total - points, split.name, &records_[index].key));
+    }
+    if (reduced.empty()) {
+        return false;
+    }
+    std::vector<Record> kept;
+    kept.reserve(records_.size());
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        if (!removed[i]) {
+            kept.push_back(std::move(records_[i]));
+        }
+    }
+    records_ = std::move(kept);
+    Place(std::move(reduced));
+    return true;
+}
+
+void LeaderBoard::RemoveAt(qsizetype index) {
+    if (index < 0 || index >= static_cast<qsizetype>(records_.size())) {
+        return;
+    }
+    records_.erase(records_.begin() + index);
+    entries_.removeAt(index);
+}
+
+void LeaderBoard::Place(std::vector<Record> changed) {
+    std::sort(changed.begin(), changed.end(), Before);
+    std::vector<Record> merged;
+    merged.reserve(records_.size() + changed.size());
+    std::merge(std::make_move_iterator(records_.begin()), std::make_move_iterator(records_.end()),
+               std::make_move_iterator(changed.begin()), std::make_move_iterator(changed.end()),
+               std::back_inserter(merged), Before);
+    records_ = std::move(merged);
+    entries_.clear();
+    entries_.reserve(static_cast<qsizetype>(records_.size()));
+    for (const Record& record : records_) {
+        entries_.append(record.entry);
+    }
+}
+
+}  // namespace kq
