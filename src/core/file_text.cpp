@@ -189,7 +189,8 @@ QString DecodeWindows1252(QByteArrayView bytes) {
     return text;
 }
 
-enum class Encoding { Windows1252, Utf8WithMark };
+// Plain ASCII is Windows-1252 too, told apart because it is encoded by a copy.
+enum class Encoding { Ascii, Windows1252, Utf8WithMark };
 
 // Appends the Windows-1252 bytes of `text`, every character of which the code page has.
 void AppendWindows1252(QStringView text, QByteArray& out) {
@@ -203,7 +204,7 @@ void AppendWindows1252(QStringView text, QByteArray& out) {
 }
 
 void AppendEncoded(QStringView text, Encoding encoding, QByteArray& out) {
-    if (encoding == Encoding::Windows1252 && IsAscii(text)) {
+    if (encoding == Encoding::Ascii) {
         out += text.toLatin1();
     } else if (encoding == Encoding::Windows1252) {
         AppendWindows1252(text, out);
@@ -217,7 +218,7 @@ void AppendEncoded(QStringView text, Encoding encoding, QByteArray& out) {
 // UTF-8 by their shape, read back the same without trying; only the rest are decoded to see.
 Encoding ChooseEncoding(QStringView text) {
     if (IsAscii(text)) {
-        return Encoding::Windows1252;
+        return Encoding::Ascii;
     }
     const CodePage& codePage = Windows1252();
     Utf8Shape shape;
@@ -277,22 +278,30 @@ bool SyncToDisk(QFileDevice& file, QString& reason) {
     return false;
 }
 
-// Splits at every place where `findBreak` finds a line break: it gives the break's position at
-// or after `from` (or -1) and its length. The text after the last break is a line only when it
-// is not empty.
+// The lines between the places where `findBreak` finds a line break: it gives the break's
+// position at or after `from` (or -1) and its length. The text after the last break is a line
+// only when it is not empty.
 template <typename FindBreak>
-QStringList SplitLines(const QString& text, FindBreak findBreak) {
-    QStringList lines;
-    const QStringView all(text);
+QList<QStringView> LineViews(QStringView text, FindBreak findBreak) {
+    QList<QStringView> lines;
     qsizetype start = 0;
     qsizetype length = 0;
-    for (qsizetype at = findBreak(all, start, length); at >= 0;
-         at = findBreak(all, start, length)) {
-        lines.append(all.sliced(start, at - start).toString());
+    for (qsizetype at = findBreak(text, start, length); at >= 0;
+         at = findBreak(text, start, length)) {
+        lines.append(text.sliced(start, at - start));
         start = at + length;
     }
-    if (start < all.size()) {
-        lines.append(all.sliced(start).toString());
+    if (start < text.size()) {
+        lines.append(text.sliced(start));
+    }
+    return lines;
+}
+
+QStringList Owned(const QList<QStringView>& views) {
+    QStringList lines;
+    lines.reserve(views.size());
+    for (const QStringView view : views) {
+        lines.append(view.toString());
     }
     return lines;
 }
@@ -336,7 +345,7 @@ QByteArray EncodeFileText(const QString& text) {
 }
 
 QStringList SplitFileLines(const QString& text) {
-    return SplitLines(text, [](QStringView all, qsizetype from, qsizetype& length) -> qsizetype {
+    return Owned(LineViews(text, [](QStringView all, qsizetype from, qsizetype& length) {
         for (qsizetype i = from; i < all.size(); ++i) {
             if (all[i] == u'\n') {
                 length = 1;
@@ -347,12 +356,16 @@ QStringList SplitFileLines(const QString& text) {
                 return i;
             }
         }
-        return -1;
-    });
+        return qsizetype{-1};
+    }));
 }
 
 QStringList SplitTranscriptLines(const QString& text) {
-    return SplitLines(text, FindCrBreak);
+    return Owned(TranscriptLineViews(text));
+}
+
+QList<QStringView> TranscriptLineViews(QStringView text) {
+    return LineViews(text, FindCrBreak);
 }
 
 QString JoinLinesCrLf(const QStringList& lines) {

@@ -46,6 +46,10 @@ QStringList SplitFileLines(const QString& text);
 // not empty.
 QStringList SplitTranscriptLines(const QString& text);
 
+// The same lines as views of `text`: nothing is copied, and the views are good for as long as
+// the text is left as it is.
+QList<QStringView> TranscriptLineViews(QStringView text);
+
 // Every line followed by CR LF, the last one included.
 QString JoinLinesCrLf(const QStringList& lines);
 

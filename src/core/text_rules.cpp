@@ -1,5 +1,7 @@
 #include "core/text_rules.h"
 
+#include <array>
+
 #include <QLocale>
 #include <charconv>
 #include <cmath>
@@ -16,7 +18,7 @@ bool IsDigit(QChar c) {
 
 }  // namespace
 
-double NumericValue(const QString& text) {
+double NumericValue(QStringView text) {
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && (text[i] == u' ' || text[i] == u'\t')) {
@@ -109,6 +111,21 @@ QStringView TrimSpacesView(QStringView text) {
 
 QString PlainDecimal(long long value) {
     return QString::number(value);
+}
+
+void AppendPlainDecimal(QString& text, long long value) {
+    std::array<char16_t, 20> digits{};
+    std::size_t start = digits.size();
+    // Counted in the negative, where every long long has a place.
+    long long rest = value > 0 ? -value : value;
+    do {
+        digits[--start] = static_cast<char16_t>(u'0' - rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (value < 0) {
+        text.append(u'-');
+    }
+    text.append(QStringView(digits.data() + start, static_cast<qsizetype>(digits.size() - start)));
 }
 
 QString PlainDecimal(double value) {

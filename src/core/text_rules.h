@@ -11,7 +11,7 @@ namespace kq {
 // The number a text begins with: leading blanks (spaces and tabs) skipped, an optional sign,
 // digits, an optional fraction. A text that begins with no number gives 0.
 // " 4" -> 4, "12abc" -> 12, "-3.5" -> -3.5, "00" -> 0, "x1" -> 0.
-double NumericValue(const QString& text);
+double NumericValue(QStringView text);
 
 // Nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
 // Values beyond the range of a 32-bit integer stop at its limits.
@@ -36,6 +36,8 @@ QStringView TrimSpacesView(QStringView text);  // the same, without a copy
 
 // Digits with no leading zeros or blanks, a minus sign only for negatives.
 QString PlainDecimal(long long value);
+// Appends PlainDecimal(value) to `text` without making a string of it first.
+void AppendPlainDecimal(QString& text, long long value);
 
 // A number in plain decimal, with a fraction only when it has one ("20", "1.5", "-0.25").
 QString PlainDecimal(double value);

@@ -27,7 +27,7 @@ QString PlayerName(QStringView sender) {
     return TrimSpaces(name);
 }
 
-std::optional<QString> AnswerEntryFromLine(const QString& line, const QString& quizType,
+std::optional<QString> AnswerEntryFromLine(QStringView line, const QString& quizType,
                                            const QSet<QString>& banned) {
     // Most lines of a transcript are chat: they are turned away before anything is copied.
     const QStringView trimmed = TrimSpacesView(line);
@@ -110,7 +110,7 @@ void FileAnswers(const QStringList& answers, const QString& quizType, QStringLis
     }
 }
 
-bool IsHostPromptLine(const QString& line, const QString& marker, const QStringList& hostNames) {
+bool IsHostPromptLine(QStringView line, const QString& marker, const QStringList& hostNames) {
     bool anyName = false;
     for (const QString& name : hostNames) {
         if (name.isEmpty()) {
@@ -119,15 +119,15 @@ bool IsHostPromptLine(const QString& line, const QString& marker, const QStringL
         anyName = true;
         constexpr qsizetype kSeparator = 2;
         if (line.startsWith(name) && line.size() >= name.size() + kSeparator + marker.size() &&
-            QStringView(line).mid(name.size() + kSeparator).startsWith(marker) &&
-            TrimSpaces(line.mid(name.size() + kSeparator + marker.size())).isEmpty()) {
+            line.sliced(name.size() + kSeparator).startsWith(marker) &&
+            TrimSpacesView(line.sliced(name.size() + kSeparator + marker.size())).isEmpty()) {
             return true;
         }
     }
     return !anyName && line.contains(marker);
 }
 
-qsizetype FirstLineAfterPrompt(const QStringList& lines, const QString& marker,
+qsizetype FirstLineAfterPrompt(const QList<QStringView>& lines, const QString& marker,
                                const QStringList& hostNames) {
     for (qsizetype i = lines.size() - 1; i >= 0; --i) {
         if (IsHostPromptLine(lines[i], marker, hostNames)) {
@@ -135,6 +135,16 @@ qsizetype FirstLineAfterPrompt(const QStringList& lines, const QString& marker,
         }
     }
     return 1;
+}
+
+qsizetype FirstLineAfterPrompt(const QStringList& lines, const QString& marker,
+                               const QStringList& hostNames) {
+    QList<QStringView> views;
+    views.reserve(lines.size());
+    for (const QString& line : lines) {
+        views.append(line);
+    }
+    return FirstLineAfterPrompt(views, marker, hostNames);
 }
 
 }  // namespace kq

@@ -22,7 +22,7 @@ QString PlayerName(QStringView sender);
 // from a player not in `banned`. The sender is the text between "ESP from" and the first colon,
 // read by PlayerName; the reply is the text after that colon, trimmed. (Taking the last colon
 // instead would let a player invent other players: "ESP from Bob: x: 3".)
-std::optional<QString> AnswerEntryFromLine(const QString& line, const QString& quizType,
+std::optional<QString> AnswerEntryFromLine(QStringView line, const QString& quizType,
                                            const QSet<QString>& banned);
 
 // The player's name within an answer entry of the quiz type.
@@ -38,10 +38,12 @@ void FileAnswers(const QStringList& answers, const QString& quizType, QStringLis
 // two separator characters, then the marker (blanks after it allowed). A player's line that
 // merely contains the marker is not the host's prompt. With no host name known, any line that
 // contains the marker is.
-bool IsHostPromptLine(const QString& line, const QString& marker, const QStringList& hostNames);
+bool IsHostPromptLine(QStringView line, const QString& marker, const QStringList& hostNames);
 
 // The index after the last line on which the host said `marker`; 1 when there is none (the
 // first line is dropped all the same).
+qsizetype FirstLineAfterPrompt(const QList<QStringView>& lines, const QString& marker,
+                               const QStringList& hostNames);
 qsizetype FirstLineAfterPrompt(const QStringList& lines, const QString& marker,
                                const QStringList& hostNames);
 

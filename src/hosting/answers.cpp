@@ -30,15 +30,14 @@ void HostConsole::CollectAnswers(const QString& typeName) {
     EnsureOpen();  // the capture rewrites the spool file
     Status.caption =
         QStringLiteral("When you want to close out, set timeout time and click 'Close in'");
-    speech_->WACapture();
-    QStringList& lines = speech_->WAList;
+    // The lines are views of the captured transcript: only the answers are copied out of it.
+    const QList<QStringView> lines = speech_->CaptureLineViews();
     const qsizetype start = FirstLineAfterPrompt(lines, PromptMarker, speech_->HostNames());
-    lines.remove(0, std::min(start, lines.size()));
 
     const QSet<QString> banned(Banned.begin(), Banned.end());
     QStringList found;
-    for (const QString& line : lines) {
-        if (const auto entry = AnswerEntryFromLine(line, typeName, banned)) {
+    for (qsizetype i = start; i < lines.size(); ++i) {
+        if (const auto entry = AnswerEntryFromLine(lines[i], typeName, banned)) {
             found.append(*entry);
         }
     }

@@ -8,7 +8,11 @@
 namespace kq {
 
 QString RoundEntry(const QString& name, int points) {
-    return name + u' ' + PlainDecimal(static_cast<long long>(points));
+    QString entry;
+    entry.reserve(name.size() + 7);
+    entry.append(name).append(u' ');
+    AppendPlainDecimal(entry, points);
+    return entry;
 }
 
 SplitRoundEntry SplitAtLastSpace(const QString& entry) {
@@ -63,11 +67,18 @@ std::vector<int> RoundPoints(const std::vector<bool>& correct, const ScoringSche
 }
 
 QStringList RoundAnnouncement(const QStringList& roundEntries) {
+    static const QString kScored = QStringLiteral(" scored ");
     QStringList lines;
     for (const QString& entry : roundEntries) {
-        const SplitRoundEntry split = SplitAtLastSpace(entry);
-        if (NumericValue(split.points) > 0) {
-            lines << split.name + QStringLiteral(" scored ") + split.points;
+        // Split at the last space as SplitAtLastSpace does, without copying either half.
+        const qsizetype space = entry.lastIndexOf(u' ');
+        const QStringView name = space < 0 ? QStringView(entry) : QStringView(entry).first(space);
+        const QStringView points = space < 0 ? QStringView() : QStringView(entry).sliced(space + 1);
+        if (NumericValue(points) > 0) {
+            QString line;
+            line.reserve(name.size() + kScored.size() + points.size());
+            line.append(name).append(kScored).append(points);
+            lines << line;
         }
     }
     if (lines.isEmpty()) {

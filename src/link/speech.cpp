@@ -68,7 +68,7 @@ void Speech::OnAllText(const QString& allText) {
 }
 
 void Speech::Say(const QString& line) {
-    const QString busy = PlainDecimal(static_cast<long long>(kStatusBusy));
+    static const QString busy = PlainDecimal(static_cast<long long>(kStatusBusy));
     const qint64 started = waiter_.SteadyMs();
     bool hinted = false;
     for (;;) {
@@ -99,6 +99,15 @@ void Speech::Say(const QString& line) {
 }
 
 void Speech::WACapture() {
+    const QList<QStringView> lines = CaptureLineViews();
+    WAList.clear();
+    WAList.reserve(lines.size());
+    for (const QStringView line : lines) {
+        WAList.append(line.toString());
+    }
+}
+
+QList<QStringView> Speech::CaptureLineViews() {
     link_.DapiGetAllText(ApplicationTitle());
     // The spool file is left for the host to look at: the transcript with a closing line break.
     // The lines are taken from the same text in memory, so a folder that cannot be written
@@ -115,11 +124,12 @@ void Speech::WACapture() {
     }
     // The spool's lines, without making the spool's text: its closing break adds an empty last
     // line where the transcript is empty or already ends with a break.
-    WAList = SplitTranscriptLines(WorldsAwayText);
+    QList<QStringView> lines = TranscriptLineViews(WorldsAwayText);
     if (WorldsAwayText.isEmpty() || WorldsAwayText.endsWith(u'\r') ||
         WorldsAwayText.endsWith(kEnding)) {
-        WAList.append(QString());
+        lines.append(QStringView());
     }
+    return lines;
 }
 
 void Speech::MarkGreeting() {

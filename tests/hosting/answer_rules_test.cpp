@@ -122,7 +122,7 @@ TEST(FirstLineAfterPrompt, CutsAfterTheLastPromptTheHostSaid) {
     };
     EXPECT_EQ(FirstLineAfterPrompt(spoofed, prompt, host), 2);
     EXPECT_EQ(FirstLineAfterPrompt({"a", "b", "c"}, prompt, host), 1);
-    EXPECT_EQ(FirstLineAfterPrompt({}, prompt, host), 1);
+    EXPECT_EQ(FirstLineAfterPrompt(QStringList(), prompt, host), 1);
 }
 
 TEST(FirstLineAfterPrompt, KnowsTheHostUnderEveryNameItHad) {
