@@ -54,42 +54,53 @@ std::optional<QString> AnswerEntryFromLine(QStringView line, const QString& quiz
     if (choice) {
         return name + u' ' + reply[0];
     }
+    QString answer;
     if (quizType == kDirectAnswer) {
-        return name + kNoBreakSpace + TrimSpacesView(reply.sliced(1)).toString().toUpper();
+        answer = TrimSpacesView(reply.sliced(1)).toString().toUpper();
+    } else if (quizType == kFindThePhrase) {
+        answer = reply.toString().toUpper();
+    } else {
+        return std::nullopt;
     }
-    if (quizType == kFindThePhrase) {
-        return name + kNoBreakSpace + reply.toString().toUpper();
-    }
-    return std::nullopt;
+    QString entry;
+    entry.reserve(name.size() + 1 + answer.size());
+    entry.append(name).append(kNoBreakSpace).append(answer);
+    return entry;
 }
 
 QString AnswerEntryName(const QString& entry, const QString& quizType) {
+    return AnswerEntryNameView(entry, quizType).toString();
+}
+
+QStringView AnswerEntryNameView(const QString& entry, const QString& quizType) {
     if (quizType == kMultipleChoice) {
-        return entry.left(entry.size() - 2);
+        return entry.size() >= 2 ? QStringView(entry).first(entry.size() - 2) : QStringView(entry);
     }
     const qsizetype separator = entry.indexOf(kNoBreakSpace);
-    return separator < 0 ? entry : entry.left(separator);
+    return separator < 0 ? QStringView(entry) : QStringView(entry).first(separator);
 }
 
 void FileAnswers(const QStringList& answers, const QString& quizType, QStringList& first,
                  QStringList& last) {
-    QSet<QString> hasFirst;
+    // Names are views of the entries that hold them: the answers, the first answers and the
+    // latest ones all stay alive until the end, where `last` is made again.
+    QSet<QStringView> hasFirst;
     hasFirst.reserve(first.size() + answers.size());
     for (const QString& entry : first) {
-        hasFirst.insert(AnswerEntryName(entry, quizType));
+        hasFirst.insert(AnswerEntryNameView(entry, quizType));
     }
 
     // The latest answers as a list with holes: a player's older entry is blanked out, the new
     // one goes to the end, and the holes are closed up once at the end.
     std::vector<std::optional<QString>> latest(last.begin(), last.end());
-    QHash<QString, std::size_t> position;
+    QHash<QStringView, std::size_t> position;
     position.reserve(last.size() + answers.size());
     for (std::size_t i = 0; i < latest.size(); ++i) {
-        position.insert(AnswerEntryName(*latest[i], quizType), i);
+        position.insert(AnswerEntryNameView(last[static_cast<qsizetype>(i)], quizType), i);
     }
 
     for (const QString& entry : answers) {
-        const QString name = AnswerEntryName(entry, quizType);
+        const QStringView name = AnswerEntryNameView(entry, quizType);
         if (!hasFirst.contains(name)) {
             hasFirst.insert(name);
             first.append(entry);
@@ -97,6 +108,7 @@ void FileAnswers(const QStringList& answers, const QString& quizType, QStringLis
         const auto found = position.find(name);
         if (found != position.end()) {
             latest[found.value()].reset();
+            position.erase(found);
         }
         position.insert(name, latest.size());
         latest.push_back(entry);

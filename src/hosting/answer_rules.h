@@ -27,6 +27,7 @@ std::optional<QString> AnswerEntryFromLine(QStringView line, const QString& quiz
 
 // The player's name within an answer entry of the quiz type.
 QString AnswerEntryName(const QString& entry, const QString& quizType);
+QStringView AnswerEntryNameView(const QString& entry, const QString& quizType);  // no copy
 
 // Files `answers`, in order, into `first` (a player's first answer stays) and `last` (a player's
 // newest answer replaces the older one and moves to the end). Runs in time proportional to the

@@ -8,18 +8,28 @@
 
 namespace kq {
 
-std::u32string CaseFoldKey(const QString& name) {
-    std::u32string key;
-    key.reserve(static_cast<std::size_t>(name.size()));
+namespace {
+
+void AppendKeyValue(std::string& key, char32_t value) {
+    key.push_back(static_cast<char>((value >> 16) & 0xFF));
+    key.push_back(static_cast<char>((value >> 8) & 0xFF));
+    key.push_back(static_cast<char>(value & 0xFF));
+}
+
+}  // namespace
+
+std::string CaseFoldKey(const QString& name) {
+    std::string key;
+    key.reserve(3 * static_cast<std::size_t>(name.size()));
     char16_t previous = 0;
     for (const QChar unit : name) {
         const char16_t u = unit.unicode();
         if (u < 0x80) {
-            key.push_back(u >= u'A' && u <= u'Z' ? u + (u'a' - u'A') : u);
+            AppendKeyValue(key, u >= u'A' && u <= u'Z' ? u + (u'a' - u'A') : u);
         } else if (QChar::isLowSurrogate(u) && QChar::isHighSurrogate(previous)) {
-            key.push_back(QChar::toCaseFolded(QChar::surrogateToUcs4(previous, u)));
+            AppendKeyValue(key, QChar::toCaseFolded(QChar::surrogateToUcs4(previous, u)));
         } else {
-            key.push_back(QChar::toCaseFolded(static_cast<char32_t>(u)));
+            AppendKeyValue(key, QChar::toCaseFolded(static_cast<char32_t>(u)));
         }
         previous = u;
     }
@@ -27,7 +37,7 @@ std::u32string CaseFoldKey(const QString& name) {
 }
 
 LeaderBoard::Record LeaderBoard::MakeRecord(long long total, const QString& name,
-                                            const std::u32string* key) {
+                                            const std::string* key) {
     Record record;
     record.total = ClampPoints(total);
     record.name = name;
@@ -91,7 +101,7 @@ void LeaderBoard::MergeRound(const std::vector<RoundScore>& round) {
             before.staysPut = true;
             continue;
         }
-        const std::u32string* key = before.entries > 0 ? &records_[before.at].key : nullptr;
+        const std::string* key = before.entries > 0 ? &records_[before.at].key : nullptr;
         changed.push_back(MakeRecord(total, player.name, key));
     }
     std::erase_if(records_, [&held](const Record& record) {

@@ -44,13 +44,13 @@ private:
     struct Record {
         int total = 0;
         QString name;
-        std::u32string key;  // the name as compared ignoring case
-        QString entry;       // TotalEntry(total, name)
+        std::string key;  // CaseFoldKey(name)
+        QString entry;    // TotalEntry(total, name)
     };
 
     // A record of `name` with `total` kept within 0 to 32767; `key` is the name's key when a
     // record of the name already has it.
-    static Record MakeRecord(long long total, const QString& name, const std::u32string* key);
+    static Record MakeRecord(long long total, const QString& name, const std::string* key);
     static bool Before(const Record& a, const Record& b);
     // Puts `changed` (in any order) among the records, which are in board order, and makes the
     // entries again.
@@ -62,8 +62,9 @@ private:
 
 // The key by which `name` is ordered ignoring case: each UTF-16 unit case-folded, except that a
 // surrogate pair is folded as its character and stands at the place of its second unit, as Qt
-// compares text ignoring case. Comparing keys gives the order of QString::compare with
+// compares text ignoring case. Each of these values is written as three bytes, most significant
+// first, so that comparing keys byte by byte (a memcmp) gives the order of QString::compare with
 // Qt::CaseInsensitive.
-std::u32string CaseFoldKey(const QString& name);
+std::string CaseFoldKey(const QString& name);
 
 }  // namespace kq

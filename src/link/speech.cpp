@@ -58,7 +58,11 @@ LinkCallbacks Speech::Callbacks() {
 }
 
 void Speech::OnLinkStatus(const QString& status) {
-    LinkStatus = StatusNumber(status);
+    // Every line said brings a status, nearly always the same one as the line before.
+    if (!lastStatusText_ || status != *lastStatusText_) {
+        lastStatusText_ = status;
+        LinkStatus = StatusNumber(status);
+    }
 }
 
 void Speech::OnLinkText(const QString&, qint32, const QString&) {}

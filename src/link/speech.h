@@ -79,6 +79,7 @@ private:
     QString spoolPath_;
     bool spoolHintShown_ = false;
     QStringList beforeGreeting_;
+    std::optional<QString> lastStatusText_;  // the status text LinkStatus was read from
     QStringList hostNames_;
 };
 
