@@ -97,9 +97,25 @@ void PracticeWorld::DapiCommunicate(const QString&, qint32 kind, const QString&,
 
 void PracticeWorld::DapiGetAllText(const QString&) {
     Advance();
-    if (callbacks_.onAllText) {
-        callbacks_.onAllText(transcript_.join(QStringLiteral("\r\n")));
+    if (!callbacks_.onAllText) {
+        return;
     }
+    // The lines joined by CR LF into one string, as a client hands its transcript over: sized
+    // once and copied line by line, for a read of the whole chat at every close of a round.
+    qsizetype size = 0;
+    for (const QString& line : transcript_) {
+        size += line.size() + 2;
+    }
+    QString text(std::max<qsizetype>(size - 2, 0), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (qsizetype i = 0; i < transcript_.size(); ++i) {
+        if (i > 0) {
+            *out++ = u'\r';
+            *out++ = u'\n';
+        }
+        out = std::copy(transcript_[i].cbegin(), transcript_[i].cend(), out);
+    }
+    callbacks_.onAllText(text);
 }
 
 void PracticeWorld::DapiUnregister(const QString&) {
