@@ -1,6 +1,7 @@
 // What a capture costs in file text: the chat spool holds the whole transcript (up to 32,767
-// lines) and is rewritten at every capture, encoded, checked to read back the same, written,
-// flushed and synced. The encoding is measured apart from the write to the disk.
+// lines) and is rewritten at every capture: encoded (accented here, so by table and with the
+// read-back check), written piece by piece and renamed into place, not waited for on the disk.
+// The encoding is measured apart from the write.
 #include <benchmark/benchmark.h>
 #include <QTemporaryDir>
 
@@ -33,7 +34,7 @@ void BM_WriteSpool(benchmark::State& state) {
     const QString path = dir.filePath(QStringLiteral("temp.tmp"));
     const QString text = Transcript(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(kq::WriteTextFile(path, text));
+        benchmark::DoNotOptimize(kq::WriteTextFile(path, text, u"\r\n", kq::Durability::Scratch));
     }
 }
 BENCHMARK(BM_WriteSpool)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
