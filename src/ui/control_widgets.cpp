@@ -45,19 +45,36 @@ void ApplyColours(const Control& control, QWidget* widget) {
     widget->setPalette(palette);
 }
 
-void ApplyItems(const QStringList& items, QListWidget* list) {
-    bool same = list->count() == items.size();
-    for (int i = 0; same && i < items.size(); ++i) {
-        same = list->item(i)->text() == items[i];
+// A list entry whose tooltip is its own text, so that an entry wider than its list shows whole
+// there. Served from the text, the tooltip costs nothing to set when the entries change.
+class ListEntry : public QListWidgetItem {
+public:
+    explicit ListEntry(const QString& text) : QListWidgetItem(text) {}
+    QVariant data(int role) const override {
+        return QListWidgetItem::data(role == Qt::ToolTipRole ? Qt::DisplayRole : role);
     }
-    if (!same) {
-        list->clear();
-        list->addItems(items);
-        // An entry wider than its list shows whole in its tooltip.
-        for (int i = 0; i < list->count(); ++i) {
-            list->item(i)->setToolTip(items[i]);
+};
+
+// Brings the list's entries in line with `items`, changing only what differs: a leader board
+// of thousands of entries is loaded after every round. True when anything changed.
+bool ApplyItems(const QStringList& items, QListWidget* list) {
+    const int count = static_cast<int>(items.size());
+    const int kept = std::min(list->count(), count);
+    bool changed = list->count() != count;
+    for (int i = 0; i < kept; ++i) {
+        QListWidgetItem* entry = list->item(i);
+        if (entry->text() != items[i]) {
+            entry->setText(items[i]);
+            changed = true;
         }
     }
+    while (list->count() > count) {
+        delete list->takeItem(list->count() - 1);
+    }
+    for (int i = kept; i < count; ++i) {
+        list->addItem(new ListEntry(items[i]));
+    }
+    return changed;
 }
 
 void ApplyItems(const QStringList& items, QComboBox* combo) {
@@ -419,9 +436,13 @@ void ControlWidgets::Apply(const Control& control, QWidget* widget) {
             combo->setEditText(control.caption);
         }
     } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
-        ApplyItems(control.items, list);
-        if (list->currentRow() != control.selected) {
+        const bool reloaded = ApplyItems(control.items, list);
+        if (reloaded || list->currentRow() != control.selected) {
             list->setCurrentRow(control.selected);
+            // New entries bring the selected one into view, wherever the host had scrolled.
+            if (reloaded && list->currentItem() != nullptr) {
+                list->scrollToItem(list->currentItem());
+            }
         }
     }
 }
