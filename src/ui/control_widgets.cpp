@@ -45,37 +45,39 @@ void ApplyColours(const Control& control, QWidget* widget) {
     widget->setPalette(palette);
 }
 
-// A list entry whose tooltip is its own text, so that an entry wider than its list shows whole
-// there. Served from the text, the tooltip costs nothing to set when the entries change.
+// A list entry whose text is its tooltip too, so that an entry wider than its list shows whole.
+// Its text can be rewritten without a word to the list, which a reload then tells once.
 class ListEntry : public QListWidgetItem {
 public:
-    explicit ListEntry(const QString& text) : QListWidgetItem(text) {}
-    QVariant data(int role) const override {
-        return QListWidgetItem::data(role == Qt::ToolTipRole ? Qt::DisplayRole : role);
-    }
-};
+    static constexpr int kType = QListWidgetItem::UserType;
 
-// Brings the list's entries in line with `items`, changing only what differs: a leader board
-// of thousands of entries is loaded after every round. True when anything changed.
-bool ApplyItems(const QStringList& items, QListWidget* list) {
-    const int count = static_cast<int>(items.size());
-    const int kept = std::min(list->count(), count);
-    bool changed = list->count() != count;
-    for (int i = 0; i < kept; ++i) {
-        QListWidgetItem* entry = list->item(i);
-        if (entry->text() != items[i]) {
-            entry->setText(items[i]);
-            changed = true;
+    explicit ListEntry(const QString& text) : QListWidgetItem(nullptr, kType), text_(text) {}
+
+    QVariant data(int role) const override {
+        if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::ToolTipRole) {
+            return text_;
         }
+        return QListWidgetItem::data(role);
     }
-    while (list->count() > count) {
-        delete list->takeItem(list->count() - 1);
+    void setData(int role, const QVariant& value) override {
+        if (role == Qt::DisplayRole || role == Qt::EditRole) {
+            text_ = value.toString();
+        }
+        QListWidgetItem::setData(role, value);
     }
-    for (int i = kept; i < count; ++i) {
-        list->addItem(new ListEntry(items[i]));
+
+    // True when the text differed.
+    bool Rewrite(const QString& text) {
+        if (text_ == text) {
+            return false;
+        }
+        text_ = text;
+        return true;
     }
-    return changed;
-}
+
+private:
+    QString text_;
+};
 
 void ApplyItems(const QStringList& items, QComboBox* combo) {
     bool same = combo->count() == items.size();
@@ -98,6 +100,35 @@ public:
     using Report = std::function<void(EventKind, const QMouseEvent&)>;
     ListBoxWidget(QWidget* parent, Report report)
         : QListWidget(parent), report_(std::move(report)) {}
+
+    // Brings the entries in line with `items`, changing only what differs: a leader board of
+    // thousands of entries is loaded again after every round, and the view hears of all the
+    // rewritten entries at once instead of one by one. True when anything changed.
+    bool ShowEntries(const QStringList& items) {
+        const int wanted = static_cast<int>(items.size());
+        const int kept = std::min(count(), wanted);
+        int firstRewritten = -1;
+        int lastRewritten = -1;
+        for (int row = 0; row < kept; ++row) {
+            Q_ASSERT(item(row)->type() == ListEntry::kType);  // every entry comes from here
+            if (static_cast<ListEntry*>(item(row))->Rewrite(items[row])) {
+                firstRewritten = firstRewritten < 0 ? row : firstRewritten;
+                lastRewritten = row;
+            }
+        }
+        if (firstRewritten >= 0) {
+            dataChanged(model()->index(firstRewritten, 0), model()->index(lastRewritten, 0),
+                        {Qt::DisplayRole, Qt::EditRole, Qt::ToolTipRole});
+        }
+        const bool resized = count() != wanted;
+        while (count() > wanted) {
+            delete takeItem(count() - 1);
+        }
+        for (int row = kept; row < wanted; ++row) {
+            addItem(new ListEntry(items[row]));
+        }
+        return firstRewritten >= 0 || resized;
+    }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override {
@@ -435,8 +466,8 @@ void ControlWidgets::Apply(const Control& control, QWidget* widget) {
         if (combo->currentText() != control.caption) {
             combo->setEditText(control.caption);
         }
-    } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
-        const bool reloaded = ApplyItems(control.items, list);
+    } else if (auto* list = dynamic_cast<ListBoxWidget*>(widget)) {
+        const bool reloaded = list->ShowEntries(control.items);
         if (reloaded || list->currentRow() != control.selected) {
             list->setCurrentRow(control.selected);
             // New entries bring the selected one into view, wherever the host had scrolled.

@@ -310,6 +310,7 @@ TEST_F(ConsoleWindowTest,
     QHelpEvent hover(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
     QApplication::sendEvent(list->viewport(), &hover);
     EXPECT_EQ(QToolTip::text(), console.Total_Score.items[4000]);
+    MaybeSaveScreenshot(*window, QStringLiteral("console-board-reloaded"));
 
     window->Dispatch([&] {
         console.Total_Score.items = board(4, 3);
