@@ -1,6 +1,5 @@
 #include "link/practice_world.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 
 #include "core/text_rules.h"
@@ -40,6 +39,23 @@ QString Trimmed(const QString& text) {
 
 }  // namespace
 
+std::optional<int> AskedQuestionNumber(QStringView line) {
+    constexpr QStringView mark = u" Question Number ";
+    // The mark's last blank may be the first of the mark again, so the search goes on from the
+    // next character.
+    for (qsizetype at = line.indexOf(mark); at >= 0; at = line.indexOf(mark, at + 1)) {
+        const qsizetype digits = at + mark.size();
+        qsizetype end = digits;
+        while (end < line.size() && line[end] >= u'0' && line[end] <= u'9') {
+            ++end;
+        }
+        if (end > digits && end < line.size() && line[end] == u' ') {
+            return line.sliced(digits, end - digits).toInt();  // 0 when it does not fit
+        }
+    }
+    return std::nullopt;
+}
+
 QStringList PracticePlayerNames(int count) {
     QStringList names;
     for (int i = 0; i < count; ++i) {
@@ -51,7 +67,10 @@ QStringList PracticePlayerNames(int count) {
 }
 
 PracticeWorld::PracticeWorld(PracticeOptions options, Waiter& time, Random& random)
-    : options_(std::move(options)), time_(time), random_(random) {
+    : options_(std::move(options)),
+      time_(time),
+      random_(random),
+      prompt_(QStringLiteral("ESP your answer to ") + options_.avatar + QStringLiteral(" NOW!")) {
     players_ = PracticePlayerNames(std::max(0, options_.players));
 }
 
@@ -144,8 +163,13 @@ void PracticeWorld::PostEsp(const QString& name, const QString& text) {
 
 void PracticeWorld::Advance() {
     const qint64 now = time_.SteadyMs();
-    std::stable_sort(pending_.begin(), pending_.end(),
-                     [](const PendingLine& a, const PendingLine& b) { return a.at < b.at; });
+    // Every line the host says comes by here, with thousands of answers waiting in a big room:
+    // they are sorted again only when new ones have come.
+    if (!pendingSorted_) {
+        std::stable_sort(pending_.begin(), pending_.end(),
+                         [](const PendingLine& a, const PendingLine& b) { return a.at < b.at; });
+        pendingSorted_ = true;
+    }
     std::size_t due = 0;
     while (due < pending_.size() && pending_[due].at <= now) {
         Append(pending_[due].line);
@@ -163,14 +187,10 @@ void PracticeWorld::Append(const QString& line) {
 }
 
 void PracticeWorld::NoteHostLine(const QString& line) {
-    static const QRegularExpression number(QStringLiteral(" Question Number (\\d+) "));
-    const QRegularExpressionMatch match = number.match(line);
-    if (match.hasMatch()) {
-        questionNumber_ = match.captured(1).toInt();
+    if (const std::optional<int> number = AskedQuestionNumber(line)) {
+        questionNumber_ = *number;
     }
-    const QString prompt =
-        QStringLiteral("ESP your answer to ") + options_.avatar + QStringLiteral(" NOW!");
-    if (line.contains(prompt)) {
+    if (line.contains(prompt_)) {
         SchedulePlayers();
     }
 }
@@ -203,6 +223,7 @@ void PracticeWorld::SchedulePlayers() {
 
 void PracticeWorld::Schedule(qint64 at, const QString& line) {
     pending_.push_back({at, line});
+    pendingSorted_ = false;
 }
 
 QString PracticeWorld::AnswerFor(bool correct) {

@@ -8,7 +8,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/services.h"
@@ -74,17 +76,23 @@ private:
     PracticeOptions options_;
     Waiter& time_;
     Random& random_;
+    const QString prompt_;  // the host's call for answers
     LinkCallbacks callbacks_;
     bool linked_ = false;
     QString lastError_;
     QStringList transcript_;
     QStringList players_;
     std::vector<PendingLine> pending_;
+    bool pendingSorted_ = true;
 
     QString quizType_;
     QuestionTable quiz_;
     int questionNumber_ = 0;
 };
+
+// The number of the question a line of the host's asks: the digits after the first
+// " Question Number " that are followed by a blank, 0 when they are too many for an int.
+std::optional<int> AskedQuestionNumber(QStringView line);
 
 // The names the simulated players go by: some with blanks, one the beginning of another.
 QStringList PracticePlayerNames(int count);

@@ -7,7 +7,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 namespace kq {
 
@@ -136,7 +142,7 @@ ChatWindow::ChatWindow(WorldLink& world, PracticeWorld* practice, QWidget* paren
     }
 
     LinkWatcher watcher;
-    watcher.lineAdded = [this](const QString& line) { chat_->appendPlainText(line); };
+    watcher.lineAdded = [this](const QString& line) { QueueLine(line); };
     watcher.stateChanged = [this] { ShowLinkState(); };
     world_.SetWatcher(watcher);
     ShowLinkState();
@@ -151,6 +157,63 @@ void ChatWindow::ShowAgain() {
     showNormal();
     raise();
     activateWindow();
+}
+
+void ChatWindow::showEvent(QShowEvent* event) {
+    ShowQueuedLines();  // a window coming back opens on the chat as it stands
+    QWidget::showEvent(event);
+}
+
+void ChatWindow::QueueLine(const QString& line) {
+    queued_.append(line);
+    if (queued_.size() > kMaxChatLines) {
+        queued_.removeFirst();  // the view would push it out again at once
+    }
+    if (!flushPosted_) {
+        flushPosted_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { ShowQueuedLines(); }, Qt::QueuedConnection);
+    }
+}
+
+void ChatWindow::ShowQueuedLines() {
+    flushPosted_ = false;
+    if (queued_.isEmpty()) {
+        return;
+    }
+    const QStringList lines = std::exchange(queued_, QStringList());
+    QScrollBar* bar = chat_->verticalScrollBar();
+    const bool atEnd = bar->value() >= bar->maximum();
+    const int place = bar->value();
+    const int linesPushedOut = MakeRoom(static_cast<int>(lines.size()));
+    // A paragraph separator breaks exactly where each line would have been appended on its own;
+    // a line break could merge with a carriage return at the end of the line before.
+    chat_->appendPlainText(lines.join(QChar::ParagraphSeparator));
+    // At the end the newest line stays in view; a host who has scrolled back keeps the lines
+    // there in view.
+    bar->setValue(atEnd ? bar->maximum() : std::max(0, place - linesPushedOut));
+}
+
+int ChatWindow::MakeRoom(int incoming) {
+    QTextDocument* document = chat_->document();
+    const int kept = document->isEmpty() ? 0 : document->blockCount();
+    const int pushedOut = std::min(kept, kept + incoming - kMaxChatLines);
+    if (pushedOut <= 0) {
+        return 0;
+    }
+    const QTextBlock first =
+        pushedOut < kept ? document->findBlockByNumber(pushedOut) : QTextBlock();
+    const int viewLines = first.isValid() ? first.firstLineNumber() : document->lineCount();
+    // The document's own cap lays out every line it pushes out (a cursor walks them one by one);
+    // a selection up to the first line that stays costs nothing of the kind. Inside an edit block
+    // the cursor does not lay out even the line it lands on.
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    cursor.setPosition(first.isValid() ? first.position() : document->characterCount() - 1,
+                       QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.endEditBlock();
+    return viewLines;
 }
 
 void ChatWindow::Post(bool esp) {

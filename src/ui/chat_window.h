@@ -5,6 +5,7 @@
 // window only hides it; the application shows it again from the other windows' menus.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 #include "link/practice_world.h"
@@ -27,10 +28,18 @@ public:
     // Brings the window back on screen and in front, wherever it was hidden.
     void ShowAgain();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void Post(bool esp);
     void ShowLinkState();
     void ReloadTranscript();
+    void QueueLine(const QString& line);
+    void ShowQueuedLines();
+    // Pushes the oldest lines out so that `incoming` more fit under the cap; returns how many
+    // lines of the view they took.
+    int MakeRoom(int incoming);
 
     WorldLink& world_;
     PracticeWorld* practice_;
@@ -40,6 +49,10 @@ private:
     QComboBox* player_ = nullptr;
     QLineEdit* message_ = nullptr;
     QCheckBox* busy_ = nullptr;
+    // Lines said since the event loop last turned: a round's close says thousands at once, and
+    // the view takes them in one edit.
+    QStringList queued_;
+    bool flushPosted_ = false;
 };
 
 // What the window says about the link: "In #quiz on irc.example.org as QuizHost.",

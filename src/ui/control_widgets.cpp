@@ -45,20 +45,39 @@ void ApplyColours(const Control& control, QWidget* widget) {
     widget->setPalette(palette);
 }
 
-void ApplyItems(const QStringList& items, QListWidget* list) {
-    bool same = list->count() == items.size();
-    for (int i = 0; same && i < items.size(); ++i) {
-        same = list->item(i)->text() == items[i];
-    }
-    if (!same) {
-        list->clear();
-        list->addItems(items);
-        // An entry wider than its list shows whole in its tooltip.
-        for (int i = 0; i < list->count(); ++i) {
-            list->item(i)->setToolTip(items[i]);
+// A list entry whose text is its tooltip too, so that an entry wider than its list shows whole.
+// Its text can be rewritten without a word to the list, which a reload then tells once.
+class ListEntry : public QListWidgetItem {
+public:
+    static constexpr int kType = QListWidgetItem::UserType;
+
+    explicit ListEntry(const QString& text) : QListWidgetItem(nullptr, kType), text_(text) {}
+
+    QVariant data(int role) const override {
+        if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::ToolTipRole) {
+            return text_;
         }
+        return QListWidgetItem::data(role);
     }
-}
+    void setData(int role, const QVariant& value) override {
+        if (role == Qt::DisplayRole || role == Qt::EditRole) {
+            text_ = value.toString();
+        }
+        QListWidgetItem::setData(role, value);
+    }
+
+    // True when the text differed.
+    bool Rewrite(const QString& text) {
+        if (text_ == text) {
+            return false;
+        }
+        text_ = text;
+        return true;
+    }
+
+private:
+    QString text_;
+};
 
 void ApplyItems(const QStringList& items, QComboBox* combo) {
     bool same = combo->count() == items.size();
@@ -81,6 +100,35 @@ public:
     using Report = std::function<void(EventKind, const QMouseEvent&)>;
     ListBoxWidget(QWidget* parent, Report report)
         : QListWidget(parent), report_(std::move(report)) {}
+
+    // Brings the entries in line with `items`, changing only what differs: a leader board of
+    // thousands of entries is loaded again after every round, and the view hears of all the
+    // rewritten entries at once instead of one by one. True when anything changed.
+    bool ShowEntries(const QStringList& items) {
+        const int wanted = static_cast<int>(items.size());
+        const int kept = std::min(count(), wanted);
+        int firstRewritten = -1;
+        int lastRewritten = -1;
+        for (int row = 0; row < kept; ++row) {
+            Q_ASSERT(item(row)->type() == ListEntry::kType);  // every entry comes from here
+            if (static_cast<ListEntry*>(item(row))->Rewrite(items[row])) {
+                firstRewritten = firstRewritten < 0 ? row : firstRewritten;
+                lastRewritten = row;
+            }
+        }
+        if (firstRewritten >= 0) {
+            dataChanged(model()->index(firstRewritten, 0), model()->index(lastRewritten, 0),
+                        {Qt::DisplayRole, Qt::EditRole, Qt::ToolTipRole});
+        }
+        const bool resized = count() != wanted;
+        while (count() > wanted) {
+            delete takeItem(count() - 1);
+        }
+        for (int row = kept; row < wanted; ++row) {
+            addItem(new ListEntry(items[row]));
+        }
+        return firstRewritten >= 0 || resized;
+    }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override {
@@ -418,10 +466,14 @@ void ControlWidgets::Apply(const Control& control, QWidget* widget) {
         if (combo->currentText() != control.caption) {
             combo->setEditText(control.caption);
         }
-    } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
-        ApplyItems(control.items, list);
-        if (list->currentRow() != control.selected) {
+    } else if (auto* list = dynamic_cast<ListBoxWidget*>(widget)) {
+        const bool reloaded = list->ShowEntries(control.items);
+        if (reloaded || list->currentRow() != control.selected) {
             list->setCurrentRow(control.selected);
+            // New entries bring the selected one into view, wherever the host had scrolled.
+            if (reloaded && list->currentItem() != nullptr) {
+                list->scrollToItem(list->currentItem());
+            }
         }
     }
 }

@@ -1,6 +1,8 @@
 #include "link/practice_world.h"
 
 #include <gtest/gtest.h>
+#include <QRegularExpression>
+#include <optional>
 
 #include "support/fakes.h"
 #include "support/test_support.h"
@@ -88,6 +90,45 @@ TEST_F(PracticeWorldTest, SimulatedPlayersAnswerTheAskedQuestionAfterThePrompt) 
     EXPECT_GE(answers, 3);
     EXPECT_TRUE(
         std::any_of(names.begin(), names.end(), [](const QString& n) { return n.contains(u' '); }));
+}
+
+// Each case also goes through the pattern the number used to be read with, so that a difference
+// shows at once which of the two reads it otherwise.
+TEST(AskedQuestionNumber, ReadsTheNumberAsThePatternDidForOddLines) {
+    const QRegularExpression pattern(QStringLiteral(" Question Number (\\d+) "));
+    const struct {
+        QString line;
+        std::optional<int> number;
+    } cases[] = {
+        {QStringLiteral("Quiz Question Number 2 of 5"), 2},
+        {QStringLiteral("Quiz Question Number 12 of 40: who wrote it?"), 12},
+        {QStringLiteral("Quiz Question Number 007 of 9"), 7},
+        {QStringLiteral("Quiz Question Number 2"), std::nullopt},  // no blank after it
+        {QStringLiteral("Quiz Question Number of 5"), std::nullopt},
+        {QStringLiteral("Quiz Question Number 2x of 5"), std::nullopt},
+        {QStringLiteral("Question Number 3 of 5"), std::nullopt},  // no blank before it
+        {QStringLiteral("Quiz question number 3 of 5"), std::nullopt},
+        {QStringLiteral("Quiz Question  Number 3 of 5"), std::nullopt},
+        {QStringLiteral("A Question Number 3 of 5, B Question Number 4 of 5"), 3},
+        {QStringLiteral("A Question Number three, B Question Number 4 of 5"), 4},
+        {QStringLiteral("A Question Number Question Number 8 of 9"), 8},  // the marks share a blank
+        {QStringLiteral("A Question Number 2147483647 of 9"), 2147483647},
+        {QStringLiteral("A Question Number 2147483648 of 9"), 0},
+        {QStringLiteral("A Question Number 99999999999999999999999 of 9"), 0},
+        {QStringLiteral("A Question Number 00000000000000000000042 of 9"), 42},
+        {QStringLiteral("A Question Number \u0663 of 9"), std::nullopt},  // Arabic-Indic three
+        {QStringLiteral("A Question Number \uFF14 of 9"), std::nullopt},  // fullwidth four
+        {QStringLiteral("A Question Number 5\u00A0of 9"), std::nullopt},  // no-break space
+        {QString(), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        const QRegularExpressionMatch match = pattern.match(c.line);
+        const std::optional<int> before =
+            match.hasMatch() ? std::optional<int>(match.captured(1).toInt()) : std::nullopt;
+        EXPECT_EQ(before, c.number);
+        EXPECT_EQ(AskedQuestionNumber(c.line), c.number);
+    }
 }
 
 TEST(PracticePlayerNames, AreDistinctForLargeRooms) {

@@ -11,11 +11,15 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTextBlock>
+#include <algorithm>
 
 #include "app/application.h"
 #include "link/irc_world.h"
+#include "support/fakes.h"
 #include "support/ngircd_server.h"
 #include "support/test_support.h"
 
@@ -153,6 +157,85 @@ TEST(ChatWindowIrc, ShowsTheChannelTheHostAndAConnectionThatIsBeingRegained) {
     ASSERT_TRUE(server.Start());
     EXPECT_TRUE(test::PumpUntil([&] { return world.Joined(); }, 20000));
     EXPECT_EQ(StateText(chat), QStringLiteral("In #quiz on 127.0.0.1 as QuizHost."));
+}
+
+// The practice world with its chat window on screen, the practice world's own cap on its
+// transcript being the window's.
+struct PracticeChat {
+    PracticeChat() : world(Options(), waiter, random), window(world, &world) {
+        window.resize(600, 420);
+        window.show();
+    }
+    static PracticeOptions Options() {
+        PracticeOptions options;
+        options.players = 0;
+        return options;
+    }
+    QPlainTextEdit& Chat() { return *window.findChild<QPlainTextEdit*>(QStringLiteral("chat")); }
+    // Public lines and ESP in turn, each numbered, all before the event loop turns.
+    void Say(int from, int count) {
+        for (int i = from; i < from + count; ++i) {
+            if (i % 3 == 0) {
+                world.PostEsp(QStringLiteral("Blue Fox"), QString::number(i));
+            } else {
+                world.PostPublic(QStringLiteral("Player %1").arg(i % 7), QString::number(i));
+            }
+        }
+    }
+    QString TopLine() { return Chat().cursorForPosition(QPoint(1, 1)).block().text(); }
+
+    test::FakeWaiter waiter;
+    test::ScriptedRandom random;
+    PracticeWorld world;
+    ChatWindow window;
+};
+
+// Where the chat window and the world's transcript first differ, or nothing.
+QString FirstDifference(PracticeChat& chat) {
+    const QStringList shown = chat.Chat().toPlainText().split(u'\n');
+    const QStringList& said = chat.world.Transcript();
+    for (qsizetype i = 0; i < std::max(shown.size(), said.size()); ++i) {
+        const QString a = i < shown.size() ? shown[i] : QStringLiteral("(none)");
+        const QString b = i < said.size() ? said[i] : QStringLiteral("(none)");
+        if (a != b) {
+            return QStringLiteral("line %1 shows %2, the world has %3").arg(i).arg(a, b);
+        }
+    }
+    return QString();
+}
+
+TEST(ChatWindowBurst, ShowsEveryLineInOrderAfterOneTurnOfTheEventLoopUpToTheCap) {
+    constexpr int kCap = PracticeWorld::kTranscriptLimit;
+    const struct {
+        int earlier;
+        int burst;
+    } cases[] = {{0, 5000}, {kCap - 7, 20}, {200, kCap + 300}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.earlier << " lines, then a burst of " << c.burst);
+        PracticeChat chat;
+        chat.Say(0, c.earlier);
+        QCoreApplication::processEvents();
+        chat.Say(c.earlier, c.burst);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(chat.Chat().blockCount(), std::min(c.earlier + c.burst, kCap));
+        EXPECT_EQ(FirstDifference(chat), QString());
+        const QScrollBar* bar = chat.Chat().verticalScrollBar();
+        EXPECT_EQ(bar->value(), bar->maximum());  // the newest line in view
+    }
+}
+
+TEST(ChatWindowBurst, AHostWhoScrolledBackKeepsThePlaceWhileOldLinesArePushedOut) {
+    PracticeChat chat;
+    chat.Say(0, PracticeWorld::kTranscriptLimit);
+    QCoreApplication::processEvents();
+    chat.Chat().verticalScrollBar()->setValue(20000);
+    const QString place = chat.TopLine();
+    ASSERT_EQ(place, chat.world.Transcript().at(20000));
+
+    chat.Say(PracticeWorld::kTranscriptLimit, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chat.TopLine(), place);
+    EXPECT_EQ(FirstDifference(chat), QString());
 }
 
 TEST(DescribeLinkState, SaysWhereTheLinkStandsInTheHostsWords) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -12,7 +13,9 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 
 #include "hosting/answer_rules.h"
 #include "support/caption_check.h"
@@ -249,6 +252,72 @@ TEST_F(ConsoleWindowTest, EveryCaptionIsReadable) {
     window->Dispatch([&] { console.SetTotals({"00001 Merry Wanderer of the Western Woods"}); });
     EXPECT_EQ(Widget<QListWidget>(console.Total_Score)->item(0)->toolTip(),
               QStringLiteral("00001 Merry Wanderer of the Western Woods"));
+}
+
+// A leader board after a big round: thousands of entries, loaded again after every round.
+TEST_F(ConsoleWindowTest,
+       AThousandfoldLeaderBoardReloadsWholeInItsTooltipsKeepingSelectionAndPlace) {
+    HostConsole& console = Start();
+    const auto board = [](int round, int players) {
+        QStringList entries;
+        for (int i = 0; i < players; ++i) {
+            entries << QStringLiteral("%1 Merry Wanderer of the Western Woods %2")
+                           .arg(i * round, 5, 10, QLatin1Char('0'))
+                           .arg(i);
+        }
+        return entries;
+    };
+    // Where the list box and the board first differ, entry or tooltip, or nothing.
+    const auto firstDifference = [&](const QListWidget& list) {
+        const QStringList& items = console.Total_Score.items;
+        if (list.count() != items.size()) {
+            return QStringLiteral("%1 entries shown, %2 on the board")
+                .arg(list.count())
+                .arg(items.size());
+        }
+        for (int i = 0; i < list.count(); ++i) {
+            if (list.item(i)->text() != items[i] || list.item(i)->toolTip() != items[i]) {
+                return QStringLiteral("entry %1 shows %2 (tooltip %3)")
+                    .arg(i)
+                    .arg(list.item(i)->text(), list.item(i)->toolTip());
+            }
+        }
+        return QString();
+    };
+    auto* list = Widget<QListWidget>(console.Total_Score);
+    window->Dispatch([&] { console.Total_Score.items = board(1, 5000); });
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(firstDifference(*list), QString());
+
+    // With nothing selected the host's place stays.
+    QCoreApplication::processEvents();
+    list->verticalScrollBar()->setValue(2000);
+    ASSERT_EQ(list->verticalScrollBar()->value(), 2000);
+    window->Dispatch([&] { console.Total_Score.items = board(2, 5000); });
+    EXPECT_EQ(firstDifference(*list), QString());
+    EXPECT_EQ(list->verticalScrollBar()->value(), 2000);
+
+    // The selected entry stays selected and comes into view; the hovered one shows whole.
+    window->Dispatch([&] { console.Total_Score.selected = 4000; });
+    list->scrollToTop();
+    window->Dispatch([&] { console.Total_Score.items = board(3, 5001); });
+    EXPECT_EQ(firstDifference(*list), QString());
+    EXPECT_EQ(list->currentRow(), 4000);
+    EXPECT_TRUE(list->item(4000)->isSelected());
+    // The entry is wider than the list: the pointer rests on its beginning.
+    const QPoint at(4, EntryCentre(console.Total_Score, 4000).y());
+    ASSERT_TRUE(list->viewport()->rect().contains(at));
+    QHelpEvent hover(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &hover);
+    EXPECT_EQ(QToolTip::text(), console.Total_Score.items[4000]);
+    MaybeSaveScreenshot(*window, QStringLiteral("console-board-reloaded"));
+
+    window->Dispatch([&] {
+        console.Total_Score.items = board(4, 3);
+        console.Total_Score.selected = -1;
+    });
+    EXPECT_EQ(firstDifference(*list), QString());
+    EXPECT_EQ(list->currentRow(), -1);
 }
 
 TEST_F(ConsoleWindowTest, SpotPrizeDrawsAWinnerAndSpotsSaysThemAll) {
