@@ -127,7 +127,7 @@ public:
             players_.insert(PlayerName(i), i);
         }
         if (windows) {
-            QApplication::processEvents();
+            SettleWindows();
         }
     }
 
@@ -140,7 +140,7 @@ public:
             Press(console_->Done_Checking);
         }
         if (consoleWindow_) {
-            QApplication::processEvents();
+            SettleWindows();
         }
         if (console_->Total_Score.items.isEmpty() || console_->Round_Score[0].items.isEmpty()) {
             qFatal("The round did not close: %s", qPrintable(console_->Status.caption));
@@ -170,6 +170,14 @@ public:
 
 private:
     void Press(Control& control) { console_->Handle(control, Clicked()); }
+
+    // A few turns of the event loop: what one turn queues (a scroll bar shown, a view laid
+    // out) is done in the next, and the windows have caught up only when nothing is left.
+    static void SettleWindows() {
+        for (int turn = 0; turn < 3; ++turn) {
+            QApplication::processEvents();
+        }
+    }
 
     QString Answer(int k) const {
         if (type_ == QuizType::DirectAnswer) {

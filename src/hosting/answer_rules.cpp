@@ -1,6 +1,7 @@
 #include "hosting/answer_rules.h"
 
 #include <QHash>
+#include <algorithm>
 #include <vector>
 
 #include "core/text_rules.h"
@@ -11,6 +12,10 @@ namespace kq {
 namespace {
 
 const QString kEspFrom = QStringLiteral("ESP from");
+
+bool IsAsciiText(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
 
 }  // namespace
 
@@ -29,7 +34,8 @@ QString PlayerName(QStringView sender) {
 
 std::optional<QString> AnswerEntryFromLine(QStringView line, const QString& quizType,
                                            const QSet<QString>& banned) {
-    // Most lines of a transcript are chat: they are turned away before anything is copied.
+    // Most lines of a transcript are chat: they are turned away before anything is copied, and
+    // an answer is copied once, into its entry.
     const QStringView trimmed = TrimSpacesView(line);
     if (!trimmed.startsWith(kEspFrom)) {
         return std::nullopt;
@@ -40,31 +46,51 @@ std::optional<QString> AnswerEntryFromLine(QStringView line, const QString& quiz
         return std::nullopt;
     }
     const QStringView reply = TrimSpacesView(message.sliced(colon + 1));
-    const bool choice = quizType == kMultipleChoice;
-    if (choice && (reply.size() != 1 || reply[0] < u'1' || reply[0] > u'9')) {
-        return std::nullopt;
-    }
-    if (quizType == kDirectAnswer && !reply.startsWith(u'$')) {
-        return std::nullopt;
-    }
-    const QString name = PlayerName(message.first(colon));
-    if (name.isEmpty() || banned.contains(name)) {
-        return std::nullopt;
-    }
-    if (choice) {
-        return name + u' ' + reply[0];
-    }
-    QString answer;
-    if (quizType == kDirectAnswer) {
-        answer = TrimSpacesView(reply.sliced(1)).toString().toUpper();
+    QChar separator = kNoBreakSpace;
+    QStringView answer;
+    bool upper = true;
+    if (quizType == kMultipleChoice) {
+        if (reply.size() != 1 || reply[0] < u'1' || reply[0] > u'9') {
+            return std::nullopt;
+        }
+        separator = u' ';
+        answer = reply;
+        upper = false;
+    } else if (quizType == kDirectAnswer) {
+        if (!reply.startsWith(u'$')) {
+            return std::nullopt;
+        }
+        answer = TrimSpacesView(reply.sliced(1));
     } else if (quizType == kFindThePhrase) {
-        answer = reply.toString().toUpper();
+        answer = reply;
     } else {
+        return std::nullopt;
+    }
+
+    const QStringView sender = message.first(colon);
+    QString readName;  // made only where the sender is not already the name
+    QStringView name = TrimSpacesView(sender);
+    if (sender.contains(kNoBreakSpace)) {
+        readName = PlayerName(sender);
+        name = readName;
+    }
+    if (name.isEmpty() || (!banned.isEmpty() && banned.contains(name.toString()))) {
         return std::nullopt;
     }
     QString entry;
     entry.reserve(name.size() + 1 + answer.size());
-    entry.append(name).append(kNoBreakSpace).append(answer);
+    entry.append(name).append(separator);
+    if (!upper) {
+        entry.append(answer);
+    } else if (IsAsciiText(answer)) {
+        // What toUpper() gives for plain ASCII, without a string of its own.
+        for (const QChar c : answer) {
+            const char16_t u = c.unicode();
+            entry.append(QChar(u >= u'a' && u <= u'z' ? u - (u'a' - u'A') : u));
+        }
+    } else {
+        entry.append(answer.toString().toUpper());
+    }
     return entry;
 }
 

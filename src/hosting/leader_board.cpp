@@ -3,6 +3,7 @@
 #include <QHash>
 #include <algorithm>
 #include <iterator>
+#include <numeric>
 
 #include "core/text_rules.h"
 
@@ -93,7 +94,9 @@ void LeaderBoard::MergeRound(const std::vector<RoundScore>& round) {
     // record where it stands; every other round player's entries make way for a new one per
     // time the player is in the round.
     std::vector<Record> changed;
+    std::vector<std::size_t> wasAt;  // where each changed player stood; newcomers after all
     changed.reserve(round.size());
+    wasAt.reserve(round.size());
     for (const RoundScore& player : round) {
         Held& before = held[player.name];
         const int total = ClampPoints(player.points + before.total);
@@ -103,12 +106,24 @@ void LeaderBoard::MergeRound(const std::vector<RoundScore>& round) {
         }
         const std::string* key = before.entries > 0 ? &records_[before.at].key : nullptr;
         changed.push_back(MakeRecord(total, player.name, key));
+        wasAt.push_back(before.entries > 0 ? before.at : records_.size());
     }
     std::erase_if(records_, [&held](const Record& record) {
         const auto found = held.constFind(record.name);
         return found != held.constEnd() && !found->staysPut;
     });
-    Place(std::move(changed));
+    // In the order the players stood before: when everybody who scored got the same points,
+    // as in most rounds, that is already their order now, and Place need not sort them.
+    std::vector<std::size_t> order(changed.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&wasAt](std::size_t a, std::size_t b) { return wasAt[a] < wasAt[b]; });
+    std::vector<Record> inOldOrder;
+    inOldOrder.reserve(changed.size());
+    for (const std::size_t k : order) {
+        inOldOrder.push_back(std::move(changed[k]));
+    }
+    Place(std::move(inOldOrder));
 }
 
 bool LeaderBoard::TakeBackRound(const QStringList& roundEntries) {
@@ -160,7 +175,9 @@ void LeaderBoard::RemoveAt(qsizetype index) {
 }
 
 void LeaderBoard::Place(std::vector<Record> changed) {
-    std::sort(changed.begin(), changed.end(), Before);
+    if (!std::is_sorted(changed.begin(), changed.end(), Before)) {
+        std::sort(changed.begin(), changed.end(), Before);
+    }
     std::vector<Record> merged;
     merged.reserve(records_.size() + changed.size());
     std::merge(std::make_move_iterator(records_.begin()), std::make_move_iterator(records_.end()),

@@ -116,8 +116,10 @@ TEST(LeaderBoard, KeepsTheOrderAndTotalsOfSortingEveryEntryByItsText) {
     QStringList reference;
     for (int round = 0; round < 400; ++round) {
         std::vector<RoundScore> scores;
+        // Every third round, as in most rounds, all who scored got the same points.
+        const bool samePoints = round % 3 == 0;
         for (int n = players(random); n > 0; --n) {
-            scores.push_back({TrickyName(random), points(random)});
+            scores.push_back({TrickyName(random), samePoints ? 1 : points(random)});
         }
         board.MergeRound(scores);
         reference = ReferenceMerge(reference, scores);
