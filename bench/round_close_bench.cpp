@@ -106,6 +106,11 @@ public:
         Press(console_->Set_Scoring);
         Press(console_->Get_Question);
         Press(console_->Show_Question);
+        // The host looks for answers now and then before the count, as hosts do; the close
+        // then reads the transcript as a program that has been running does, not for the first
+        // time.
+        Press(console_->Get_Answers);
+        Press(console_->Get_Answers);
         const int answers = room.players + room.players / 10;
         const int after =
             std::max(answers, room.lines - static_cast<int>(world_->Transcript().size()));

@@ -121,11 +121,16 @@ void PracticeWorld::DapiGetAllText(const QString&) {
     }
     // The lines joined by CR LF into one string, as a client hands its transcript over: sized
     // once and copied line by line, for a read of the whole chat at every close of a round.
+    // Two buffers take turns: the reader still holds the text it was handed last time, and has
+    // let go of the one before, which is filled again in place. Megabytes of fresh memory at
+    // every read would cost more to map in than to copy.
     qsizetype size = 0;
     for (const QString& line : transcript_) {
         size += line.size() + 2;
     }
-    QString text(std::max<qsizetype>(size - 2, 0), Qt::Uninitialized);
+    QString& text = handedOver_[nextHandOver_];
+    nextHandOver_ = 1 - nextHandOver_;
+    text.resize(std::max<qsizetype>(size - 2, 0));  // a copy of its own if still held
     QChar* out = text.data();
     for (qsizetype i = 0; i < transcript_.size(); ++i) {
         if (i > 0) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -83,6 +84,8 @@ private:
     QStringList transcript_;
     QStringList players_;
     std::vector<PendingLine> pending_;
+    std::array<QString, 2> handedOver_;  // the transcript as handed to the reader, in turns
+    std::size_t nextHandOver_ = 0;
     bool pendingSorted_ = true;
 
     QString quizType_;
