@@ -37,12 +37,11 @@ std::string CaseFoldKey(const QString& name) {
     return key;
 }
 
-LeaderBoard::Record LeaderBoard::MakeRecord(long long total, const QString& name,
-                                            const std::string* key) {
+LeaderBoard::Record LeaderBoard::MakeRecord(long long total, const QString& name, std::string key) {
     Record record;
     record.total = ClampPoints(total);
     record.name = name;
-    record.key = key != nullptr ? *key : CaseFoldKey(name);
+    record.key = std::move(key);
     record.entry = TotalEntry(record.total, name);
     return record;
 }
@@ -62,7 +61,8 @@ void LeaderBoard::SetEntries(const QStringList& entries) {
     std::vector<Record> records;
     records.reserve(static_cast<std::size_t>(entries.size()));
     for (const QString& entry : entries) {
-        records.push_back(MakeRecord(TotalOf(entry), TotalName(entry), nullptr));
+        const QString name = TotalName(entry);
+        records.push_back(MakeRecord(TotalOf(entry), name, CaseFoldKey(name)));
     }
     Place(std::move(records));
 }
@@ -104,8 +104,14 @@ void LeaderBoard::MergeRound(const std::vector<RoundScore>& round) {
             before.staysPut = true;
             continue;
         }
-        const std::string* key = before.entries > 0 ? &records_[before.at].key : nullptr;
-        changed.push_back(MakeRecord(total, player.name, key));
+        std::string* key = before.entries > 0 ? &records_[before.at].key : nullptr;
+        if (key != nullptr && before.timesInRound == 1) {
+            // The old record goes below; its key moves to the new one.
+            changed.push_back(MakeRecord(total, player.name, std::move(*key)));
+        } else {
+            changed.push_back(
+                MakeRecord(total, player.name, key ? *key : CaseFoldKey(player.name)));
+        }
         wasAt.push_back(before.entries > 0 ? before.at : records_.size());
     }
     std::erase_if(records_, [&held](const Record& record) {
@@ -149,7 +155,7 @@ bool LeaderBoard::TakeBackRound(const QStringList& roundEntries) {
         removed[index] = true;
         const long long points = RoundHalfEven(NumericValue(split.points));
         reduced.push_back(
-            MakeRecord(records_[index].total - points, split.name, &records_[index].key));
+            MakeRecord(records_[index].total - points, split.name, records_[index].key));
     }
     if (reduced.empty()) {
         return false;

@@ -48,9 +48,8 @@ private:
         QString entry;    // TotalEntry(total, name)
     };
 
-    // A record of `name` with `total` kept within 0 to 32767; `key` is the name's key when a
-    // record of the name already has it.
-    static Record MakeRecord(long long total, const QString& name, const std::string* key);
+    // A record of `name` with `total` kept within 0 to 32767; `key` is CaseFoldKey(name).
+    static Record MakeRecord(long long total, const QString& name, std::string key);
     static bool Before(const Record& a, const Record& b);
     // Puts `changed` (in any order) among the records, which are in board order, and makes the
     // entries again.

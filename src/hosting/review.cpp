@@ -1,4 +1,6 @@
 // The host's accept/reject review of a "Direct Answer" round.
+#include <algorithm>
+
 #include "core/text_rules.h"
 #include "hosting/answer_rules.h"
 #include "hosting/host_console.h"
@@ -10,16 +12,43 @@ namespace {
 const QString kAccept = QStringLiteral("Accept: ");
 const QString kReject = QStringLiteral("Reject: ");
 
+// Whether `answer`, upper-cased and trimmed, is `correct`. Plain ASCII, as nearly every answer
+// is, is compared a character at a time; anything else is upper-cased as a whole.
+bool IsUpperCaseOf(QStringView answer, const QString& correct) {
+    const bool ascii =
+        std::all_of(answer.begin(), answer.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) {
+        return TrimSpaces(answer.toString().toUpper()) == correct;
+    }
+    const QStringView trimmed = TrimSpacesView(answer);
+    if (trimmed.size() != correct.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+        const char16_t u = trimmed[i].unicode();
+        if ((u >= u'a' && u <= u'z' ? u - (u'a' - u'A') : u) != correct[i].unicode()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void HostConsole::ReviewDirectAnswers() {
     const QStringList& source =
         first_last.caption == QStringLiteral("last") ? LastAnswer : FirstAnswer;
     const QString correct = TrimSpaces(A_Text[1].caption.toUpper());
+    DA_Answers.items.reserve(DA_Answers.items.size() + source.size());
     for (const QString& entry : source) {
         const qsizetype separator = entry.indexOf(kNoBreakSpace);
-        const QString answer = separator < 0 ? QString() : entry.mid(separator + 1);
-        DA_Answers.items << (TrimSpaces(answer.toUpper()) == correct ? kAccept : kReject) + entry;
+        const QStringView answer =
+            separator < 0 ? QStringView() : QStringView(entry).sliced(separator + 1);
+        const QString& mark = IsUpperCaseOf(answer, correct) ? kAccept : kReject;
+        QString item;
+        item.reserve(mark.size() + entry.size());
+        item.append(mark).append(entry);
+        DA_Answers.items << item;
     }
     // Over the question panel, and the done button over the foot of the console.
     DA_Answers.place = {0, 720, 3975, 3375};

@@ -221,6 +221,30 @@ TEST_F(GameTest, DirectAnswerGameWithReview) {
               (QStringList{"00002 Merry Wanderer", "00004 Blue Fox", "00004 Lady Jade"}));
 }
 
+TEST_F(GameTest, TheReviewAcceptsAnswersThatUpperCaseToTheSolution) {
+    QStringList lines =
+        QuizHeaderLines(QStringLiteral("13 Dec 2026"), QStringLiteral("Desserts"), kDirectAnswer,
+                        QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("sweet.KTZ"));
+    lines += DirectQuestionLines(1, QStringLiteral("Burnt cream in French?"),
+                                 QStringLiteral("Cr\u00E8me Br\u00FBl\u00E9e"), QString());
+    rig.work.Write(QStringLiteral("sweet.KTZ"), test::CrLf(lines));
+    HostConsole& c = rig.Open(QStringLiteral("sweet.KTZ"));
+    ASSERT_TRUE(rig.opened);
+    c.Set_Scoring_Click();
+    c.Get_Question_Click();
+    c.Show_Question_Click();
+    Esp(QStringLiteral("Blue Fox"), QStringLiteral("$ cr\u00E8me BR\u00DBL\u00C9E  "));
+    Esp(QStringLiteral("Lady Jade"), QStringLiteral("$creme brulee"));
+    Esp(QStringLiteral("Sam"), QStringLiteral("$Cr\u00E8me  Br\u00FBl\u00E9e"));
+    c.cdown.caption = QStringLiteral("1");
+    c.Countdown_Click();
+    const QString nbsp(kNoBreakSpace);
+    EXPECT_EQ(c.DA_Answers.items,
+              (QStringList{"Accept: Blue Fox" + nbsp + "CR\u00C8ME BR\u00DBL\u00C9E",
+                           "Reject: Lady Jade" + nbsp + "CREME BRULEE",
+                           "Reject: Sam" + nbsp + "CR\u00C8ME  BR\u00DBL\u00C9E"}));
+}
+
 TEST_F(GameTest, AnEmptyReviewScoresAnEmptyRound) {
     QStringList lines =
         QuizHeaderLines(QStringLiteral("x"), QStringLiteral("T"), kDirectAnswer,
