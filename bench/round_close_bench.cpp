@@ -19,6 +19,9 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <memory>
 
 #include "hosting/host_console.h"
@@ -106,11 +109,6 @@ public:
         Press(console_->Set_Scoring);
         Press(console_->Get_Question);
         Press(console_->Show_Question);
-        // The host looks for answers now and then before the count, as hosts do; the close
-        // then reads the transcript as a program that has been running does, not for the first
-        // time.
-        Press(console_->Get_Answers);
-        Press(console_->Get_Answers);
         const int answers = room.players + room.players / 10;
         const int after =
             std::max(answers, room.lines - static_cast<int>(world_->Transcript().size()));
@@ -127,6 +125,10 @@ public:
                 world_->PostPublic(PlayerName(i % room.players), ChatLine(i));
             }
         }
+        // The host has looked at the answers before the count, as hosts do: the close reads
+        // the transcript as a program that has been running does, not for the first time.
+        Press(console_->Get_Answers);
+        Press(console_->Get_Answers);
         console_->cdown.caption = QStringLiteral("1");
         for (int i = 0; i < room.players; ++i) {
             players_.insert(PlayerName(i), i);
@@ -266,6 +268,13 @@ BENCHMARK_CAPTURE(BM_RoundClose, DirectAnswerWindows, QuizType::DirectAnswer, tr
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Freed memory stays with the process, as it does in a program that has been running for a
+    // while: on a virtual machine the page faults of memory handed back and taken again vary by
+    // a factor of five from one run to the next and would drown the figures.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

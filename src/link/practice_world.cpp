@@ -130,7 +130,13 @@ void PracticeWorld::DapiGetAllText(const QString&) {
     }
     QString& text = handedOver_[nextHandOver_];
     nextHandOver_ = 1 - nextHandOver_;
-    text.resize(std::max<qsizetype>(size - 2, 0));  // a copy of its own if still held
+    size = std::max<qsizetype>(size - 2, 0);
+    if (!text.isDetached() || text.capacity() < size) {
+        // Still held, or too small: a fresh buffer with room to grow, the old text not copied.
+        text = QString();
+        text.reserve(size + size / 8);
+    }
+    text.resize(size);
     QChar* out = text.data();
     for (qsizetype i = 0; i < transcript_.size(); ++i) {
         if (i > 0) {
