@@ -234,6 +234,7 @@ TEST(ChatWindowBurst, AHostWhoScrolledBackKeepsThePlaceWhileOldLinesArePushedOut
 
     chat.Say(PracticeWorld::kTranscriptLimit, 700);
     QCoreApplication::processEvents();
+    MaybeSaveScreenshot(chat.window, QStringLiteral("practice-chat-scrolled-back"));
     EXPECT_EQ(chat.TopLine(), place);
     EXPECT_EQ(FirstDifference(chat), QString());
 }
