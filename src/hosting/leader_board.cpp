@@ -77,17 +77,25 @@ void LeaderBoard::MergeRound(const std::vector<RoundScore>& round) {
         std::size_t at = 0;
         bool staysPut = false;
     };
+    // Room for every round player from the start, so that no insertion moves the others and the
+    // pointers taken below stay good.
     QHash<QString, Held> held;
     held.reserve(static_cast<qsizetype>(round.size()));
+    std::vector<Held*> heldOf;  // each round entry's player
+    heldOf.reserve(round.size());
     for (const RoundScore& player : round) {
-        ++held[player.name].timesInRound;
+        Held& entry = held[player.name];
+        ++entry.timesInRound;
+        heldOf.push_back(&entry);
     }
+    std::vector<Held*> ownerOf(records_.size(), nullptr);  // each record's, when in the round
     for (std::size_t i = 0; i < records_.size(); ++i) {
         const auto found = held.find(records_[i].name);
         if (found != held.end()) {
             found->total += records_[i].total;
             ++found->entries;
             found->at = i;
+            ownerOf[i] = &found.value();
         }
     }
     // A player with one entry whose total stays the same (no points this round) keeps the
@@ -97,8 +105,9 @@ void LeaderBoard::MergeRound(const std::vector<RoundScore>& round) {
     std::vector<std::size_t> wasAt;  // where each changed player stood; newcomers after all
     changed.reserve(round.size());
     wasAt.reserve(round.size());
-    for (const RoundScore& player : round) {
-        Held& before = held[player.name];
+    for (std::size_t k = 0; k < round.size(); ++k) {
+        const RoundScore& player = round[k];
+        Held& before = *heldOf[k];
         const int total = ClampPoints(player.points + before.total);
         if (before.timesInRound == 1 && before.entries == 1 && total == records_[before.at].total) {
             before.staysPut = true;
@@ -114,10 +123,14 @@ void LeaderBoard::MergeRound(const std::vector<RoundScore>& round) {
         }
         wasAt.push_back(before.entries > 0 ? before.at : records_.size());
     }
-    std::erase_if(records_, [&held](const Record& record) {
-        const auto found = held.constFind(record.name);
-        return found != held.constEnd() && !found->staysPut;
-    });
+    std::vector<Record> kept;
+    kept.reserve(records_.size());
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        if (ownerOf[i] == nullptr || ownerOf[i]->staysPut) {
+            kept.push_back(std::move(records_[i]));
+        }
+    }
+    records_ = std::move(kept);
     // In the order the players stood before: when everybody who scored got the same points,
     // as in most rounds, that is already their order now, and Place need not sort them.
     std::vector<std::size_t> order(changed.size());
