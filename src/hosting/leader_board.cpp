@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 #include <numeric>
+#include <unordered_map>
 
 #include "core/text_rules.h"
 
@@ -77,10 +78,10 @@ void LeaderBoard::MergeRound(const std::vector<RoundScore>& round) {
         std::size_t at = 0;
         bool staysPut = false;
     };
-    // Room for every round player from the start, so that no insertion moves the others and the
-    // pointers taken below stay good.
-    QHash<QString, Held> held;
-    held.reserve(static_cast<qsizetype>(round.size()));
+    // A node-based map: the pointers taken below stay good while more players are inserted
+    // (a QHash may move its values when it grows).
+    std::unordered_map<QString, Held> held;
+    held.reserve(round.size());
     std::vector<Held*> heldOf;  // each round entry's player
     heldOf.reserve(round.size());
     for (const RoundScore& player : round) {
@@ -92,10 +93,11 @@ void LeaderBoard::MergeRound(const std::vector<RoundScore>& round) {
     for (std::size_t i = 0; i < records_.size(); ++i) {
         const auto found = held.find(records_[i].name);
         if (found != held.end()) {
-            found->total += records_[i].total;
-            ++found->entries;
-            found->at = i;
-            ownerOf[i] = &found.value();
+            Held& owner = found->second;
+            owner.total += records_[i].total;
+            ++owner.entries;
+            owner.at = i;
+            ownerOf[i] = &owner;
         }
     }
     // A player with one entry whose total stays the same (no points this round) keeps the

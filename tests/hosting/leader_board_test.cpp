@@ -128,6 +128,24 @@ TEST(LeaderBoard, KeepsTheOrderAndTotalsOfSortingEveryEntryByItsText) {
     EXPECT_GT(reference.size(), 300);
 }
 
+TEST(LeaderBoard, ARoundOfThousandsOnABoardOfThousands) {
+    // Big enough for every table the merge keeps to grow while it is filled.
+    QStringList entries;
+    std::vector<RoundScore> round;
+    for (int i = 0; i < 5000; ++i) {
+        const QString name = QStringLiteral("Player Number %1").arg(i);
+        entries << TotalEntry(i % 40, name);
+        round.push_back({name, i % 3 == 0 ? 1 : 0});
+    }
+    round.push_back({QStringLiteral("Newcomer"), 2});
+    round.push_back({QStringLiteral("Player Number 7"), 5});  // twice in the round
+    LeaderBoard board;
+    board.SetEntries(entries);
+    ReferenceSort(entries);
+    board.MergeRound(round);
+    EXPECT_EQ(board.Entries(), ReferenceMerge(entries, round));
+}
+
 TEST(CaseFoldKey, OrdersNamesAsComparingThemIgnoringCaseDoes) {
     std::mt19937 random(7);
     for (int i = 0; i < 50000; ++i) {
