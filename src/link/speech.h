@@ -33,9 +33,11 @@ public:
     // Refreshes WorldsAwayText from the link and rebuilds WAList, one entry per transcript line.
     void WACapture();
 
-    // The same capture without copying a line: WAList's lines as views of WorldsAwayText, good
-    // until the next capture. WAList itself is left as it was. For the answer collection, which
-    // reads a whole transcript at every close of a round and keeps only the answers.
+    // The same capture without copying a line: WAList's lines as views of WorldsAwayText. They
+    // are good only until WorldsAwayText changes: the next capture, and also anything that lets
+    // window events run (Say, a message box), since a link may deliver a new transcript then.
+    // WAList itself is left as it was. For the answer collection, which reads a whole
+    // transcript at every close of a round and keeps only the answers.
     QList<QStringView> CaptureLineViews();
 
     // Notes where the transcript stands before the console greets the world, so that
