@@ -222,12 +222,8 @@ TEST_F(GameTest, DirectAnswerGameWithReview) {
 }
 
 TEST_F(GameTest, TheReviewAcceptsAnswersThatUpperCaseToTheSolution) {
-    QStringList lines =
-        QuizHeaderLines(QStringLiteral("13 Dec 2026"), QStringLiteral("Desserts"), kDirectAnswer,
-                        QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("sweet.KTZ"));
-    lines += DirectQuestionLines(1, QStringLiteral("Burnt cream in French?"),
-                                 QStringLiteral("Cr\u00E8me Br\u00FBl\u00E9e"), QString());
-    rig.work.Write(QStringLiteral("sweet.KTZ"), test::CrLf(lines));
+    rig.WriteDirectQuiz(QStringLiteral("sweet.KTZ"), QStringLiteral("Burnt cream in French?"),
+                        QStringLiteral("Cr\u00E8me Br\u00FBl\u00E9e"));
     HostConsole& c = rig.Open(QStringLiteral("sweet.KTZ"));
     ASSERT_TRUE(rig.opened);
     c.Set_Scoring_Click();

@@ -26,6 +26,16 @@ public:
 
     Folders folders() const { return Folders{work.path(), config.path()}; }
 
+    // Writes a "Direct Answer" quiz of one question into the working folder.
+    void WriteDirectQuiz(const QString& fileName, const QString& question,
+                         const QString& answer) const {
+        QStringList lines =
+            QuizHeaderLines(QStringLiteral("13 Dec 2026"), QStringLiteral("One question"),
+                            kDirectAnswer, QStringLiteral("1"), QStringLiteral("0"), fileName);
+        lines += DirectQuestionLines(1, question, answer, QString());
+        work.Write(fileName, CrLf(lines));
+    }
+
     // Opens a console on `quizFile`; the result of its start-up is in `opened`.
     HostConsole& Open(const QString& quizFile = kSampleQuizFile) {
         Create(quizFile);

@@ -51,12 +51,9 @@ protected:
     }
 
     void WriteDirectQuiz() {
-        QStringList lines =
-            QuizHeaderLines(QStringLiteral("x"), QStringLiteral("Capitals"), kDirectAnswer,
-                            QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("caps.KTZ"));
-        lines += DirectQuestionLines(1, QStringLiteral("What is the capital of France?"),
-                                     QStringLiteral("Paris"), QString());
-        rig.work.Write(QStringLiteral("caps.KTZ"), test::CrLf(lines));
+        rig.WriteDirectQuiz(QStringLiteral("caps.KTZ"),
+                            QStringLiteral("What is the capital of France?"),
+                            QStringLiteral("Paris"));
     }
 
     test::ConsoleRig rig{4, 0.7};
