@@ -8,18 +8,6 @@
 namespace kq {
 namespace {
 
-QStringList PhraseQuiz() {
-    QStringList lines =
-        QuizHeaderLines(QStringLiteral("13 Dec 2026"), QStringLiteral("Sayings"), kFindThePhrase,
-                        QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("say.KTZ"));
-    lines +=
-        PhraseQuestionLines(1, QStringLiteral("A STITCH IN TIME"),
-                            {QStringLiteral("? ?????? ?? ????"), QStringLiteral("A ??I?C? ?? TI?E"),
-                             QStringLiteral("A STI?CH IN TI?E")},
-                            QString());
-    return lines;
-}
-
 class ConsoleEventsTest : public ::testing::Test {
 protected:
     // Makes the world refuse every line from the moment `line` has been said, runs `press`
@@ -41,7 +29,7 @@ protected:
 };
 
 TEST_F(ConsoleEventsTest, SetPressedDuringARefusedGreetingRunsOnceStartUpHasFinished) {
-    rig.work.Write(QStringLiteral("say.KTZ"), test::CrLf(PhraseQuiz()));
+    rig.WritePhraseQuiz(QStringLiteral("say.KTZ"));
     bool pressed = false;
     RefuseAfter(HostConsole::SecondGreeting(), [this, &pressed] {
         rig.Click(rig.console->Set_Scoring);

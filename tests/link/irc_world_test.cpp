@@ -135,6 +135,18 @@ protected:
     }
 
     // A player who is in the channel.
+    // Opens the console, sets the scoring as it stands and asks the first question. False when
+    // the console did not open.
+    static bool AskFirstQuestion(HostConsole& console) {
+        if (!console.Form_Load()) {
+            return false;
+        }
+        console.Set_Scoring_Click();
+        console.Get_Question_Click();
+        console.Show_Question_Click();
+        return true;
+    }
+
     std::unique_ptr<test::IrcPlayer> Player(const QString& nick) {
         auto player = std::make_unique<test::IrcPlayer>(nick);
         EXPECT_TRUE(player->Connect(server.port()));
@@ -206,10 +218,7 @@ TEST_F(IrcWorldTest, APlayersPromptDoesNotMoveTheCutPoint) {
     IrcWorld world(Options(), waiter);
     Host host(world, waiter);
     HostConsole& console = *host.console;
-    ASSERT_TRUE(console.Form_Load());
-    console.Set_Scoring_Click();
-    console.Get_Question_Click();
-    console.Show_Question_Click();
+    ASSERT_TRUE(AskFirstQuestion(console));
     ASSERT_TRUE(TranscriptHas(world, QStringLiteral("ESP from Alice: 4")));
 
     // Said, sent privately and acted out: none of it is the host's prompt.
@@ -259,10 +268,7 @@ TEST_F(IrcWorldTest, ANickTakenDuringARestartGivesTheHostAnotherAnnouncedNick) {
     IrcWorld world(Options(), waiter);
     Host host(world, waiter);
     HostConsole& console = *host.console;
-    ASSERT_TRUE(console.Form_Load());
-    console.Set_Scoring_Click();
-    console.Get_Question_Click();
-    console.Show_Question_Click();
+    ASSERT_TRUE(AskFirstQuestion(console));
     ASSERT_TRUE(TranscriptHas(world, QStringLiteral("ESP from Alice: 4")));
 
     // The server restarts, and an impostor is quicker to claim the host's nick.
@@ -313,10 +319,7 @@ TEST_F(IrcWorldTest, AServerThatDiesMidQuestionLosesNothingAndScoresNothingTwice
     IrcWorld world(Options(), waiter);
     Host host(world, waiter);
     HostConsole& console = *host.console;
-    ASSERT_TRUE(console.Form_Load());
-    console.Set_Scoring_Click();
-    console.Get_Question_Click();
-    console.Show_Question_Click();
+    ASSERT_TRUE(AskFirstQuestion(console));
     console.cdown.caption = QStringLiteral("1");
     console.Countdown_Click();
     QStringList first = console.Round_Score[0].items;

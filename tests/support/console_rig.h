@@ -26,6 +26,19 @@ public:
 
     Folders folders() const { return Folders{work.path(), config.path()}; }
 
+    // Writes a "Find The Phrase" quiz of one phrase, "A STITCH IN TIME", into the working folder.
+    void WritePhraseQuiz(const QString& fileName) const {
+        QStringList lines =
+            QuizHeaderLines(QStringLiteral("13 Dec 2026"), QStringLiteral("Sayings"),
+                            kFindThePhrase, QStringLiteral("1"), QStringLiteral("0"), fileName);
+        lines += PhraseQuestionLines(
+            1, QStringLiteral("A STITCH IN TIME"),
+            {QStringLiteral("? ?????? ?? ????"), QStringLiteral("A ??I?C? ?? TI?E"),
+             QStringLiteral("A STI?CH IN TI?E")},
+            QString());
+        work.Write(fileName, CrLf(lines));
+    }
+
     // Writes a "Direct Answer" quiz of one question into the working folder.
     void WriteDirectQuiz(const QString& fileName, const QString& question,
                          const QString& answer) const {

@@ -374,15 +374,7 @@ TEST_F(ConsoleWindowTest, ARecoveryLogThatCannotBeWrittenIsToldInTheHintLine) {
 }
 
 TEST_F(ConsoleWindowTest, EveryCaptionIsReadableInAPhraseQuiz) {
-    QStringList lines =
-        QuizHeaderLines(QStringLiteral("x"), QStringLiteral("Sayings"), kFindThePhrase,
-                        QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("say.KTZ"));
-    lines +=
-        PhraseQuestionLines(1, QStringLiteral("A STITCH IN TIME"),
-                            {QStringLiteral("? ?????? ?? ????"), QStringLiteral("A ??I?C? ?? TI?E"),
-                             QStringLiteral("A STI?CH IN TI?E")},
-                            QString());
-    rig.work.Write(QStringLiteral("say.KTZ"), test::CrLf(lines));
+    rig.WritePhraseQuiz(QStringLiteral("say.KTZ"));
     HostConsole& console = Start(QStringLiteral("say.KTZ"));
     ASSERT_TRUE(rig.opened);
     console.R1_bonus.caption = QStringLiteral("10");
