@@ -133,6 +133,8 @@ public:
         if (windows) {
             SettleWindows();
         }
+        // The spool of the setup's captures is written before anything is timed.
+        console_->speech().FinishSpool();
     }
 
     // The close as the host drives it: "Close in" with a count of one (the fake clock makes

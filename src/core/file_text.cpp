@@ -5,12 +5,14 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <array>
 #include <bitset>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -419,10 +421,26 @@ FileResult ReadFileLines(const QString& path, QStringList& lines, qint64 maxByte
 
 namespace {
 
+// Puts `from` in the place of `to`, replacing any file there in one step.
+bool RenameOver(const QString& from, const QString& to, QString& reason) {
+    std::error_code error;
+#if defined(Q_OS_WIN)
+    std::filesystem::rename(from.toStdWString(), to.toStdWString(), error);
+#else
+    std::filesystem::rename(QFile::encodeName(from).toStdString(),
+                            QFile::encodeName(to).toStdString(), error);
+#endif
+    if (error) {
+        reason = QString::fromStdString(error.message());
+        return false;
+    }
+    return true;
+}
+
 // Writes a file through a temporary file beside it: `write` puts the bytes in, then each step
 // (flush, sync, rename) is checked, and any failure leaves the old file whole and says why.
 template <typename Write>
-FileResult ReplaceFile(const QString& path, Durability durability, Write write) {
+FileResult ReplaceSyncedFile(const QString& path, Write write) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return FileResult::Failure(file.errorString());
@@ -433,13 +451,40 @@ FileResult ReplaceFile(const QString& path, Durability durability, Write write) 
     QString reason;
     if (!write(file) || !file.flush()) {
         reason = file.errorString();
-    } else if ((durability == Durability::Scratch || SyncToDisk(file, reason)) && file.commit()) {
+    } else if (SyncToDisk(file, reason) && file.commit()) {
         return FileResult::Success();
     } else if (reason.isEmpty()) {
         reason = file.errorString();
     }
     file.cancelWriting();
     return FileResult::Failure(reason);
+}
+
+// As ReplaceSyncedFile, but without waiting for the disk anywhere. QSaveFile cannot be used:
+// its commit() always syncs, which for the two-megabyte chat spool costs more than everything
+// else the capture does.
+template <typename Write>
+FileResult ReplaceScratchFile(const QString& path, Write write) {
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open()) {
+        return FileResult::Failure(file.errorString());
+    }
+    QString reason;
+    if (!write(file) || !file.flush()) {
+        return FileResult::Failure(file.errorString());
+    }
+    file.close();
+    if (!RenameOver(file.fileName(), path, reason)) {
+        return FileResult::Failure(reason);  // the temporary file goes when `file` does
+    }
+    file.setAutoRemove(false);
+    return FileResult::Success();
+}
+
+template <typename Write>
+FileResult ReplaceFile(const QString& path, Durability durability, Write write) {
+    return durability == Durability::Synced ? ReplaceSyncedFile(path, write)
+                                            : ReplaceScratchFile(path, write);
 }
 
 bool WriteAll(QIODevice& file, QByteArrayView bytes) {

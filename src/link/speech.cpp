@@ -45,7 +45,26 @@ qsizetype NewLinesStart(const QStringList& before, const QStringList& after) {
 }
 
 Speech::Speech(WorldLink& link, Waiter& waiter, QString spoolPath)
-    : link_(link), waiter_(waiter), spoolPath_(std::move(spoolPath)) {}
+    : link_(link),
+      waiter_(waiter),
+      spoolPath_(std::move(spoolPath)),
+      spool_(spoolPath_, QStringLiteral("\r\n")) {}
+
+void Speech::FinishSpool() {
+    spool_.Finish();
+    ReportSpoolFailure();
+}
+
+// A failed write is heard of at the capture after it (or at FinishSpool), once per console.
+void Speech::ReportSpoolFailure() {
+    const std::optional<QString> failure = spool_.TakeFailure();
+    if (failure && !spoolHintShown_) {
+        Hint(QStringLiteral("The chat could not be copied to \"%1\" (%2); answers are read "
+                            "from memory instead.")
+                 .arg(QFileInfo(spoolPath_).fileName(), *failure));
+        spoolHintShown_ = true;
+    }
+}
 
 LinkCallbacks Speech::Callbacks() {
     LinkCallbacks callbacks;
@@ -114,23 +133,15 @@ void Speech::WACapture() {
 QList<QStringView> Speech::CaptureLineViews() {
     link_.DapiGetAllText(ApplicationTitle());
     // The spool file is left for the host to look at: the transcript with a closing line break.
-    // The lines are taken from the same text in memory, so a folder that cannot be written
-    // costs nothing but the file. The spool is rewritten at every capture and the chat itself
-    // is elsewhere, so the capture does not wait for the disk.
-    static const QString kEnding = QStringLiteral("\r\n");
-    const FileResult spool =
-        WriteTextFile(spoolPath_, WorldsAwayText, kEnding, Durability::Scratch);
-    if (!spool.ok && !spoolHintShown_) {
-        Hint(QStringLiteral("The chat could not be copied to \"%1\" (%2); answers are read "
-                            "from memory instead.")
-                 .arg(QFileInfo(spoolPath_).fileName(), spool.error));
-        spoolHintShown_ = true;
-    }
+    // It is written on the spool's own thread: the lines are taken from the same text in
+    // memory, so neither a slow disk nor a folder that cannot be written holds the capture up.
+    spool_.Write(WorldsAwayText);
+    ReportSpoolFailure();
     // The spool's lines, without making the spool's text: its closing break adds an empty last
     // line where the transcript is empty or already ends with a break.
     QList<QStringView> lines = TranscriptLineViews(WorldsAwayText);
     if (WorldsAwayText.isEmpty() || WorldsAwayText.endsWith(u'\r') ||
-        WorldsAwayText.endsWith(kEnding)) {
+        WorldsAwayText.endsWith(u"\r\n")) {
         lines.append(QStringView());
     }
     return lines;

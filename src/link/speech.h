@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/scratch_file_writer.h"
 #include "core/services.h"
 #include "link/world_link.h"
 
@@ -39,6 +40,10 @@ public:
     // WAList itself is left as it was. For the answer collection, which reads a whole
     // transcript at every close of a round and keeps only the answers.
     QList<QStringView> CaptureLineViews();
+
+    // Waits until the spool file holds the last capture's transcript. Captures do not wait for
+    // it: the spool is written on a thread of its own.
+    void FinishSpool();
 
     // Notes where the transcript stands before the console greets the world, so that
     // GetHostName reads only what came after. Only a link that cannot tell the host's name
@@ -75,10 +80,12 @@ public:
 
 private:
     void Hint(const QString& text);
+    void ReportSpoolFailure();
 
     WorldLink& link_;
     Waiter& waiter_;
     QString spoolPath_;
+    ScratchFileWriter spool_;
     bool spoolHintShown_ = false;
     QStringList beforeGreeting_;
     std::optional<QString> lastStatusText_;  // the status text LinkStatus was read from

@@ -77,6 +77,7 @@ TEST_F(ConsoleEventsTest, ExitWhileClosedIsRefusedTouchesNothingMore) {
     rig.Click(c.Show_Question);
     rig.world->PostEsp(QStringLiteral("Blue Fox"), QStringLiteral("4"));
     c.cdown.caption = QStringLiteral("1");
+    c.speech().FinishSpool();
     QFile::remove(rig.work.File(QStringLiteral("temp.tmp")));
     rig.OnLine([this](const QString&) {});
     rig.waiter.At(rig.waiter.now + 1000, [this] {
@@ -86,6 +87,7 @@ TEST_F(ConsoleEventsTest, ExitWhileClosedIsRefusedTouchesNothingMore) {
     rig.Click(c.Countdown);
     EXPECT_TRUE(c.closed);
     EXPECT_FALSE(rig.world->Linked());
+    c.speech().FinishSpool();
     EXPECT_FALSE(rig.work.Exists(QStringLiteral("temp.tmp")));  // no capture after Exit
     EXPECT_TRUE(c.Round_Score[0].items.isEmpty());
     EXPECT_TRUE(c.Total_Score.items.isEmpty());

@@ -112,6 +112,7 @@ TEST_F(SpeechTest, CaptureSplitsTheTranscriptAtCarriageReturns) {
         link.transcript = QString::fromUtf8(c.text);
         speech.WACapture();
         EXPECT_EQ(speech.WAList, c.lines) << c.text;
+        speech.FinishSpool();
         EXPECT_EQ(folder.Read(QStringLiteral("temp.tmp")), QByteArray(c.text) + "\r\n");
     }
 }
@@ -123,9 +124,13 @@ TEST_F(SpeechTest, CaptureWorksFromMemoryWhenTheSpoolCannotBeWritten) {
     blocked.showHint = [this](const QString& hint) { hints << hint; };
     link.transcript = QStringLiteral("one\r\ntwo");
     blocked.WACapture();
+    blocked.FinishSpool();
     blocked.WACapture();
+    blocked.FinishSpool();
     EXPECT_EQ(blocked.WAList, (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
-    EXPECT_EQ(hints.size(), 1);
+    ASSERT_EQ(hints.size(), 1);
+    EXPECT_TRUE(hints[0].startsWith(QStringLiteral("The chat could not be copied to \"temp.tmp\"")))
+        << hints[0].toStdString();
 }
 
 TEST_F(SpeechTest, ALinkThatKnowsTheHostsNameIsBelievedOverAnyBanner) {
