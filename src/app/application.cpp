@@ -109,11 +109,6 @@ void Application::OpenConsole() {
     };
     consoleWindow_ = new ConsoleWindow(*console_);
     AddViewMenu(*consoleWindow_);
-    console_->stateChanged = [this] {
-        if (consoleWindow_) {
-            consoleWindow_->Refresh();
-        }
-    };
     ParentBoxes(consoleWindow_);
     consoleWindow_->onClosed = [this] {
         ParentBoxes(managerWindow_.get());

@@ -202,6 +202,10 @@ public:
     std::function<void()> stateChanged;
 
     Speech& speech() { return *speech_; }
+
+    // Waits until the files the console writes in the background (the chat spool, the
+    // recovery log) hold what was last handed over, and reports a failed write at once.
+    void FinishWrites();
     SharedState& shared() { return shared_; }
 
 private:
@@ -228,6 +232,7 @@ private:
     std::optional<RecoveryLog> CheckRecoveryLog();
     void RestoreGame(const RecoveryLog& log);
     void WriteRecoveryLog();
+    void RecoveryLogFailed(const QString& reason);
     QString DrawSpotPrize();
     void JudgePhraseRound();
     void ScorePhraseRound();
@@ -267,6 +272,8 @@ private:
     ConsoleServices services_;
     ScreenSize screen_;
     std::unique_ptr<Speech> speech_;
+    // Written at the close of every round without holding the close up (synced all the same).
+    BackgroundFileWriter recoveryLog_;
     LeaderBoard board_;
     bool linkOpen_ = false;
     ControlSet controls_;

@@ -11,17 +11,19 @@ namespace kq {
 void HostConsole::WriteRecoveryLog() {
     // A console the host has left writes nothing more.
     EnsureOpen();
-    const FileResult written =
-        WriteFileLines(folders_.WorkFile(kRecoveryLogFile),
-                       RecoveryLogLines(services_.clock.Now(), shared_.QuizFilePath, Q_NUM.caption,
-                                        Total_Score.items));
-    if (!written.ok) {
-        // The game goes on; the host should know that a crash now would cost this round.
-        Status.caption = QStringLiteral(
-                             "The recovery log quiz.log could not be written (%1). The game goes "
-                             "on, but after a crash it could not be resumed from this round.")
-                             .arg(written.error);
+    recoveryLog_.Write(JoinLinesCrLf(RecoveryLogLines(services_.clock.Now(), shared_.QuizFilePath,
+                                                      Q_NUM.caption, Total_Score.items)));
+}
+
+// Heard of a moment after the round's close, when the write has failed.
+void HostConsole::RecoveryLogFailed(const QString& reason) {
+    if (closed) {
+        return;
     }
+    // The game goes on; the host should know that a crash now would cost this round.
+    ShowHint(QStringLiteral("The recovery log quiz.log could not be written (%1). The game goes "
+                            "on, but after a crash it could not be resumed from this round.")
+                 .arg(reason));
 }
 
 void HostConsole::RunRecoveryCheck() {
@@ -34,6 +36,7 @@ void HostConsole::RunRecoveryCheck() {
 std::optional<RecoveryLog> HostConsole::CheckRecoveryLog() {
     RestoreFlag.clear();
     EnsureOpen();
+    recoveryLog_.Finish();  // a round this console closed is in the log before it is read
     const QString path = folders_.WorkFile(kRecoveryLogFile);
     QStringList lines;
     if (!ReadFileLines(path, lines).ok) {

@@ -6,6 +6,7 @@
 #include "core/text_rules.h"
 #include "hosting/countdown_rules.h"
 #include "hosting/host_console.h"
+#include "hosting/recovery_rules.h"
 
 namespace kq {
 
@@ -22,11 +23,18 @@ HostConsole::HostConsole(SharedState& shared, Folders folders, WorldLink& link,
       link_(link),
       services_(services),
       screen_(screen),
-      speech_(std::make_unique<Speech>(link, services.waiter, folders_.WorkFile(kSpoolFile))) {
+      speech_(std::make_unique<Speech>(link, services.waiter, folders_.WorkFile(kSpoolFile))),
+      recoveryLog_(folders_.WorkFile(kRecoveryLogFile), QString(), Durability::Synced) {
     BuildLayout();
     BindEvents();
     speech_->shouldStop = [this] { return closed; };
     speech_->showHint = [this](const QString& hint) { ShowHint(hint); };
+    recoveryLog_.onFailure = [this](const QString& reason) { RecoveryLogFailed(reason); };
+}
+
+void HostConsole::FinishWrites() {
+    speech_->FinishSpool();
+    recoveryLog_.Finish();
 }
 
 HostConsole::~HostConsole() = default;

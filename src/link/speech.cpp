@@ -48,22 +48,19 @@ Speech::Speech(WorldLink& link, Waiter& waiter, QString spoolPath)
     : link_(link),
       waiter_(waiter),
       spoolPath_(std::move(spoolPath)),
-      spool_(spoolPath_, QStringLiteral("\r\n")) {}
+      spool_(spoolPath_, QStringLiteral("\r\n"), Durability::Scratch) {
+    spool_.onFailure = [this](const QString& reason) {
+        if (!spoolHintShown_) {
+            Hint(QStringLiteral("The chat could not be copied to \"%1\" (%2); answers are read "
+                                "from memory instead.")
+                     .arg(QFileInfo(spoolPath_).fileName(), reason));
+            spoolHintShown_ = true;
+        }
+    };
+}
 
 void Speech::FinishSpool() {
     spool_.Finish();
-    ReportSpoolFailure();
-}
-
-// A failed write is heard of at the capture after it (or at FinishSpool), once per console.
-void Speech::ReportSpoolFailure() {
-    const std::optional<QString> failure = spool_.TakeFailure();
-    if (failure && !spoolHintShown_) {
-        Hint(QStringLiteral("The chat could not be copied to \"%1\" (%2); answers are read "
-                            "from memory instead.")
-                 .arg(QFileInfo(spoolPath_).fileName(), *failure));
-        spoolHintShown_ = true;
-    }
 }
 
 LinkCallbacks Speech::Callbacks() {
@@ -136,7 +133,6 @@ QList<QStringView> Speech::CaptureLineViews() {
     // It is written on the spool's own thread: the lines are taken from the same text in
     // memory, so neither a slow disk nor a folder that cannot be written holds the capture up.
     spool_.Write(WorldsAwayText);
-    ReportSpoolFailure();
     // The spool's lines, without making the spool's text: its closing break adds an empty last
     // line where the transcript is empty or already ends with a break.
     QList<QStringView> lines = TranscriptLineViews(WorldsAwayText);

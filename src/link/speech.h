@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "core/scratch_file_writer.h"
+#include "core/background_file_writer.h"
 #include "core/services.h"
 #include "link/world_link.h"
 
@@ -80,12 +80,11 @@ public:
 
 private:
     void Hint(const QString& text);
-    void ReportSpoolFailure();
 
     WorldLink& link_;
     Waiter& waiter_;
     QString spoolPath_;
-    ScratchFileWriter spool_;
+    BackgroundFileWriter spool_;
     bool spoolHintShown_ = false;
     QStringList beforeGreeting_;
     std::optional<QString> lastStatusText_;  // the status text LinkStatus was read from

@@ -27,7 +27,14 @@ ConsoleWindow::ConsoleWindow(HostConsole& model, QWidget* parent)
     QPalette palette = canvas()->palette();
     palette.setColor(QPalette::Window, ToQColor(kLightGreen));
     canvas()->setPalette(palette);
+    // What changes outside the window's own events (the link's hints, a file written beside
+    // the game that failed) is shown at once.
+    model_.stateChanged = [this] { Refresh(); };
     Refresh();
+}
+
+ConsoleWindow::~ConsoleWindow() {
+    model_.stateChanged = nullptr;
 }
 
 void ConsoleWindow::Dispatch(const std::function<void()>& handler) {

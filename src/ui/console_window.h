@@ -14,6 +14,7 @@ namespace kq {
 class ConsoleWindow : public ModelWindow {
 public:
     explicit ConsoleWindow(HostConsole& model, QWidget* parent = nullptr);
+    ~ConsoleWindow() override;
 
     void Refresh() override;
 

@@ -88,6 +88,7 @@ protected:
         }
         c.cdown.caption = QStringLiteral("1");
         rig.Click(c.Countdown);
+        c.FinishWrites();  // the log is written beside the close, a moment after it
     }
 
     // The program dies: the console goes without its shutdown, and the chat link and all that

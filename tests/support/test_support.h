@@ -3,12 +3,16 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
+#include <functional>
 #include <ostream>
 
 #include "core/message_boxes.h"
@@ -123,6 +127,21 @@ public:
     QList<ShownBox> shown;
     QList<bool> answers;
 };
+
+// Runs the event loop until `condition` holds or `timeoutMs` have passed; whether it holds. Use
+// it under ASSERT_TRUE: QtTest's QTRY_ macros report a timeout to QtTest, not to GoogleTest,
+// and the test would pass.
+inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
 
 // Joins lines with CR LF after each, as the program writes files.
 inline QByteArray CrLf(const QStringList& lines) {

@@ -58,7 +58,7 @@ TEST_F(ApplicationTest, PlaysOneQuizAfterAnotherInOneRun) {
 
         QTest::mouseClick(Button(app.consoleWindow()->widgets(), app.console()->Byeee),
                           Qt::LeftButton);
-        QTRY_VERIFY(app.console() == nullptr);
+        ASSERT_TRUE(test::WaitUntil([&] { return app.console() == nullptr; }));
         EXPECT_TRUE(manager.isVisible());
         EXPECT_FALSE(app.practice()->Linked());
     }
@@ -110,7 +110,7 @@ TEST_F(ApplicationTest, ExitDuringARealCountStopsItAndClosesTheConsole) {
     EXPECT_FALSE(app.practice()->Transcript().contains(QStringLiteral("Quiz Host: Closed!!!")));
     EXPECT_TRUE(app.practice()->Transcript().contains(
         QStringLiteral("Quiz Host: Closing in twenty seconds")));
-    QTRY_VERIFY(app.console() == nullptr);
+    ASSERT_TRUE(test::WaitUntil([&] { return app.console() == nullptr; }));
     EXPECT_TRUE(app.managerWindow().isVisible());
 }
 
@@ -152,7 +152,7 @@ TEST(ApplicationOnAFullDisk, LosesNothingAndSaysWhichFileAndWhy) {
               QStringLiteral("Sample Questions for testing quiz program"));
     EXPECT_EQ(app.console()->cdown.caption, QStringLiteral("45"));
     QTest::mouseClick(Button(app.consoleWindow()->widgets(), app.console()->Byeee), Qt::LeftButton);
-    QTRY_VERIFY(app.console() == nullptr);
+    ASSERT_TRUE(test::WaitUntil([&] { return app.console() == nullptr; }));
     ASSERT_EQ(boxes.shown.size(), 2);
     EXPECT_EQ(boxes.shown[1].text,
               QStringLiteral("The host console's settings could not be saved to \"%1\"")
@@ -234,7 +234,7 @@ TEST_F(ClientApplicationTest, HostsThroughTheLinkAndTellsTheHostWhenItIsLost) {
     test::MaybeSaveScreenshot(*window, QStringLiteral("console_client_link_lost"));
 
     QTest::mouseClick(Button(window->widgets(), app.console()->Byeee), Qt::LeftButton);
-    QTRY_VERIFY(app.console() == nullptr);
+    ASSERT_TRUE(test::WaitUntil([&] { return app.console() == nullptr; }));
     EXPECT_TRUE(app.managerWindow().isVisible());
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
@@ -250,7 +250,7 @@ TEST_F(ClientApplicationTest, AMissingLinkLibraryIsNamedAndTheManagerComesBack) 
                        "The chat client's link library \"%1\" could not be loaded: ")
             .arg(link.library)))
         << boxes.shown[0].text.toStdString();
-    QTRY_VERIFY(app.managerWindow().isVisible());
+    ASSERT_TRUE(test::WaitUntil([&] { return app.managerWindow().isVisible(); }));
 }
 
 template <typename T>

@@ -204,7 +204,7 @@ TEST_F(ConsoleWindowTest, ExitClosesTheConsoleAndReportsItOnceIdle) {
     EXPECT_TRUE(console.closed);
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(window->Busy());
-    QTRY_VERIFY(closed);
+    ASSERT_TRUE(test::WaitUntil([&] { return closed; }));
 }
 
 TEST_F(ConsoleWindowTest, MacroEditorEditsReachTheModel) {
@@ -364,9 +364,12 @@ TEST_F(ConsoleWindowTest, ARecoveryLogThatCannotBeWrittenIsToldInTheHintLine) {
     Click(console.Show_Question);
     console.cdown.caption = QStringLiteral("1");
     Click(console.Countdown);
-    EXPECT_TRUE(Widget<QLabel>(console.Status)
-                    ->text()
-                    .startsWith(QStringLiteral("The recovery log quiz.log could not be written")));
+    // The log is written beside the close; its failure reaches the hint line a moment later.
+    ASSERT_TRUE(test::WaitUntil([&] {
+        return Widget<QLabel>(console.Status)
+            ->text()
+            .startsWith(QStringLiteral("The recovery log quiz.log could not be written"));
+    }));
     MaybeSaveScreenshot(*window, QStringLiteral("console-log-not-written"));
     for (const QString& cut : test::CutCaptions(*window)) {
         ADD_FAILURE() << cut.toStdString();
