@@ -65,8 +65,8 @@ void BackgroundFileWriter::Run() {
         if (!result.ok) {
             failure_ = result.error;
             // Dropped if the writer is gone by then; Finish may have reported it already.
-            QMetaObject::invokeMethod(&receiver_, [this] { ReportFailure(); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &receiver_, [this] { ReportFailure(); }, Qt::QueuedConnection);
         }
         idle_.notify_all();
     }

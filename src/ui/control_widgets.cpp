@@ -45,12 +45,39 @@ void ApplyColours(const Control& control, QWidget* widget) {
     widget->setPalette(palette);
 }
 
-// An entry's text is its tooltip too, so that an entry wider than its list shows whole. Both
-// hold the same shared string.
-void SetEntryText(QListWidgetItem& entry, const QString& text) {
-    entry.setText(text);
-    entry.setToolTip(text);
-}
+// A list entry whose text is its tooltip too, so that an entry wider than its list shows whole.
+// Its text can be rewritten without a word to the list, which a reload then tells once.
+class ListEntry : public QListWidgetItem {
+public:
+    static constexpr int kType = QListWidgetItem::UserType;
+
+    explicit ListEntry(const QString& text) : QListWidgetItem(nullptr, kType), text_(text) {}
+
+    QVariant data(int role) const override {
+        if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::ToolTipRole) {
+            return text_;
+        }
+        return QListWidgetItem::data(role);
+    }
+    void setData(int role, const QVariant& value) override {
+        if (role == Qt::DisplayRole || role == Qt::EditRole) {
+            text_ = value.toString();
+        }
+        QListWidgetItem::setData(role, value);
+    }
+
+    // True when the text differed.
+    bool Rewrite(const QString& text) {
+        if (text_ == text) {
+            return false;
+        }
+        text_ = text;
+        return true;
+    }
+
+private:
+    QString text_;
+};
 
 void ApplyItems(const QStringList& items, QComboBox* combo) {
     bool same = combo->count() == items.size();
@@ -77,23 +104,22 @@ public:
     // Brings the entries in line with `items`, changing only what differs: a leader board of
     // thousands of entries is loaded again after every round. The view hears of all rewritten
     // entries at once, and of added or removed ones in one step each: told of them one by one,
-    // it spent more on a round's lists than the whole close of the round.
+    // it spent more on a round's lists than the whole close of the round. True when anything
+    // changed.
     bool ShowEntries(const QStringList& items) {
         if (items.isSharedWith(shown_)) {
             return false;  // the same list as last time: the window is refreshed often
         }
+        shown_ = items;
         const int wanted = static_cast<int>(items.size());
         const int kept = std::min(count(), wanted);
         int firstRewritten = -1;
         int lastRewritten = -1;
-        {
-            const QSignalBlocker quiet(model());
-            for (int row = 0; row < kept; ++row) {
-                if (shown_[row] != items[row]) {
-                    SetEntryText(*item(row), items[row]);
-                    firstRewritten = firstRewritten < 0 ? row : firstRewritten;
-                    lastRewritten = row;
-                }
+        for (int row = 0; row < kept; ++row) {
+            Q_ASSERT(item(row)->type() == ListEntry::kType);  // every entry comes from here
+            if (static_cast<ListEntry*>(item(row))->Rewrite(items[row])) {
+                firstRewritten = firstRewritten < 0 ? row : firstRewritten;
+                lastRewritten = row;
             }
         }
         if (firstRewritten >= 0) {
@@ -104,13 +130,17 @@ public:
         if (count() > wanted) {
             model()->removeRows(wanted, count() - wanted);
         } else if (wanted > kept) {
-            insertItems(kept, items.sliced(kept));
-            const QSignalBlocker quiet(model());
-            for (int row = kept; row < wanted; ++row) {
-                item(row)->setToolTip(items[row]);
+            // The list takes entries of its own kind only one at a time: they are added
+            // quietly and the view is told of all of them at once. Added at the end, they move
+            // no selection and no other entry.
+            {
+                const QSignalBlocker quiet(model());
+                for (int row = kept; row < wanted; ++row) {
+                    addItem(new ListEntry(items[row]));
+                }
             }
+            rowsInserted(QModelIndex(), kept, wanted - 1);
         }
-        shown_ = items;
         return firstRewritten >= 0 || resized;
     }
 
