@@ -307,12 +307,12 @@ TEST_F(ConsoleWindowTest,
     QHelpEvent hover(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
     QApplication::sendEvent(list->viewport(), &hover);
     EXPECT_EQ(QToolTip::text(), console.Total_Score.items[4000]);
+    MaybeSaveScreenshot(*window, QStringLiteral("console-board-reloaded"));
     // The entry added at the end is laid out like the others.
     list->scrollToItem(list->item(5000));
     const QRect last = list->visualItemRect(list->item(5000));
     EXPECT_TRUE(last.top() >= 0 && last.bottom() < list->viewport()->height() && last.height() > 0)
         << last.top() << ".." << last.bottom();
-    MaybeSaveScreenshot(*window, QStringLiteral("console-board-reloaded"));
 
     window->Dispatch([&] {
         console.Total_Score.items = board(4, 3);
