@@ -62,7 +62,9 @@ void BackgroundFileWriter::Run() {
         text = QString();
         lock.lock();
         writing_ = false;
-        if (!result.ok) {
+        if (result.ok) {
+            failure_.reset();  // the file holds the newest text after all
+        } else {
             failure_ = result.error;
             // Dropped if the writer is gone by then; Finish may have reported it already.
             QMetaObject::invokeMethod(

@@ -2,10 +2,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <array>
 #include <bitset>
@@ -431,7 +431,7 @@ bool RenameOver(const QString& from, const QString& to, QString& reason) {
                             QFile::encodeName(to).toStdString(), error);
 #endif
     if (error) {
-        reason = QString::fromStdString(error.message());
+        reason = QString::fromLocal8Bit(error.message());  // the system's words
         return false;
     }
     return true;
@@ -462,23 +462,37 @@ FileResult ReplaceSyncedFile(const QString& path, Write write) {
 
 // As ReplaceSyncedFile, but without waiting for the disk anywhere. QSaveFile cannot be used:
 // its commit() always syncs, which for the two-megabyte chat spool costs more than everything
-// else the capture does.
+// else the capture does. Nor can QTemporaryFile: it holds its file open until it goes, and on
+// Windows a file that is open cannot be renamed.
 template <typename Write>
 FileResult ReplaceScratchFile(const QString& path, Write write) {
-    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-    if (!file.open()) {
-        return FileResult::Failure(file.errorString());
+    QFile file;
+    constexpr int kNamesToTry = 16;
+    for (int attempt = 1;; ++attempt) {
+        file.setFileName(path +
+                         QStringLiteral(".%1.new").arg(QRandomGenerator::global()->generate(), 8,
+                                                       16, QLatin1Char('0')));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            break;
+        }
+        if (!file.exists() || attempt == kNamesToTry) {
+            return FileResult::Failure(file.errorString());
+        }
     }
     QString reason;
-    if (!write(file) || !file.flush()) {
-        return FileResult::Failure(file.errorString());
+    bool written = write(file) && file.flush();
+    if (written) {
+        file.close();
+        written = file.error() == QFileDevice::NoError;
+    }
+    if (!written) {
+        reason = file.errorString();
+    } else if (RenameOver(file.fileName(), path, reason)) {
+        return FileResult::Success();
     }
     file.close();
-    if (!RenameOver(file.fileName(), path, reason)) {
-        return FileResult::Failure(reason);  // the temporary file goes when `file` does
-    }
-    file.setAutoRemove(false);
-    return FileResult::Success();
+    QFile::remove(file.fileName());
+    return FileResult::Failure(reason);
 }
 
 template <typename Write>

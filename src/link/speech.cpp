@@ -50,6 +50,9 @@ Speech::Speech(WorldLink& link, Waiter& waiter, QString spoolPath)
       spoolPath_(std::move(spoolPath)),
       spool_(spoolPath_, QStringLiteral("\r\n"), Durability::Scratch) {
     spool_.onFailure = [this](const QString& reason) {
+        if (shouldStop && shouldStop()) {
+            return;  // the console has closed
+        }
         if (!spoolHintShown_) {
             Hint(QStringLiteral("The chat could not be copied to \"%1\" (%2); answers are read "
                                 "from memory instead.")

@@ -1,5 +1,6 @@
 #include "ui/control_widgets.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -132,14 +133,19 @@ public:
         } else if (wanted > kept) {
             // The list takes entries of its own kind only one at a time: they are added
             // quietly and the view is told of all of them at once. Added at the end, they move
-            // no selection and no other entry.
+            // no selection and no other entry. A screen reader hears of rows from the model
+            // itself: while one listens, the model tells of each row as usual.
+            const bool quietly = !QAccessible::isActive();
             {
-                const QSignalBlocker quiet(model());
+                const QSignalBlocker quiet(quietly ? model() : nullptr);
                 for (int row = kept; row < wanted; ++row) {
                     addItem(new ListEntry(items[row]));
                 }
             }
-            rowsInserted(QModelIndex(), kept, wanted - 1);
+            if (quietly) {
+                rowsInserted(QModelIndex(), kept, wanted - 1);
+                updateGeometry();
+            }
         }
         return firstRewritten >= 0 || resized;
     }
@@ -370,6 +376,9 @@ QWidget* ControlWidgets::Create(Control& control) {
             list->setUniformItemSizes(true);
             QObject::connect(list, &QListWidget::currentRowChanged, list,
                              [this, &control](int row) {
+                                 if (applying_) {
+                                     return;  // the list following the model, not the host
+                                 }
                                  control.selected = row;
                                  Fire(control, Clicked());
                              });

@@ -56,5 +56,19 @@ TEST(BackgroundFileWriter, ReportsAFailedWriteOnceOnTheMakersThread) {
     EXPECT_EQ(reasons.size(), 2);
 }
 
+TEST(BackgroundFileWriter, AWriterGoneBeforeItsReportSaysNothing) {
+    test::ScratchFolder folder;
+    folder.Write(QStringLiteral("plain"), "x");
+    int reports = 0;
+    {
+        BackgroundFileWriter writer(folder.File(QStringLiteral("plain/quiz.log")), QString(),
+                                    Durability::Synced);
+        writer.onFailure = [&](const QString&) { ++reports; };
+        writer.Write(QStringLiteral("one"));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reports, 0);
+}
+
 }  // namespace
 }  // namespace kq

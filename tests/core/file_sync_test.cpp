@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QSaveFile>
 #include <atomic>
 
 #include "core/file_text.h"
@@ -40,6 +41,14 @@ TEST(Durability, OnlyASyncedWriteWaitsForTheDisk) {
     test::ScratchFolder folder;
     const QString path = folder.File(QStringLiteral("temp.tmp"));
     const QString text(100000, u'x');
+
+    // Qt's own syncs are counted too, or a write through QSaveFile would go unseen.
+    QSaveFile saved(folder.File(QStringLiteral("other")));
+    ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
+    saved.write("x");
+    syncs = 0;
+    ASSERT_TRUE(saved.commit());
+    ASSERT_GE(syncs, 1);
 
     syncs = 0;
     ASSERT_TRUE(WriteTextFile(path, text, u"\r\n", Durability::Synced).ok);

@@ -194,6 +194,15 @@ TEST_F(ConsoleWindowTest, ARightClickOnTheLeaderBoardActsOnTheEntrySelectedBefor
     EXPECT_EQ(console.Total_Score.items, (QStringList{"00001 Old Tom", "00005 Lady Jade"}));
     EXPECT_EQ(board->count(), 2);
     EXPECT_EQ(rig.HostLines().last(), QStringLiteral("Blue Fox's scores have been deleted."));
+
+    // Deleting the last entry while it is selected leaves nothing selected: the list moving its
+    // current row up as the entry goes must not select the player above.
+    QTest::mouseClick(board->viewport(), Qt::LeftButton, {}, EntryCentre(console.Total_Score, 1));
+    rig.boxes.answers = {true, false};
+    QTest::mouseClick(board->viewport(), Qt::RightButton, {}, EntryCentre(console.Total_Score, 1));
+    EXPECT_EQ(console.Total_Score.items, QStringList{"00001 Old Tom"});
+    EXPECT_EQ(console.Total_Score.selected, -1);
+    EXPECT_EQ(board->currentRow(), -1);
 }
 
 TEST_F(ConsoleWindowTest, ExitClosesTheConsoleAndReportsItOnceIdle) {
