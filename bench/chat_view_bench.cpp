@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 
 #include "core/control_set.h"
 #include "link/practice_world.h"
@@ -38,8 +37,8 @@ void BM_ChatWindowTakesABurst(benchmark::State& state) {
         }
         QCoreApplication::processEvents();
     }
-    const auto* chat = window.findChild<QPlainTextEdit*>(QStringLiteral("chat"));
-    if (chat->blockCount() != kq::PracticeWorld::kTranscriptLimit) {
+    const auto* chat = window.findChild<kq::ChatView*>(QStringLiteral("chat"));
+    if (chat->Lines().size() != kq::PracticeWorld::kTranscriptLimit) {
         state.SkipWithError("the chat window lost lines");
     }
     state.SetItemsProcessed(state.iterations() * lines);

@@ -5,12 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
@@ -79,7 +74,7 @@ ChatWindow::ChatWindow(WorldLink& world, PracticeWorld* practice, QWidget* paren
       practice_(practice),
       lamp_(new QLabel(QStringLiteral("\u25CF"), this)),
       linkState_(new QLabel(this)),
-      chat_(new QPlainTextEdit(this)) {
+      chat_(new ChatView(kMaxChatLines, this)) {
     const QString place = world_.State().place;
     // The place without its remarks in brackets.
     setWindowTitle(
@@ -88,8 +83,6 @@ ChatWindow::ChatWindow(WorldLink& world, PracticeWorld* practice, QWidget* paren
             : QStringLiteral("Chat - %1").arg(place.section(QStringLiteral(" ("), 0, 0)));
     setObjectName(QStringLiteral("ChatWindow"));
 
-    chat_->setReadOnly(true);
-    chat_->setMaximumBlockCount(kMaxChatLines);
     chat_->setObjectName(QStringLiteral("chat"));
     chat_->setAccessibleName(QStringLiteral("Chat transcript"));
     ReloadTranscript();
@@ -178,42 +171,9 @@ void ChatWindow::QueueLine(const QString& line) {
 
 void ChatWindow::ShowQueuedLines() {
     flushPosted_ = false;
-    if (queued_.isEmpty()) {
-        return;
+    if (!queued_.isEmpty()) {
+        chat_->Append(std::exchange(queued_, QStringList()));
     }
-    const QStringList lines = std::exchange(queued_, QStringList());
-    QScrollBar* bar = chat_->verticalScrollBar();
-    const bool atEnd = bar->value() >= bar->maximum();
-    const int place = bar->value();
-    const int linesPushedOut = MakeRoom(static_cast<int>(lines.size()));
-    // A paragraph separator breaks exactly where each line would have been appended on its own;
-    // a line break could merge with a carriage return at the end of the line before.
-    chat_->appendPlainText(lines.join(QChar::ParagraphSeparator));
-    // At the end the newest line stays in view; a host who has scrolled back keeps the lines
-    // there in view.
-    bar->setValue(atEnd ? bar->maximum() : std::max(0, place - linesPushedOut));
-}
-
-int ChatWindow::MakeRoom(int incoming) {
-    QTextDocument* document = chat_->document();
-    const int kept = document->isEmpty() ? 0 : document->blockCount();
-    const int pushedOut = std::min(kept, kept + incoming - kMaxChatLines);
-    if (pushedOut <= 0) {
-        return 0;
-    }
-    const QTextBlock first =
-        pushedOut < kept ? document->findBlockByNumber(pushedOut) : QTextBlock();
-    const int viewLines = first.isValid() ? first.firstLineNumber() : document->lineCount();
-    // The document's own cap lays out every line it pushes out (a cursor walks them one by one);
-    // a selection up to the first line that stays costs nothing of the kind. Inside an edit block
-    // the cursor does not lay out even the line it lands on.
-    QTextCursor cursor(document);
-    cursor.beginEditBlock();
-    cursor.setPosition(first.isValid() ? first.position() : document->characterCount() - 1,
-                       QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-    cursor.endEditBlock();
-    return viewLines;
 }
 
 void ChatWindow::Post(bool esp) {
@@ -239,8 +199,7 @@ void ChatWindow::ShowLinkState() {
 }
 
 void ChatWindow::ReloadTranscript() {
-    chat_->setPlainText(world_.Transcript().join(u'\n'));
-    chat_->moveCursor(QTextCursor::End);
+    chat_->SetLines(world_.Transcript());
 }
 
 }  // namespace kq

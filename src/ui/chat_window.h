@@ -10,11 +10,11 @@
 
 #include "link/practice_world.h"
 #include "link/world_link.h"
+#include "ui/chat_view.h"
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QPlainTextEdit;
 class QLabel;
 
 namespace kq {
@@ -37,15 +37,12 @@ private:
     void ReloadTranscript();
     void QueueLine(const QString& line);
     void ShowQueuedLines();
-    // Pushes the oldest lines out so that `incoming` more fit under the cap; returns how many
-    // lines of the view they took.
-    int MakeRoom(int incoming);
 
     WorldLink& world_;
     PracticeWorld* practice_;
     QLabel* lamp_;
     QLabel* linkState_;
-    QPlainTextEdit* chat_;
+    ChatView* chat_;
     QComboBox* player_ = nullptr;
     QLineEdit* message_ = nullptr;
     QCheckBox* busy_ = nullptr;

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -74,7 +73,7 @@ TEST_F(ChatWindowApp, ThePracticeChatComesBackFromTheManagerAndTheConsoleAfterCl
     ASSERT_NE(app.consoleWindow(), nullptr);
     ShowChatAction(*app.consoleWindow())->trigger();
     EXPECT_TRUE(chat.isVisible());
-    const QString shown = chat.findChild<QPlainTextEdit*>(QStringLiteral("chat"))->toPlainText();
+    const QString shown = chat.findChild<ChatView*>(QStringLiteral("chat"))->Lines().join(u'\n');
     EXPECT_TRUE(shown.contains(QStringLiteral("Quiz Host: Your host today is Quiz Host")));
     EXPECT_EQ(StateText(chat), QStringLiteral("The host Quiz Host is linked."));
     MaybeSaveScreenshot(chat, QStringLiteral("practice-chat-back"));
@@ -137,12 +136,11 @@ TEST(ChatWindowIrc, ShowsTheChannelTheHostAndAConnectionThatIsBeingRegained) {
                           QStringLiteral("ESP your answer to QuizHost NOW!"));
     alice.Privmsg(QStringLiteral("#quiz"), "\x02ooh\x02 I know this one");
     alice.Privmsg(QStringLiteral("QuizHost"), "3");
-    auto* text = chat.findChild<QPlainTextEdit*>(QStringLiteral("chat"));
+    auto* text = chat.findChild<ChatView*>(QStringLiteral("chat"));
     ASSERT_TRUE(test::PumpUntil(
-        [&] { return text->toPlainText().endsWith(QStringLiteral("ESP from Alice: 3")); }));
-    EXPECT_EQ(text->toPlainText(), QStringLiteral("QuizHost: ESP your answer to QuizHost NOW!\n"
-                                                  "Alice: ooh I know this one\n"
-                                                  "ESP from Alice: 3"));
+        [&] { return text->Lines().endsWith(QStringLiteral("ESP from Alice: 3")); }));
+    EXPECT_EQ(text->Lines(), (QStringList{"QuizHost: ESP your answer to QuizHost NOW!",
+                                          "Alice: ooh I know this one", "ESP from Alice: 3"}));
     ASSERT_TRUE(test::PumpUntil([&] { return world.InFlight() == 0; }));
     EXPECT_EQ(StateText(chat), QStringLiteral("In #quiz on 127.0.0.1 as QuizHost."));
     MaybeSaveScreenshot(chat, QStringLiteral("irc-chat-joined"));
@@ -171,7 +169,7 @@ struct PracticeChat {
         options.players = 0;
         return options;
     }
-    QPlainTextEdit& Chat() { return *window.findChild<QPlainTextEdit*>(QStringLiteral("chat")); }
+    ChatView& Chat() { return *window.findChild<ChatView*>(QStringLiteral("chat")); }
     // Public lines and ESP in turn, each numbered, all before the event loop turns.
     void Say(int from, int count) {
         for (int i = from; i < from + count; ++i) {
@@ -182,7 +180,7 @@ struct PracticeChat {
             }
         }
     }
-    QString TopLine() { return Chat().cursorForPosition(QPoint(1, 1)).block().text(); }
+    QString TopLine() { return Chat().TopLine(); }
 
     test::FakeWaiter waiter;
     test::ScriptedRandom random;
@@ -192,7 +190,7 @@ struct PracticeChat {
 
 // Where the chat window and the world's transcript first differ, or nothing.
 QString FirstDifference(PracticeChat& chat) {
-    const QStringList shown = chat.Chat().toPlainText().split(u'\n');
+    const QStringList& shown = chat.Chat().Lines();
     const QStringList& said = chat.world.Transcript();
     for (qsizetype i = 0; i < std::max(shown.size(), said.size()); ++i) {
         const QString a = i < shown.size() ? shown[i] : QStringLiteral("(none)");
@@ -217,7 +215,7 @@ TEST(ChatWindowBurst, ShowsEveryLineInOrderAfterOneTurnOfTheEventLoopUpToTheCap)
         QCoreApplication::processEvents();
         chat.Say(c.earlier, c.burst);
         QCoreApplication::processEvents();
-        EXPECT_EQ(chat.Chat().blockCount(), std::min(c.earlier + c.burst, kCap));
+        EXPECT_EQ(chat.Chat().model()->rowCount(), std::min(c.earlier + c.burst, kCap));
         EXPECT_EQ(FirstDifference(chat), QString());
         const QScrollBar* bar = chat.Chat().verticalScrollBar();
         EXPECT_EQ(bar->value(), bar->maximum());  // the newest line in view

@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -114,7 +113,7 @@ TEST_F(PhraseWindowTest, EachStagesScoresStandOverTheRoundListUntilThePhraseIsSc
 
     ChatWindow practice(*rig.world, rig.world.get());
     practice.show();
-    const QString chat = practice.findChild<QPlainTextEdit*>(QStringLiteral("chat"))->toPlainText();
+    const QString chat = practice.findChild<ChatView*>(QStringLiteral("chat"))->Lines().join(u'\n');
     EXPECT_TRUE(chat.contains(QStringLiteral("Quiz Master: A —TI—C— —N TI—E")));
     MaybeSaveScreenshot(practice, QStringLiteral("practice-phrase"));
 }

@@ -1,0 +1,99 @@
+#include "ui/chat_view.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace kq {
+
+ChatLines::ChatLines(int cap, QObject* parent) : QAbstractListModel(parent), cap_(cap) {}
+
+int ChatLines::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(lines_.size());
+}
+
+QVariant ChatLines::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= lines_.size()) {
+        return QVariant();
+    }
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole || role == Qt::AccessibleTextRole) {
+        return lines_[index.row()];
+    }
+    return QVariant();
+}
+
+void ChatLines::SetLines(const QStringList& lines) {
+    beginResetModel();
+    lines_ = lines.size() > cap_ ? lines.sliced(lines.size() - cap_) : lines;
+    endResetModel();
+}
+
+int ChatLines::Append(const QStringList& lines) {
+    if (lines.isEmpty()) {
+        return 0;
+    }
+    const QStringList incoming = lines.size() > cap_ ? lines.sliced(lines.size() - cap_) : lines;
+    const int kept = static_cast<int>(lines_.size());
+    const int pushedOut = std::max(0, kept + static_cast<int>(incoming.size()) - cap_);
+    if (pushedOut > 0) {
+        beginRemoveRows(QModelIndex(), 0, pushedOut - 1);
+        lines_.remove(0, pushedOut);
+        endRemoveRows();
+    }
+    const int first = static_cast<int>(lines_.size());
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(incoming.size()) - 1);
+    lines_.append(incoming);
+    endInsertRows();
+    return pushedOut;
+}
+
+ChatView::ChatView(int cap, QWidget* parent) : QListView(parent), lines_(cap, this) {
+    setModel(&lines_);
+    // Every row one line high: the view lays out tens of thousands of them without measuring
+    // each one.
+    setUniformItemSizes(true);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideRight);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void ChatView::SetLines(const QStringList& lines) {
+    lines_.SetLines(lines);
+    doItemsLayout();
+    scrollToBottom();
+}
+
+void ChatView::Append(const QStringList& lines) {
+    QScrollBar* bar = verticalScrollBar();
+    const bool atEnd = bar->value() >= bar->maximum();
+    const int place = bar->value();
+    const int pushedOut = lines_.Append(lines);
+    doItemsLayout();  // so that the scroll bar knows the new rows now
+    // Rows are scrolled one at a time, so the place moves up by the rows that went.
+    bar->setValue(atEnd ? bar->maximum() : std::max(0, place - pushedOut));
+}
+
+QString ChatView::TopLine() const {
+    return indexAt(QPoint(1, 1)).data().toString();
+}
+
+void ChatView::keyPressEvent(QKeyEvent* event) {
+    if (event != QKeySequence::Copy) {
+        QListView::keyPressEvent(event);
+        return;
+    }
+    QModelIndexList rows = selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end());
+    QStringList text;
+    for (const QModelIndex& row : rows) {
+        text << row.data().toString();
+    }
+    QApplication::clipboard()->setText(text.join(u'\n'));
+    event->accept();
+}
+
+}  // namespace kq

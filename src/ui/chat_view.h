@@ -1,0 +1,55 @@
+// The chat window's transcript: one row per chat line, oldest first, at most `cap` lines. A
+// list view over the lines themselves, because a text document spent about two microseconds on
+// every line added and as much on every line pushed out, and a round's close says thousands of
+// lines into a full transcript. Lines are not wrapped: one too long for the window ends in an
+// ellipsis and shows whole in its tooltip. Ctrl+C copies the selected lines.
+#pragma once
+
+#include <QAbstractListModel>
+#include <QListView>
+#include <QStringList>
+
+namespace kq {
+
+class ChatLines : public QAbstractListModel {
+public:
+    explicit ChatLines(int cap, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    // Replaces every line.
+    void SetLines(const QStringList& lines);
+    // Adds `lines` at the end, the oldest lines going where the cap is reached; returns how
+    // many were pushed out.
+    int Append(const QStringList& lines);
+
+    const QStringList& Lines() const { return lines_; }
+
+private:
+    const int cap_;
+    QStringList lines_;
+};
+
+class ChatView : public QListView {
+public:
+    ChatView(int cap, QWidget* parent = nullptr);
+
+    // Replaces the lines and shows the newest.
+    void SetLines(const QStringList& lines);
+    // Adds lines said since the last call. At the end the newest line stays in view; a host
+    // who has scrolled back keeps the lines there in view while old ones are pushed out.
+    void Append(const QStringList& lines);
+
+    const QStringList& Lines() const { return lines_.Lines(); }
+    // The line at the top of the view.
+    QString TopLine() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    ChatLines lines_;
+};
+
+}  // namespace kq
