@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,7 +15,7 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
-#include <QTextBlock>
+#include <QToolTip>
 #include <algorithm>
 
 #include "app/application.h"
@@ -269,6 +271,29 @@ TEST(DescribeLinkState, SaysWhereTheLinkStandsInTheHostsWords) {
               QStringLiteral("Reconnecting to #quiz on irc.test as QuizHost. The connection to "
                              "irc.test is lost (timeout); trying again in 4 s. 3 lines of the "
                              "host's are not yet confirmed."));
+}
+
+TEST(ChatWindowBurst, ALongLineShowsWholeInItsTooltipAndCtrlCCopiesTheSelectedLines) {
+    PracticeChat chat;
+    chat.world.PostPublic(QStringLiteral("Blue Fox"), QString(300, u'x'));
+    chat.Say(0, 3);
+    QCoreApplication::processEvents();
+    ChatView& view = chat.Chat();
+    const QStringList& said = chat.world.Transcript();
+    ASSERT_EQ(view.Lines(), said);
+
+    const QRect longLine = view.visualRect(view.model()->index(0, 0));
+    const QPoint at = longLine.center();
+    QHelpEvent hover(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view.viewport(), &hover);
+    EXPECT_EQ(QToolTip::text(), said[0]);
+
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                      view.visualRect(view.model()->index(1, 0)).center());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      view.visualRect(view.model()->index(3, 0)).center());
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), said.mid(1, 3).join(u'\n'));
 }
 
 }  // namespace
