@@ -460,9 +460,17 @@ void ControlWidgets::Apply(const Control& control, QWidget* widget) {
     const QSignalBlocker blocker(widget);
     widget->setGeometry(TwipsToPixels(control.place.left), TwipsToPixels(control.place.top),
                         TwipsToPixels(control.place.width), TwipsToPixels(control.place.height));
-    widget->setToolTip(control.tooltip);
-    widget->setAccessibleName(ReadableName(control));
-    widget->setAccessibleDescription(control.tooltip);
+    // Set only when changed: each one tells a screen reader, and the window is refreshed after
+    // every event.
+    if (widget->toolTip() != control.tooltip) {
+        widget->setToolTip(control.tooltip);
+    }
+    if (const QString name = ReadableName(control); widget->accessibleName() != name) {
+        widget->setAccessibleName(name);
+    }
+    if (widget->accessibleDescription() != control.tooltip) {
+        widget->setAccessibleDescription(control.tooltip);
+    }
     widget->setEnabled(Usable(control));
     widget->setVisible(control.visible);
 
