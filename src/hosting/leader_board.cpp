@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <iterator>
 #include <numeric>
-#include <unordered_map>
 
 #include "core/text_rules.h"
 
@@ -78,22 +77,27 @@ void LeaderBoard::MergeRound(const std::vector<RoundScore>& round) {
         std::size_t at = 0;
         bool staysPut = false;
     };
-    // A node-based map: the pointers taken below stay good while more players are inserted
-    // (a QHash may move its values when it grows).
-    std::unordered_map<QString, Held> held;
-    held.reserve(round.size());
+    // The players' holdings in a vector sized once, so that the pointers taken below stay
+    // good; the hash maps names (views of the round's own) to them. A flat hash: its lookups,
+    // one per board record, were most of the merge's cost with a node-based map.
+    std::vector<Held> holdings;
+    holdings.reserve(round.size());
+    QHash<QStringView, Held*> held;
+    held.reserve(static_cast<qsizetype>(round.size()));
     std::vector<Held*> heldOf;  // each round entry's player
     heldOf.reserve(round.size());
     for (const RoundScore& player : round) {
-        Held& entry = held[player.name];
-        ++entry.timesInRound;
-        heldOf.push_back(&entry);
+        Held*& entry = held[QStringView(player.name)];
+        if (entry == nullptr) {
+            entry = &holdings.emplace_back();
+        }
+        ++entry->timesInRound;
+        heldOf.push_back(entry);
     }
     std::vector<Held*> ownerOf(records_.size(), nullptr);  // each record's, when in the round
     for (std::size_t i = 0; i < records_.size(); ++i) {
-        const auto found = held.find(records_[i].name);
-        if (found != held.end()) {
-            Held& owner = found->second;
+        if (Held* const found = held.value(QStringView(records_[i].name), nullptr)) {
+            Held& owner = *found;
             owner.total += records_[i].total;
             ++owner.entries;
             owner.at = i;
