@@ -1,5 +1,6 @@
 #include "ui/control_widgets.h"
 
+#include <QAbstractListModel>
 #include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
@@ -7,9 +8,10 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -46,38 +48,65 @@ void ApplyColours(const Control& control, QWidget* widget) {
     widget->setPalette(palette);
 }
 
-// A list entry whose text is its tooltip too, so that an entry wider than its list shows whole.
-// Its text can be rewritten without a word to the list, which a reload then tells once.
-class ListEntry : public QListWidgetItem {
+// The entries of a list box: the model's own list, shared, each entry its own tooltip so that
+// one wider than its list shows whole. A list box holds no item objects of its own: a leader
+// board or a round of thousands of entries changes after every round, and making, rewriting and
+// deleting an item per entry, with the view told of each, cost more than the round's close.
+class EntryList : public QAbstractListModel {
 public:
-    static constexpr int kType = QListWidgetItem::UserType;
+    using QAbstractListModel::QAbstractListModel;
 
-    explicit ListEntry(const QString& text) : QListWidgetItem(nullptr, kType), text_(text) {}
-
-    QVariant data(int role) const override {
-        if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::ToolTipRole) {
-            return text_;
-        }
-        return QListWidgetItem::data(role);
-    }
-    void setData(int role, const QVariant& value) override {
-        if (role == Qt::DisplayRole || role == Qt::EditRole) {
-            text_ = value.toString();
-        }
-        QListWidgetItem::setData(role, value);
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : static_cast<int>(entries_.size());
     }
 
-    // True when the text differed.
-    bool Rewrite(const QString& text) {
-        if (text_ == text) {
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= entries_.size()) {
+            return QVariant();
+        }
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole || role == Qt::AccessibleTextRole) {
+            return entries_[index.row()];
+        }
+        return QVariant();
+    }
+
+    // Takes `items` as the entries. The view hears of the rows that went or came in one step
+    // each, and of the rewritten ones in one step. True when anything changed.
+    bool Show(const QStringList& items) {
+        if (items.isSharedWith(entries_)) {
             return false;
         }
-        text_ = text;
-        return true;
+        const int had = static_cast<int>(entries_.size());
+        const int wanted = static_cast<int>(items.size());
+        int firstRewritten = -1;
+        int lastRewritten = -1;
+        for (int row = 0; row < std::min(had, wanted); ++row) {
+            if (entries_[row] != items[row]) {
+                firstRewritten = firstRewritten < 0 ? row : firstRewritten;
+                lastRewritten = row;
+            }
+        }
+        if (wanted < had) {
+            beginRemoveRows(QModelIndex(), wanted, had - 1);
+            entries_.resize(wanted);
+            endRemoveRows();
+        }
+        if (wanted > had) {
+            beginInsertRows(QModelIndex(), had, wanted - 1);
+            entries_ = items;
+            endInsertRows();
+        } else {
+            entries_ = items;
+        }
+        if (firstRewritten >= 0) {
+            Q_EMIT dataChanged(index(firstRewritten), index(lastRewritten),
+                               {Qt::DisplayRole, Qt::ToolTipRole, Qt::AccessibleTextRole});
+        }
+        return firstRewritten >= 0 || wanted != had;
     }
 
 private:
-    QString text_;
+    QStringList entries_;
 };
 
 void ApplyItems(const QStringList& items, QComboBox* combo) {
@@ -96,64 +125,28 @@ void ApplyItems(const QStringList& items, QComboBox* combo) {
 // A list that reports presses and releases with their button. A press of any button but the
 // left leaves the selection as it was: a right click acts on the entry the host selected
 // before (the leader board's "right click to delete"), so it must not move the selection.
-class ListBoxWidget : public QListWidget {
+class ListBoxWidget : public QListView {
 public:
     using Report = std::function<void(EventKind, const QMouseEvent&)>;
-    ListBoxWidget(QWidget* parent, Report report)
-        : QListWidget(parent), report_(std::move(report)) {}
+    ListBoxWidget(QWidget* parent, Report report) : QListView(parent), report_(std::move(report)) {
+        setModel(&entries_);
+        setUniformItemSizes(true);
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+    }
 
-    // Brings the entries in line with `items`, changing only what differs: a leader board of
-    // thousands of entries is loaded again after every round. The view hears of all rewritten
-    // entries at once, and of added or removed ones in one step each: told of them one by one,
-    // it spent more on a round's lists than the whole close of the round. True when anything
-    // changed.
-    bool ShowEntries(const QStringList& items) {
-        if (items.isSharedWith(shown_)) {
-            return false;  // the same list as last time: the window is refreshed often
-        }
-        shown_ = items;
-        const int wanted = static_cast<int>(items.size());
-        const int kept = std::min(count(), wanted);
-        int firstRewritten = -1;
-        int lastRewritten = -1;
-        for (int row = 0; row < kept; ++row) {
-            Q_ASSERT(item(row)->type() == ListEntry::kType);  // every entry comes from here
-            if (static_cast<ListEntry*>(item(row))->Rewrite(items[row])) {
-                firstRewritten = firstRewritten < 0 ? row : firstRewritten;
-                lastRewritten = row;
-            }
-        }
-        if (firstRewritten >= 0) {
-            dataChanged(model()->index(firstRewritten, 0), model()->index(lastRewritten, 0),
-                        {Qt::DisplayRole, Qt::EditRole, Qt::ToolTipRole});
-        }
-        const bool resized = count() != wanted;
-        if (count() > wanted) {
-            model()->removeRows(wanted, count() - wanted);
-        } else if (wanted > kept) {
-            // The list takes entries of its own kind only one at a time: they are added
-            // quietly and the view is told of all of them at once. Added at the end, they move
-            // no selection and no other entry. A screen reader hears of rows from the model
-            // itself: while one listens, the model tells of each row as usual.
-            const bool quietly = !QAccessible::isActive();
-            {
-                const QSignalBlocker quiet(quietly ? model() : nullptr);
-                for (int row = kept; row < wanted; ++row) {
-                    addItem(new ListEntry(items[row]));
-                }
-            }
-            if (quietly) {
-                rowsInserted(QModelIndex(), kept, wanted - 1);
-                updateGeometry();
-            }
-        }
-        return firstRewritten >= 0 || resized;
+    // Brings the entries in line with `items`; true when anything changed.
+    bool ShowEntries(const QStringList& items) { return entries_.Show(items); }
+
+    int CurrentRow() const { return currentIndex().row(); }
+    // Selects the row alone, or nothing for -1.
+    void SetCurrentRow(int row) {
+        selectionModel()->setCurrentIndex(entries_.index(row), QItemSelectionModel::ClearAndSelect);
     }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton) {
-            QListWidget::mousePressEvent(event);  // selects the entry under the pointer first
+            QListView::mousePressEvent(event);  // selects the entry under the pointer first
         } else {
             event->accept();
         }
@@ -161,7 +154,7 @@ protected:
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton) {
-            QListWidget::mouseReleaseEvent(event);
+            QListView::mouseReleaseEvent(event);
         } else {
             event->accept();
         }
@@ -170,8 +163,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override { event->accept(); }
 
 private:
+    EntryList entries_;
     Report report_;
-    QStringList shown_;  // the entries as last shown; only ShowEntries changes them
 };
 
 // A push button whose caption wraps: the caption stands in a label inside the button.
@@ -373,17 +366,16 @@ QWidget* ControlWidgets::Create(Control& control) {
                     Fire(control,
                          {kind, ToMouseButton(mouse.button()), ToModifiers(mouse.modifiers())});
                 });
-            list->setUniformItemSizes(true);
-            QObject::connect(list, &QListWidget::currentRowChanged, list,
-                             [this, &control](int row) {
+            QObject::connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, list,
+                             [this, &control](const QModelIndex& current) {
                                  if (applying_) {
                                      return;  // the list following the model, not the host
                                  }
-                                 control.selected = row;
+                                 control.selected = current.row();
                                  Fire(control, Clicked());
                              });
-            QObject::connect(list, &QListWidget::itemDoubleClicked, list,
-                             [this, &control](QListWidgetItem*) {
+            QObject::connect(list, &QAbstractItemView::doubleClicked, list,
+                             [this, &control](const QModelIndex&) {
                                  Fire(control, {EventKind::DoubleClick, MouseButton::Left});
                              });
             return list;
@@ -500,11 +492,11 @@ void ControlWidgets::Apply(const Control& control, QWidget* widget) {
         }
     } else if (auto* list = dynamic_cast<ListBoxWidget*>(widget)) {
         const bool reloaded = list->ShowEntries(control.items);
-        if (reloaded || list->currentRow() != control.selected) {
-            list->setCurrentRow(control.selected);
+        if (reloaded || list->CurrentRow() != control.selected) {
+            list->SetCurrentRow(control.selected);
             // New entries bring the selected one into view, wherever the host had scrolled.
-            if (reloaded && list->currentItem() != nullptr) {
-                list->scrollToItem(list->currentItem());
+            if (reloaded && list->currentIndex().isValid()) {
+                list->scrollTo(list->currentIndex());
             }
         }
     }

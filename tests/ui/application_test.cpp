@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -12,6 +12,7 @@
 #include "linkbridge/standin/standin_kinds.h"
 #include "support/bridge_under_test.h"
 #include "support/full_disk.h"
+#include "support/list_view.h"
 #include "support/test_support.h"
 #include "support/widget_input.h"
 
@@ -46,9 +47,8 @@ TEST_F(ApplicationTest, PlaysOneQuizAfterAnotherInOneRun) {
     ASSERT_TRUE(manager.isVisible());
 
     for (int round = 1; round <= 2; ++round) {
-        auto* list =
-            qobject_cast<QListWidget*>(manager.widgets().WidgetFor(app.manager().Quiz_List));
-        list->setCurrentRow(0);
+        auto* list = qobject_cast<QListView*>(manager.widgets().WidgetFor(app.manager().Quiz_List));
+        list->setCurrentIndex(test::Entry(*list, 0));
         QTest::mouseClick(Button(manager.widgets(), app.manager().Select), Qt::LeftButton);
         ASSERT_NE(app.consoleWindow(), nullptr);
         EXPECT_TRUE(app.consoleWindow()->isVisible());
@@ -202,9 +202,9 @@ protected:
 
     void SelectAndPlay(Application& app) {
         app.Show();
-        auto* list = qobject_cast<QListWidget*>(
+        auto* list = qobject_cast<QListView*>(
             app.managerWindow().widgets().WidgetFor(app.manager().Quiz_List));
-        list->setCurrentRow(0);
+        list->setCurrentIndex(test::Entry(*list, 0));
         QTest::mouseClick(Button(app.managerWindow().widgets(), app.manager().Select),
                           Qt::LeftButton);
     }
@@ -287,9 +287,9 @@ TEST_F(ApplicationTest, AQuizTypedInTheWizardIsPlayedForOneRound) {
     EXPECT_EQ(boxes.shown[0].text, kRecordedMessage);
 
     // The new quiz stands selected in the list.
-    auto* list = WidgetOf<QListWidget>(manager, m.Quiz_List);
-    ASSERT_NE(list->currentItem(), nullptr);
-    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("planets"));
+    auto* list = WidgetOf<QListView>(manager, m.Quiz_List);
+    ASSERT_TRUE(list->currentIndex().isValid());
+    EXPECT_EQ(list->currentIndex().data().toString(), QStringLiteral("planets"));
     QTest::mouseClick(WidgetOf<QPushButton>(manager, m.Select), Qt::LeftButton);
     ASSERT_NE(app.consoleWindow(), nullptr);
     ConsoleWindow& window = *app.consoleWindow();

@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -20,6 +20,7 @@
 #include "hosting/answer_rules.h"
 #include "support/caption_check.h"
 #include "support/console_rig.h"
+#include "support/list_view.h"
 #include "ui/chat_window.h"
 
 namespace kq {
@@ -46,8 +47,8 @@ protected:
         QTest::mouseClick(Widget<QPushButton>(control), Qt::LeftButton);
     }
     QPoint EntryCentre(const Control& list, int row) {
-        auto* widget = Widget<QListWidget>(list);
-        return widget->visualItemRect(widget->item(row)).center();
+        auto* widget = Widget<QListView>(list);
+        return widget->visualRect(test::Entry(*widget, row)).center();
     }
 
     void WriteDirectQuiz() {
@@ -84,7 +85,7 @@ TEST_F(ConsoleWindowTest, EveryControlStandsAtItsPlaceAndTellsAScreenReaderWhatI
     }
     EXPECT_EQ(Widget<QPushButton>(console.Done_Checking)->accessibleName(),
               console.Done_Checking.caption);
-    EXPECT_EQ(Widget<QListWidget>(console.Total_Score)->accessibleName(),
+    EXPECT_EQ(Widget<QListView>(console.Total_Score)->accessibleName(),
               QStringLiteral("Leader board"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestrine Quiz"));
     EXPECT_EQ(window->width(), 5750 / 15);
@@ -154,7 +155,7 @@ TEST_F(ConsoleWindowTest, HoldingTheMouseOnAReviewEntryShowsItWholeAndDoubleClic
     Click(console.Countdown);
     ASSERT_EQ(console.DA_Answers.items.size(), 2);
 
-    auto* list = Widget<QListWidget>(console.DA_Answers);
+    auto* list = Widget<QListView>(console.DA_Answers);
     ASSERT_TRUE(list->isVisible());
     const QString entry = QStringLiteral("Reject: Merry Wanderer of the Western Woods") +
                           QChar(kNoBreakSpace) + QStringLiteral("PARREE");
@@ -167,8 +168,8 @@ TEST_F(ConsoleWindowTest, HoldingTheMouseOnAReviewEntryShowsItWholeAndDoubleClic
     EXPECT_FALSE(whole->isVisible());
 
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, EntryCentre(console.DA_Answers, 1));
-    EXPECT_TRUE(list->item(1)->text().startsWith(QStringLiteral("Accept: ")));
-    EXPECT_EQ(list->item(1)->toolTip(), list->item(1)->text());
+    EXPECT_TRUE(test::EntryText(*list, 1).startsWith(QStringLiteral("Accept: ")));
+    EXPECT_EQ(test::EntryTooltip(*list, 1), test::EntryText(*list, 1));
     MaybeSaveScreenshot(*window, QStringLiteral("console-review"));
     Click(console.Done_Checking);
     EXPECT_EQ(console.Round_Score[0].items,
@@ -180,19 +181,19 @@ TEST_F(ConsoleWindowTest, ARightClickOnTheLeaderBoardActsOnTheEntrySelectedBefor
     window->Dispatch([&] {
         console.SetTotals({"00001 Old Tom", "00003 Blue Fox", "00005 Lady Jade"});
     });
-    auto* board = Widget<QListWidget>(console.Total_Score);
+    auto* board = Widget<QListView>(console.Total_Score);
     QTest::mouseClick(board->viewport(), Qt::LeftButton, {}, EntryCentre(console.Total_Score, 1));
     ASSERT_EQ(console.Total_Score.selected, 1);
     rig.boxes.answers = {false};
     QTest::mouseClick(board->viewport(), Qt::RightButton, {}, EntryCentre(console.Total_Score, 2));
-    EXPECT_EQ(board->currentRow(), 1);
+    EXPECT_EQ(board->currentIndex().row(), 1);
     ASSERT_EQ(rig.boxes.shown.size(), 1);
     EXPECT_EQ(rig.boxes.shown[0].text, QStringLiteral("Do you really want to delete Blue Fox?"));
 
     rig.boxes.answers = {true, false};
     QTest::mouseClick(board->viewport(), Qt::RightButton, {}, EntryCentre(console.Total_Score, 0));
     EXPECT_EQ(console.Total_Score.items, (QStringList{"00001 Old Tom", "00005 Lady Jade"}));
-    EXPECT_EQ(board->count(), 2);
+    EXPECT_EQ(test::EntryCount(*board), 2);
     EXPECT_EQ(rig.HostLines().last(), QStringLiteral("Blue Fox's scores have been deleted."));
 
     // Deleting the last entry while it is selected leaves nothing selected: the list moving its
@@ -202,7 +203,7 @@ TEST_F(ConsoleWindowTest, ARightClickOnTheLeaderBoardActsOnTheEntrySelectedBefor
     QTest::mouseClick(board->viewport(), Qt::RightButton, {}, EntryCentre(console.Total_Score, 1));
     EXPECT_EQ(console.Total_Score.items, QStringList{"00001 Old Tom"});
     EXPECT_EQ(console.Total_Score.selected, -1);
-    EXPECT_EQ(board->currentRow(), -1);
+    EXPECT_EQ(board->currentIndex().row(), -1);
 }
 
 TEST_F(ConsoleWindowTest, ExitClosesTheConsoleAndReportsItOnceIdle) {
@@ -256,7 +257,7 @@ TEST_F(ConsoleWindowTest, EveryCaptionIsReadable) {
     expectReadable("question asked");
     MaybeSaveScreenshot(*window, QStringLiteral("console-asked"));
     window->Dispatch([&] { console.SetTotals({"00001 Merry Wanderer of the Western Woods"}); });
-    EXPECT_EQ(Widget<QListWidget>(console.Total_Score)->item(0)->toolTip(),
+    EXPECT_EQ(test::EntryTooltip(*Widget<QListView>(console.Total_Score), 0),
               QStringLiteral("00001 Merry Wanderer of the Western Woods"));
 }
 
@@ -274,23 +275,23 @@ TEST_F(ConsoleWindowTest,
         return entries;
     };
     // Where the list box and the board first differ, entry or tooltip, or nothing.
-    const auto firstDifference = [&](const QListWidget& list) {
+    const auto firstDifference = [&](const QListView& list) {
         const QStringList& items = console.Total_Score.items;
-        if (list.count() != items.size()) {
+        if (test::EntryCount(list) != items.size()) {
             return QStringLiteral("%1 entries shown, %2 on the board")
-                .arg(list.count())
+                .arg(test::EntryCount(list))
                 .arg(items.size());
         }
-        for (int i = 0; i < list.count(); ++i) {
-            if (list.item(i)->text() != items[i] || list.item(i)->toolTip() != items[i]) {
+        for (int i = 0; i < test::EntryCount(list); ++i) {
+            if (test::EntryText(list, i) != items[i] || test::EntryTooltip(list, i) != items[i]) {
                 return QStringLiteral("entry %1 shows %2 (tooltip %3)")
                     .arg(i)
-                    .arg(list.item(i)->text(), list.item(i)->toolTip());
+                    .arg(test::EntryText(list, i), test::EntryTooltip(list, i));
             }
         }
         return QString();
     };
-    auto* list = Widget<QListWidget>(console.Total_Score);
+    auto* list = Widget<QListView>(console.Total_Score);
     window->Dispatch([&] { console.Total_Score.items = board(1, 5000); });
     ASSERT_TRUE(list->isVisible());
     EXPECT_EQ(firstDifference(*list), QString());
@@ -308,8 +309,8 @@ TEST_F(ConsoleWindowTest,
     list->scrollToTop();
     window->Dispatch([&] { console.Total_Score.items = board(3, 5001); });
     EXPECT_EQ(firstDifference(*list), QString());
-    EXPECT_EQ(list->currentRow(), 4000);
-    EXPECT_TRUE(list->item(4000)->isSelected());
+    EXPECT_EQ(list->currentIndex().row(), 4000);
+    EXPECT_TRUE(list->selectionModel()->isSelected(test::Entry(*list, 4000)));
     // The entry is wider than the list: the pointer rests on its beginning.
     const QPoint at(4, EntryCentre(console.Total_Score, 4000).y());
     ASSERT_TRUE(list->viewport()->rect().contains(at));
@@ -318,8 +319,8 @@ TEST_F(ConsoleWindowTest,
     EXPECT_EQ(QToolTip::text(), console.Total_Score.items[4000]);
     MaybeSaveScreenshot(*window, QStringLiteral("console-board-reloaded"));
     // The entry added at the end is laid out like the others.
-    list->scrollToItem(list->item(5000));
-    const QRect last = list->visualItemRect(list->item(5000));
+    list->scrollTo(test::Entry(*list, 5000));
+    const QRect last = list->visualRect(test::Entry(*list, 5000));
     EXPECT_TRUE(last.top() >= 0 && last.bottom() < list->viewport()->height() && last.height() > 0)
         << last.top() << ".." << last.bottom();
 
@@ -328,7 +329,7 @@ TEST_F(ConsoleWindowTest,
         console.Total_Score.selected = -1;
     });
     EXPECT_EQ(firstDifference(*list), QString());
-    EXPECT_EQ(list->currentRow(), -1);
+    EXPECT_EQ(list->currentIndex().row(), -1);
 }
 
 TEST_F(ConsoleWindowTest, SpotPrizeDrawsAWinnerAndSpotsSaysThemAll) {
@@ -346,7 +347,7 @@ TEST_F(ConsoleWindowTest, SpotPrizeDrawsAWinnerAndSpotsSaysThemAll) {
     ASSERT_GE(console.Total_Score.items.size(), 2);
     ASSERT_TRUE(spotPrize->isEnabled());
 
-    auto* winners = Widget<QListWidget>(console.Winners);
+    auto* winners = Widget<QListView>(console.Winners);
     auto* spots = Widget<QPushButton>(console.Spots);
     EXPECT_FALSE(winners->isVisible());
     EXPECT_FALSE(spots->isVisible());
@@ -354,20 +355,20 @@ TEST_F(ConsoleWindowTest, SpotPrizeDrawsAWinnerAndSpotsSaysThemAll) {
     QTest::mouseClick(spotPrize, Qt::LeftButton);
     ASSERT_TRUE(winners->isVisible());
     EXPECT_TRUE(spots->isVisible());
-    ASSERT_EQ(winners->count(), 2);
-    EXPECT_NE(winners->item(0)->text(), winners->item(1)->text());
+    ASSERT_EQ(test::EntryCount(*winners), 2);
+    EXPECT_NE(test::EntryText(*winners, 0), test::EntryText(*winners, 1));
     const QStringList said = rig.HostLines();
     EXPECT_EQ(said.mid(said.size() - 2),
-              (QStringList{"........ and the winner is .......", winners->item(1)->text()}));
+              (QStringList{"........ and the winner is .......", test::EntryText(*winners, 1)}));
     MaybeSaveScreenshot(*window, QStringLiteral("console-spot-prizes"));
     for (const QString& cut : test::CutCaptions(*window)) {
         ADD_FAILURE() << cut.toStdString();
     }
 
     QTest::mouseClick(spots, Qt::LeftButton);
-    EXPECT_EQ(
-        rig.HostLines().mid(said.size()),
-        (QStringList{"Spot Prize Winners", winners->item(0)->text(), winners->item(1)->text()}));
+    EXPECT_EQ(rig.HostLines().mid(said.size()),
+              (QStringList{"Spot Prize Winners", test::EntryText(*winners, 0),
+                           test::EntryText(*winners, 1)}));
 }
 
 TEST_F(ConsoleWindowTest, ARecoveryLogThatCannotBeWrittenIsToldInTheHintLine) {

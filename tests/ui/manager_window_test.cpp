@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 
 #include "support/caption_check.h"
 #include "support/fakes.h"
+#include "support/list_view.h"
 #include "support/test_support.h"
 #include "support/widget_input.h"
 
@@ -63,7 +64,7 @@ TEST_F(ManagerWindowTest, EveryControlStandsAtItsPlaceWithItsCaption) {
         EXPECT_EQ(widget->accessibleDescription(), control->tooltip) << control->name.toStdString();
     }
     EXPECT_TRUE(Widget<QPushButton>(model.Next1)->isEnabled());
-    EXPECT_EQ(Widget<QListWidget>(model.Quiz_List)->accessibleName(), QStringLiteral("Quiz List"));
+    EXPECT_EQ(Widget<QListView>(model.Quiz_List)->accessibleName(), QStringLiteral("Quiz List"));
     for (const QString& cut : test::CutCaptions(*window)) {
         ADD_FAILURE() << cut.toStdString();
     }
@@ -74,10 +75,10 @@ TEST_F(ManagerWindowTest, EveryControlStandsAtItsPlaceWithItsCaption) {
 }
 
 TEST_F(ManagerWindowTest, ClickingAQuizShowsItsLines) {
-    QListWidget* list = Widget<QListWidget>(model.Quiz_List);
-    ASSERT_EQ(list->count(), 1);
-    list->setCurrentRow(0);
-    EXPECT_EQ(Widget<QListWidget>(model.Quiz_Data)->count(), 89);
+    QListView* list = Widget<QListView>(model.Quiz_List);
+    ASSERT_EQ(test::EntryCount(*list), 1);
+    list->setCurrentIndex(test::Entry(*list, 0));
+    EXPECT_EQ(test::EntryCount(*Widget<QListView>(model.Quiz_Data)), 89);
     MaybeSaveScreenshot(*window, QStringLiteral("manager-viewing"));
 
     auto* folder = window->findChild<QLabel*>(QStringLiteral("Work_Folder"));
@@ -89,8 +90,8 @@ TEST_F(ManagerWindowTest, ClickingAQuizShowsItsLines) {
               window->centralWidget()->geometry().top() + 6195 / 15);
 
     QTest::mouseClick(Widget<QPushButton>(model.Delete_Quiz), Qt::LeftButton);
-    EXPECT_EQ(list->count(), 0);
-    EXPECT_EQ(Widget<QListWidget>(model.Quiz_Data)->count(), 0);
+    EXPECT_EQ(test::EntryCount(*list), 0);
+    EXPECT_EQ(test::EntryCount(*Widget<QListView>(model.Quiz_Data)), 0);
     EXPECT_EQ(window->statusBar()->currentMessage(),
               QStringLiteral("\"Sample2.KTZ\" was moved to the trash."));
     EXPECT_TRUE(QFile::exists(trash.File(QStringLiteral("Sample2.KTZ"))));
@@ -114,7 +115,7 @@ TEST_F(ManagerWindowTest, AChoiceQuizIsTypedIntoTheWizardAndRecorded) {
     EXPECT_FALSE(Widget<QLineEdit>(model.Quiz_Title)->isVisible());
     EXPECT_EQ(window->focusWidget(), Widget<QLineEdit>(model.Q_Text));
     EXPECT_EQ(Widget<QLabel>(model.Label1)->text(), QStringLiteral("Quiz Title: Stars and Seas"));
-    EXPECT_FALSE(Widget<QListWidget>(model.Quiz_List)->isEnabled());
+    EXPECT_FALSE(Widget<QListView>(model.Quiz_List)->isEnabled());
     EXPECT_EQ(Widget<QPushButton>(model.Next2)->text(), kFinishCaption);
 
     ASSERT_TRUE(PickFromList(Widget<QComboBox>(model.MC_Alts), QStringLiteral("9")));
@@ -143,10 +144,10 @@ TEST_F(ManagerWindowTest, AChoiceQuizIsTypedIntoTheWizardAndRecorded) {
     EXPECT_EQ(window->width(), QuizManager::kDesignWidth / 15);
     EXPECT_TRUE(Widget<QLineEdit>(model.Quiz_Title)->isVisible());
     EXPECT_FALSE(Widget<QLineEdit>(model.Q_Text)->isVisible());
-    auto* list = Widget<QListWidget>(model.Quiz_List);
+    auto* list = Widget<QListView>(model.Quiz_List);
     EXPECT_TRUE(list->isEnabled());
-    ASSERT_NE(list->currentItem(), nullptr);
-    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("stars"));
+    ASSERT_TRUE(list->currentIndex().isValid());
+    EXPECT_EQ(list->currentIndex().data().toString(), QStringLiteral("stars"));
     QStringList written;
     ASSERT_TRUE(ReadFileLines(work.File(QStringLiteral("stars.KTZ")), written).ok);
     EXPECT_EQ(written.size(), 6 + 13);

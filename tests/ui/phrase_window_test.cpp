@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 
 #include "support/console_rig.h"
+#include "support/list_view.h"
 #include "ui/chat_window.h"
 #include "ui/console_window.h"
 
@@ -56,19 +57,12 @@ protected:
         }
         Click(C().Countdown);
     }
-    QStringList Shown(const Control& list) {
-        QStringList items;
-        auto* widget = Widget<QListWidget>(list);
-        for (int row = 0; row < widget->count(); ++row) {
-            items << widget->item(row)->text();
-        }
-        return items;
-    }
+    QStringList Shown(const Control& list) { return test::Entries(*Widget<QListView>(list)); }
     // The list the host sees at the round list's place: the one in front.
     void ExpectOnShow(const Control& list, const QStringList& entries) {
-        auto* widget = Widget<QListWidget>(list);
+        auto* widget = Widget<QListView>(list);
         EXPECT_TRUE(widget->isVisible()) << list.name.toStdString();
-        EXPECT_EQ(widget->geometry(), Widget<QListWidget>(C().Round_Score[0])->geometry());
+        EXPECT_EQ(widget->geometry(), Widget<QListView>(C().Round_Score[0])->geometry());
         EXPECT_EQ(window->childAt(widget->geometry().center())->parentWidget(), widget)
             << list.name.toStdString() << " is not in front";
         EXPECT_EQ(Shown(list), entries);
@@ -103,7 +97,7 @@ TEST_F(PhraseWindowTest, EachStagesScoresStandOverTheRoundListUntilThePhraseIsSc
     Click(C().Show_Question);
     CloseStage({"Lady Jade", "a stitch in time"});
     for (int s = 1; s <= 3; ++s) {
-        EXPECT_FALSE(Widget<QListWidget>(C().Round_Score[s])->isVisible()) << s;
+        EXPECT_FALSE(Widget<QListView>(C().Round_Score[s])->isVisible()) << s;
     }
     ExpectOnShow(C().Round_Score[0], {"Blue Fox 10", "Old Tom 0", "Alan 0", "Al 6", "Lady Jade 2"});
     EXPECT_EQ(Shown(C().Total_Score), (QStringList{"00000 Alan", "00000 Old Tom", "00002 Lady Jade",
