@@ -18,8 +18,14 @@ QVariant ChatLines::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= lines_.size()) {
         return QVariant();
     }
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole || role == Qt::AccessibleTextRole) {
-        return lines_[index.row()];
+    const QString& line = lines_[index.row()];
+    if (role == Qt::DisplayRole) {
+        // A line feed alone stays inside its chat line; drawn, it would make every row two
+        // lines high (rows take one height).
+        return line.contains(u'\n') ? QString(line).replace(u'\n', u' ') : line;
+    }
+    if (role == Qt::ToolTipRole || role == Qt::AccessibleTextRole) {
+        return line;
     }
     return QVariant();
 }
@@ -59,6 +65,7 @@ ChatView::ChatView(int cap, QWidget* parent) : QListView(parent), lines_(cap, th
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);  // Append counts the place in rows
 }
 
 void ChatView::SetLines(const QStringList& lines) {
@@ -71,10 +78,28 @@ void ChatView::Append(const QStringList& lines) {
     QScrollBar* bar = verticalScrollBar();
     const bool atEnd = bar->value() >= bar->maximum();
     const int place = bar->value();
+    const int kept = static_cast<int>(lines_.Lines().size());
+    const int goingOut =
+        std::min(kept, std::max(0, kept + static_cast<int>(lines.size()) - lines_.Cap()));
+    if (currentIndex().isValid() && currentIndex().row() < goingOut) {
+        // Pushed out, the current line would hand its place to the oldest one left, and the
+        // next arrow key would jump there.
+        selectionModel()->clearCurrentIndex();
+    }
     const int pushedOut = lines_.Append(lines);
     doItemsLayout();  // so that the scroll bar knows the new rows now
     // Rows are scrolled one at a time, so the place moves up by the rows that went.
     bar->setValue(atEnd ? bar->maximum() : std::max(0, place - pushedOut));
+}
+
+QModelIndex ChatView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    if (!currentIndex().isValid()) {
+        // The keys start from the lines in view, not from the oldest line of all.
+        if (const QModelIndex top = indexAt(QPoint(1, 1)); top.isValid()) {
+            return top;
+        }
+    }
+    return QListView::moveCursor(action, modifiers);
 }
 
 QString ChatView::TopLine() const {

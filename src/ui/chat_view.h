@@ -25,6 +25,7 @@ public:
     int Append(const QStringList& lines);
 
     const QStringList& Lines() const { return lines_; }
+    int Cap() const { return cap_; }
 
 private:
     const int cap_;
@@ -47,6 +48,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     ChatLines lines_;

@@ -64,8 +64,14 @@ public:
         if (!index.isValid() || index.row() >= entries_.size()) {
             return QVariant();
         }
-        if (role == Qt::DisplayRole || role == Qt::ToolTipRole || role == Qt::AccessibleTextRole) {
-            return entries_[index.row()];
+        const QString& entry = entries_[index.row()];
+        if (role == Qt::DisplayRole) {
+            // An entry with a line feed (an answer, say) drawn as it is would make every row
+            // two lines high (rows take one height).
+            return entry.contains(u'\n') ? QString(entry).replace(u'\n', u' ') : entry;
+        }
+        if (role == Qt::ToolTipRole || role == Qt::AccessibleTextRole) {
+            return entry;
         }
         return QVariant();
     }
@@ -86,21 +92,24 @@ public:
                 lastRewritten = row;
             }
         }
+        // Rows that go, then the rows both lists have, then rows that come: at each step the
+        // model holds what it has told.
         if (wanted < had) {
             beginRemoveRows(QModelIndex(), wanted, had - 1);
             entries_.resize(wanted);
             endRemoveRows();
+        }
+        if (firstRewritten >= 0) {
+            entries_ = wanted > had ? items.first(had) : items;
+            Q_EMIT dataChanged(index(firstRewritten), index(lastRewritten),
+                               {Qt::DisplayRole, Qt::ToolTipRole, Qt::AccessibleTextRole});
         }
         if (wanted > had) {
             beginInsertRows(QModelIndex(), had, wanted - 1);
             entries_ = items;
             endInsertRows();
         } else {
-            entries_ = items;
-        }
-        if (firstRewritten >= 0) {
-            Q_EMIT dataChanged(index(firstRewritten), index(lastRewritten),
-                               {Qt::DisplayRole, Qt::ToolTipRole, Qt::AccessibleTextRole});
+            entries_ = items;  // shared with the control's own list from now on
         }
         return firstRewritten >= 0 || wanted != had;
     }

@@ -236,6 +236,13 @@ TEST(ChatWindowBurst, AHostWhoScrolledBackKeepsThePlaceWhileOldLinesArePushedOut
     MaybeSaveScreenshot(chat.window, QStringLiteral("practice-chat-scrolled-back"));
     EXPECT_EQ(chat.TopLine(), place);
     EXPECT_EQ(FirstDifference(chat), QString());
+
+    // With no line current, the keys start from the lines in view, not from the oldest line.
+    chat.Chat().selectionModel()->clearCurrentIndex();
+    const int scrolled = chat.Chat().verticalScrollBar()->value();
+    QTest::keyClick(&chat.Chat(), Qt::Key_Down);
+    EXPECT_EQ(chat.Chat().currentIndex().data().toString(), place);
+    EXPECT_EQ(chat.Chat().verticalScrollBar()->value(), scrolled);
 }
 
 TEST(DescribeLinkState, SaysWhereTheLinkStandsInTheHostsWords) {
@@ -278,8 +285,14 @@ TEST(ChatWindowBurst, ALongLineShowsWholeInItsTooltipAndCtrlCCopiesTheSelectedLi
     chat.Say(0, 3);
     QCoreApplication::processEvents();
     ChatView& view = chat.Chat();
+    const int rowHeight = view.visualRect(view.model()->index(0, 0)).height();
+    // A line feed stays inside its line: the line keeps one row, as every other line does.
+    chat.world.PostPublic(QStringLiteral("Old Tom"), QStringLiteral("two\nparts"));
+    QCoreApplication::processEvents();
     const QStringList& said = chat.world.Transcript();
     ASSERT_EQ(view.Lines(), said);
+    EXPECT_EQ(view.visualRect(view.model()->index(0, 0)).height(), rowHeight);
+    EXPECT_EQ(view.model()->index(4, 0).data().toString(), QStringLiteral("Old Tom: two parts"));
 
     const QRect longLine = view.visualRect(view.model()->index(0, 0));
     const QPoint at = longLine.center();

@@ -3,6 +3,7 @@
 #include "ui/console_window.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -190,6 +191,11 @@ TEST_F(ConsoleWindowTest, ARightClickOnTheLeaderBoardActsOnTheEntrySelectedBefor
     ASSERT_EQ(rig.boxes.shown.size(), 1);
     EXPECT_EQ(rig.boxes.shown[0].text, QStringLiteral("Do you really want to delete Blue Fox?"));
 
+    // The arrow keys move the selection as a click does.
+    QTest::keyClick(board, Qt::Key_Up);
+    EXPECT_EQ(console.Total_Score.selected, 0);
+    QTest::keyClick(board, Qt::Key_Down);
+    EXPECT_EQ(console.Total_Score.selected, 1);
     rig.boxes.answers = {true, false};
     QTest::mouseClick(board->viewport(), Qt::RightButton, {}, EntryCentre(console.Total_Score, 0));
     EXPECT_EQ(console.Total_Score.items, (QStringList{"00001 Old Tom", "00005 Lady Jade"}));
@@ -292,6 +298,9 @@ TEST_F(ConsoleWindowTest,
         return QString();
     };
     auto* list = Widget<QListView>(console.Total_Score);
+    // Every reload keeps to what a model must tell its views, and when.
+    QAbstractItemModelTester tester(list->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     window->Dispatch([&] { console.Total_Score.items = board(1, 5000); });
     ASSERT_TRUE(list->isVisible());
     EXPECT_EQ(firstDifference(*list), QString());
