@@ -8,31 +8,11 @@
 
 namespace kq {
 
-ChatLines::ChatLines(int cap, QObject* parent) : QAbstractListModel(parent), cap_(cap) {}
-
-int ChatLines::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(lines_.size());
-}
-
-QVariant ChatLines::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= lines_.size()) {
-        return QVariant();
-    }
-    const QString& line = lines_[index.row()];
-    if (role == Qt::DisplayRole) {
-        // A line feed alone stays inside its chat line; drawn, it would make every row two
-        // lines high (rows take one height).
-        return line.contains(u'\n') ? QString(line).replace(u'\n', u' ') : line;
-    }
-    if (role == Qt::ToolTipRole || role == Qt::AccessibleTextRole) {
-        return line;
-    }
-    return QVariant();
-}
+ChatLines::ChatLines(int cap) : cap_(cap) {}
 
 void ChatLines::SetLines(const QStringList& lines) {
     beginResetModel();
-    lines_ = lines.size() > cap_ ? lines.sliced(lines.size() - cap_) : lines;
+    rows_ = lines.size() > cap_ ? lines.sliced(lines.size() - cap_) : lines;
     endResetModel();
 }
 
@@ -41,21 +21,21 @@ int ChatLines::Append(const QStringList& lines) {
         return 0;
     }
     const QStringList incoming = lines.size() > cap_ ? lines.sliced(lines.size() - cap_) : lines;
-    const int kept = static_cast<int>(lines_.size());
+    const int kept = static_cast<int>(rows_.size());
     const int pushedOut = std::max(0, kept + static_cast<int>(incoming.size()) - cap_);
     if (pushedOut > 0) {
         beginRemoveRows(QModelIndex(), 0, pushedOut - 1);
-        lines_.remove(0, pushedOut);
+        rows_.remove(0, pushedOut);
         endRemoveRows();
     }
-    const int first = static_cast<int>(lines_.size());
+    const int first = static_cast<int>(rows_.size());
     beginInsertRows(QModelIndex(), first, first + static_cast<int>(incoming.size()) - 1);
-    lines_.append(incoming);
+    rows_.append(incoming);
     endInsertRows();
     return pushedOut;
 }
 
-ChatView::ChatView(int cap, QWidget* parent) : QListView(parent), lines_(cap, this) {
+ChatView::ChatView(int cap, QWidget* parent) : QListView(parent), lines_(cap) {
     setModel(&lines_);
     // Every row one line high: the view lays out tens of thousands of them without measuring
     // each one.
@@ -78,7 +58,7 @@ void ChatView::Append(const QStringList& lines) {
     QScrollBar* bar = verticalScrollBar();
     const bool atEnd = bar->value() >= bar->maximum();
     const int place = bar->value();
-    const int kept = static_cast<int>(lines_.Lines().size());
+    const int kept = static_cast<int>(lines_.Rows().size());
     const int goingOut =
         std::min(kept, std::max(0, kept + static_cast<int>(lines.size()) - lines_.Cap()));
     if (currentIndex().isValid() && currentIndex().row() < goingOut) {

@@ -5,18 +5,16 @@
 // ellipsis and shows whole in its tooltip. Ctrl+C copies the selected lines.
 #pragma once
 
-#include <QAbstractListModel>
 #include <QListView>
 #include <QStringList>
 
+#include "ui/text_rows.h"
+
 namespace kq {
 
-class ChatLines : public QAbstractListModel {
+class ChatLines : public TextRows {
 public:
-    explicit ChatLines(int cap, QObject* parent = nullptr);
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
+    explicit ChatLines(int cap);
 
     // Replaces every line.
     void SetLines(const QStringList& lines);
@@ -24,12 +22,10 @@ public:
     // many were pushed out.
     int Append(const QStringList& lines);
 
-    const QStringList& Lines() const { return lines_; }
     int Cap() const { return cap_; }
 
 private:
     const int cap_;
-    QStringList lines_;
 };
 
 class ChatView : public QListView {
@@ -42,7 +38,7 @@ public:
     // who has scrolled back keeps the lines there in view while old ones are pushed out.
     void Append(const QStringList& lines);
 
-    const QStringList& Lines() const { return lines_.Lines(); }
+    const QStringList& Lines() const { return lines_.Rows(); }
     // The line at the top of the view.
     QString TopLine() const;
 

@@ -1,6 +1,5 @@
 #include "ui/control_widgets.h"
 
-#include <QAbstractListModel>
 #include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
@@ -17,6 +16,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <algorithm>
+
+#include "ui/text_rows.h"
 
 namespace kq {
 
@@ -52,42 +53,20 @@ void ApplyColours(const Control& control, QWidget* widget) {
 // one wider than its list shows whole. A list box holds no item objects of its own: a leader
 // board or a round of thousands of entries changes after every round, and making, rewriting and
 // deleting an item per entry, with the view told of each, cost more than the round's close.
-class EntryList : public QAbstractListModel {
+class EntryList : public TextRows {
 public:
-    using QAbstractListModel::QAbstractListModel;
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
-        return parent.isValid() ? 0 : static_cast<int>(entries_.size());
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || index.row() >= entries_.size()) {
-            return QVariant();
-        }
-        const QString& entry = entries_[index.row()];
-        if (role == Qt::DisplayRole) {
-            // An entry with a line feed (an answer, say) drawn as it is would make every row
-            // two lines high (rows take one height).
-            return entry.contains(u'\n') ? QString(entry).replace(u'\n', u' ') : entry;
-        }
-        if (role == Qt::ToolTipRole || role == Qt::AccessibleTextRole) {
-            return entry;
-        }
-        return QVariant();
-    }
-
     // Takes `items` as the entries. The view hears of the rows that went or came in one step
     // each, and of the rewritten ones in one step. True when anything changed.
     bool Show(const QStringList& items) {
-        if (items.isSharedWith(entries_)) {
+        if (items.isSharedWith(rows_)) {
             return false;
         }
-        const int had = static_cast<int>(entries_.size());
+        const int had = static_cast<int>(rows_.size());
         const int wanted = static_cast<int>(items.size());
         int firstRewritten = -1;
         int lastRewritten = -1;
         for (int row = 0; row < std::min(had, wanted); ++row) {
-            if (entries_[row] != items[row]) {
+            if (rows_[row] != items[row]) {
                 firstRewritten = firstRewritten < 0 ? row : firstRewritten;
                 lastRewritten = row;
             }
@@ -96,26 +75,23 @@ public:
         // model holds what it has told.
         if (wanted < had) {
             beginRemoveRows(QModelIndex(), wanted, had - 1);
-            entries_.resize(wanted);
+            rows_.resize(wanted);
             endRemoveRows();
         }
         if (firstRewritten >= 0) {
-            entries_ = wanted > had ? items.first(had) : items;
+            rows_ = wanted > had ? items.first(had) : items;
             Q_EMIT dataChanged(index(firstRewritten), index(lastRewritten),
                                {Qt::DisplayRole, Qt::ToolTipRole, Qt::AccessibleTextRole});
         }
         if (wanted > had) {
             beginInsertRows(QModelIndex(), had, wanted - 1);
-            entries_ = items;
+            rows_ = items;
             endInsertRows();
         } else {
-            entries_ = items;  // shared with the control's own list from now on
+            rows_ = items;  // shared with the control's own list from now on
         }
         return firstRewritten >= 0 || wanted != had;
     }
-
-private:
-    QStringList entries_;
 };
 
 void ApplyItems(const QStringList& items, QComboBox* combo) {
