@@ -123,6 +123,8 @@ public:
     bool ShowEntries(const QStringList& items) { return entries_.Show(items); }
 
     int CurrentRow() const { return currentIndex().row(); }
+    // True while the list takes the focus: what Qt makes current then is not the host's choice.
+    bool TakingFocus() const { return takingFocus_; }
     // Selects the row alone, or nothing for -1.
     void SetCurrentRow(int row) {
         selectionModel()->setCurrentIndex(entries_.index(row), QItemSelectionModel::ClearAndSelect);
@@ -145,11 +147,32 @@ protected:
         }
         report_(EventKind::MouseUp, *event);
     }
+    // Only the left button double-clicks; another button's second click is one more click.
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) {
+            QListView::mouseDoubleClickEvent(event);
+        } else {
+            mousePressEvent(event);
+        }
+    }
     void contextMenuEvent(QContextMenuEvent* event) override { event->accept(); }
+    // Qt makes the first entry current when a list with none takes the focus from the
+    // keyboard. The host has chosen nothing: the model hears nothing, and nothing stays current,
+    // so that the first arrow key chooses the first entry.
+    void focusInEvent(QFocusEvent* event) override {
+        const bool hadCurrent = currentIndex().isValid();
+        takingFocus_ = true;
+        QListView::focusInEvent(event);
+        if (!hadCurrent && !selectionModel()->hasSelection()) {
+            selectionModel()->clearCurrentIndex();
+        }
+        takingFocus_ = false;
+    }
 
 private:
     EntryList entries_;
     Report report_;
+    bool takingFocus_ = false;
 };
 
 // A push button whose caption wraps: the caption stands in a label inside the button.
@@ -352,9 +375,9 @@ QWidget* ControlWidgets::Create(Control& control) {
                          {kind, ToMouseButton(mouse.button()), ToModifiers(mouse.modifiers())});
                 });
             QObject::connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, list,
-                             [this, &control](const QModelIndex& current) {
-                                 if (applying_) {
-                                     return;  // the list following the model, not the host
+                             [this, &control, list](const QModelIndex& current) {
+                                 if (applying_ || list->TakingFocus()) {
+                                     return;  // the list following the model or Qt, not the host
                                  }
                                  control.selected = current.row();
                                  Fire(control, Clicked());

@@ -191,6 +191,17 @@ TEST_F(ConsoleWindowTest, ARightClickOnTheLeaderBoardActsOnTheEntrySelectedBefor
     ASSERT_EQ(rig.boxes.shown.size(), 1);
     EXPECT_EQ(rig.boxes.shown[0].text, QStringLiteral("Do you really want to delete Blue Fox?"));
 
+    // A right double click, even on the entry pressed last, is right clicks: it asks to delete,
+    // and does not say the name as a double click does.
+    const qsizetype saidBefore = rig.HostLines().size();
+    const qsizetype askedBefore = rig.boxes.shown.size();
+    rig.boxes.answers = {false, false};
+    QTest::mouseDClick(board->viewport(), Qt::RightButton, {}, EntryCentre(console.Total_Score, 1));
+    EXPECT_EQ(rig.HostLines().size(), saidBefore);
+    ASSERT_GT(rig.boxes.shown.size(), askedBefore);
+    EXPECT_EQ(rig.boxes.shown.last().text,
+              QStringLiteral("Do you really want to delete Blue Fox?"));
+    EXPECT_EQ(board->currentIndex().row(), 1);
     // The arrow keys move the selection as a click does.
     QTest::keyClick(board, Qt::Key_Up);
     EXPECT_EQ(console.Total_Score.selected, 0);

@@ -1,7 +1,9 @@
 #include "ui/manager_window.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -77,7 +79,14 @@ TEST_F(ManagerWindowTest, EveryControlStandsAtItsPlaceWithItsCaption) {
 TEST_F(ManagerWindowTest, ClickingAQuizShowsItsLines) {
     QListView* list = Widget<QListView>(model.Quiz_List);
     ASSERT_EQ(test::EntryCount(*list), 1);
-    list->setCurrentIndex(test::Entry(*list, 0));
+    // Reaching the list with the Tab key chooses nothing.
+    QFocusEvent tabbedIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(list, &tabbedIn);
+    EXPECT_EQ(model.Quiz_List.selected, -1);
+    EXPECT_EQ(test::EntryCount(*Widget<QListView>(model.Quiz_Data)), 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(test::Entry(*list, 0)).center());
+    EXPECT_EQ(model.Quiz_List.selected, 0);
     EXPECT_EQ(test::EntryCount(*Widget<QListView>(model.Quiz_Data)), 89);
     MaybeSaveScreenshot(*window, QStringLiteral("manager-viewing"));
 
