@@ -9,6 +9,13 @@
 
 namespace kq {
 
+namespace {
+
+// The line break the spool file ends with, after the transcript.
+constexpr QStringView kSpoolEnding = u"\r\n";
+
+}  // namespace
+
 QString StatusNumber(const QString& status) {
     return PlainDecimal(static_cast<long long>(RoundHalfEven(NumericValue(status))));
 }
@@ -48,7 +55,7 @@ Speech::Speech(WorldLink& link, Waiter& waiter, QString spoolPath)
     : link_(link),
       waiter_(waiter),
       spoolPath_(std::move(spoolPath)),
-      spool_(spoolPath_, QStringLiteral("\r\n"), Durability::Scratch) {
+      spool_(spoolPath_, kSpoolEnding.toString(), Durability::Scratch) {
     spool_.onFailure = [this](const QString& reason) {
         if (shouldStop && shouldStop()) {
             return;  // the console has closed
@@ -140,7 +147,7 @@ QList<QStringView> Speech::CaptureLineViews() {
     // line where the transcript is empty or already ends with a break.
     QList<QStringView> lines = TranscriptLineViews(WorldsAwayText);
     if (WorldsAwayText.isEmpty() || WorldsAwayText.endsWith(u'\r') ||
-        WorldsAwayText.endsWith(u"\r\n")) {
+        WorldsAwayText.endsWith(kSpoolEnding)) {
         lines.append(QStringView());
     }
     return lines;

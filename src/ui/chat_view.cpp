@@ -21,8 +21,7 @@ int ChatLines::Append(const QStringList& lines) {
         return 0;
     }
     const QStringList incoming = lines.size() > cap_ ? lines.sliced(lines.size() - cap_) : lines;
-    const int kept = static_cast<int>(rows_.size());
-    const int pushedOut = std::max(0, kept + static_cast<int>(incoming.size()) - cap_);
+    const int pushedOut = PushedOutBy(incoming.size());
     if (pushedOut > 0) {
         beginRemoveRows(QModelIndex(), 0, pushedOut - 1);
         rows_.remove(0, pushedOut);
@@ -33,6 +32,11 @@ int ChatLines::Append(const QStringList& lines) {
     rows_.append(incoming);
     endInsertRows();
     return pushedOut;
+}
+
+int ChatLines::PushedOutBy(qsizetype incoming) const {
+    const qsizetype kept = rows_.size();
+    return static_cast<int>(std::clamp<qsizetype>(kept + incoming - cap_, 0, kept));
 }
 
 ChatView::ChatView(int cap, QWidget* parent) : QListView(parent), lines_(cap) {
@@ -58,10 +62,7 @@ void ChatView::Append(const QStringList& lines) {
     QScrollBar* bar = verticalScrollBar();
     const bool atEnd = bar->value() >= bar->maximum();
     const int place = bar->value();
-    const int kept = static_cast<int>(lines_.Rows().size());
-    const int goingOut =
-        std::min(kept, std::max(0, kept + static_cast<int>(lines.size()) - lines_.Cap()));
-    if (currentIndex().isValid() && currentIndex().row() < goingOut) {
+    if (currentIndex().isValid() && currentIndex().row() < lines_.PushedOutBy(lines.size())) {
         // Pushed out, the current line would hand its place to the oldest one left, and the
         // next arrow key would jump there.
         selectionModel()->clearCurrentIndex();
@@ -75,15 +76,11 @@ void ChatView::Append(const QStringList& lines) {
 QModelIndex ChatView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
     if (!currentIndex().isValid()) {
         // The keys start from the lines in view, not from the oldest line of all.
-        if (const QModelIndex top = indexAt(QPoint(1, 1)); top.isValid()) {
+        if (const QModelIndex top = TopIndex(); top.isValid()) {
             return top;
         }
     }
     return QListView::moveCursor(action, modifiers);
-}
-
-QString ChatView::TopLine() const {
-    return indexAt(QPoint(1, 1)).data().toString();
 }
 
 void ChatView::keyPressEvent(QKeyEvent* event) {

@@ -21,8 +21,8 @@ public:
     // Adds `lines` at the end, the oldest lines going where the cap is reached; returns how
     // many were pushed out.
     int Append(const QStringList& lines);
-
-    int Cap() const { return cap_; }
+    // How many of the oldest lines `incoming` more would push out.
+    int PushedOutBy(qsizetype incoming) const;
 
 private:
     const int cap_;
@@ -40,13 +40,15 @@ public:
 
     const QStringList& Lines() const { return lines_.Rows(); }
     // The line at the top of the view.
-    QString TopLine() const;
+    QString TopLine() const { return TopIndex().data().toString(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
+    QModelIndex TopIndex() const { return indexAt(QPoint(1, 1)); }
+
     ChatLines lines_;
 };
 

@@ -1,6 +1,5 @@
 #include "ui/control_widgets.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>

@@ -131,6 +131,15 @@ TEST_F(SpeechTest, CaptureWorksFromMemoryWhenTheSpoolCannotBeWritten) {
     ASSERT_EQ(hints.size(), 1);
     EXPECT_TRUE(hints[0].startsWith(QStringLiteral("The chat could not be copied to \"temp.tmp\"")))
         << hints[0].toStdString();
+
+    // A console that has closed hears nothing of it.
+    Speech closing(link, waiter, folder.File(QStringLiteral("plain/temp.tmp")));
+    link.InitDDE(QStringLiteral("x"), closing.Callbacks());
+    closing.showHint = [this](const QString& hint) { hints << hint; };
+    closing.shouldStop = [] { return true; };
+    closing.WACapture();
+    closing.FinishSpool();
+    EXPECT_EQ(hints.size(), 1);
 }
 
 TEST_F(SpeechTest, ALinkThatKnowsTheHostsNameIsBelievedOverAnyBanner) {
