@@ -24,7 +24,7 @@ void BM_ChatWindowTakesABurst(benchmark::State& state) {
     for (int i = 0; i < kq::PracticeWorld::kTranscriptLimit; ++i) {
         world.PostPublic(QStringLiteral("Early Player %1").arg(i % 97), QStringLiteral("hello"));
     }
-    kq::ChatWindow window(world, &world);
+    kq::ChatWindow window(world);
     window.show();
     QCoreApplication::processEvents();
     QStringList said;

@@ -25,13 +25,14 @@ void BM_CollectAndFile(benchmark::State& state) {
     for (auto _ : state) {
         QStringList answers;
         for (const QString& line : transcript) {
-            if (auto entry = kq::AnswerEntryFromLine(line, kq::kMultipleChoice, {})) {
+            if (auto entry = kq::AnswerEntryFromLine(
+                    line, kq::QuizKindFor(kq::QuizType::MultipleChoice), {})) {
                 answers << *entry;
             }
         }
         QStringList first;
         QStringList last;
-        kq::FileAnswers(answers, kq::kMultipleChoice, first, last);
+        kq::FileAnswers(answers, kq::QuizKindFor(kq::QuizType::MultipleChoice), first, last);
         benchmark::DoNotOptimize(last);
     }
     state.SetComplexityN(players);

@@ -82,7 +82,7 @@ public:
             ConsoleServices{boxes_, waiter_, clock_, random_}, ScreenSize{15360, 11520});
         if (windows) {
             consoleWindow_ = std::make_unique<ConsoleWindow>(*console_);
-            chatWindow_ = std::make_unique<ChatWindow>(*world_, world_.get());
+            chatWindow_ = std::make_unique<ChatWindow>(*world_);
         }
         if (!console_->Form_Load()) {
             qFatal("The console did not open");
@@ -96,16 +96,16 @@ public:
         for (int i = 0; i < room.players; ++i) {
             board << TotalEntry(i % 40, PlayerName(i));
         }
-        console_->SetTotals(board);
+        console_->boards().SetTotals(board);
 
         // Older chat fills the first quarter; the prompt; then the answers among chat.
         const int before = room.lines / 4;
         for (int i = 0; i < before; ++i) {
             world_->PostPublic(PlayerName(i % room.players), ChatLine(i));
         }
-        Press(console_->Set_Scoring);
-        Press(console_->Get_Question);
-        Press(console_->Show_Question);
+        Press(test::Ctl(*console_, QStringLiteral("Set_Scoring")));
+        Press(test::Ctl(*console_, QStringLiteral("Get_Question")));
+        Press(test::Ctl(*console_, QStringLiteral("Show_Question")));
         const int answers = room.players + room.players / 10;
         const int after =
             std::max(answers, room.lines - static_cast<int>(world_->Transcript().size()));
@@ -124,9 +124,9 @@ public:
         }
         // The host has looked at the answers before the count, as hosts do: the close reads
         // the transcript as a program that has been running does, not for the first time.
-        Press(console_->Get_Answers);
-        Press(console_->Get_Answers);
-        console_->cdown.caption = QStringLiteral("1");
+        Press(test::Ctl(*console_, QStringLiteral("Get_Answers")));
+        Press(test::Ctl(*console_, QStringLiteral("Get_Answers")));
+        test::Type(*console_, QStringLiteral("cdown"), QStringLiteral("1"));
         for (int i = 0; i < room.players; ++i) {
             players_.insert(PlayerName(i), i);
         }
@@ -141,15 +141,17 @@ public:
     // the second pass at once), and for a direct-answer round the review accepted as it stands.
     // Not inlined, so that callgrind can count each apart (--toggle-collect).
     [[gnu::noinline]] void Close() {
-        Press(console_->Countdown);
+        Press(test::Ctl(*console_, QStringLiteral("Countdown")));
         if (type_ == QuizType::DirectAnswer) {
-            Press(console_->Done_Checking);
+            Press(test::Ctl(*console_, QStringLiteral("Done_Checking")));
         }
         if (consoleWindow_) {
             SettleWindows();
         }
-        if (console_->Total_Score.items.isEmpty() || console_->Round_Score[0].items.isEmpty()) {
-            qFatal("The round did not close: %s", qPrintable(console_->Status.caption));
+        if (test::Ctl(*console_, QStringLiteral("Total_Score")).items.isEmpty() ||
+            test::Ctl(*console_, QStringLiteral("Round_Score(0)")).items.isEmpty()) {
+            qFatal("The round did not close: %s",
+                   qPrintable(test::Ctl(*console_, QStringLiteral("Status")).caption));
         }
     }
 

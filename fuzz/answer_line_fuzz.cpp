@@ -21,7 +21,7 @@ void Fail(int line) {
     std::abort();
 }
 
-QSet<QString> Names(const QStringList& entries, const QString& type) {
+QSet<QString> Names(const QStringList& entries, const kq::QuizKind& type) {
     QSet<QString> names;
     for (const QString& entry : entries) {
         names.insert(kq::AnswerEntryName(entry, type));
@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const QString types[] = {kq::kMultipleChoice, kq::kDirectAnswer, kq::kFindThePhrase,
                              QStringLiteral("Trivia")};
-    const QString& type = types[data[0] % 4];
+    // The kind as the quiz file reader would choose it from the type line.
+    const kq::QuizKind& type = kq::QuizKindFor(kq::ParseQuizType(types[data[0] % 4]));
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1),
                            static_cast<qsizetype>(size - 1));
     const QSet<QString> banned{QStringLiteral("Blue Fox"), QStringLiteral("A")};
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const QString name = kq::AnswerEntryName(*entry, type);
         CHECK(!name.isEmpty() && !banned.contains(name));
         CHECK(!name.contains(kq::kNoBreakSpace) && name == kq::PlayerName(name));
-        if (type == kq::kMultipleChoice) {
+        if (type.type() == kq::QuizType::MultipleChoice) {
             CHECK(*entry == name + u' ' + entry->back() && entry->back() >= u'1' &&
                   entry->back() <= u'9');
         } else {

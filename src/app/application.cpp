@@ -14,11 +14,11 @@ Application::Application(AppOptions options, MessageBoxes& boxes, ScreenSize scr
       parentBoxes_(std::move(parentBoxes)),
       world_(CreateWorld(options_.world, waiter_, random_)),
       manager_(options_.folders, boxes, clock_, random_, screen) {
-    if (world_.practice != nullptr) {
-        QObject::connect(&playerTimer_, &QTimer::timeout, [this] { world_.practice->Advance(); });
+    if (SimulatedPlayers* players = world_->players()) {
+        QObject::connect(&playerTimer_, &QTimer::timeout, [players] { players->Advance(); });
         playerTimer_.start(100);
     }
-    chatWindow_ = std::make_unique<ChatWindow>(*world_.link, world_.practice);
+    chatWindow_ = std::make_unique<ChatWindow>(*world_);
     ReadChatWindowSettings(options_.folders.SettingsFile(kChatSettingsFile), screen_, chatPlace_);
 
     manager_.Form_Load();
@@ -101,8 +101,13 @@ void Application::OpenConsole() {
     }
     shared_.QuizFilePath = manager_.QuizFilePath;
     console_ =
-        std::make_unique<HostConsole>(shared_, options_.folders, *world_.link,
+        std::make_unique<HostConsole>(shared_, options_.folders, *world_,
                                       ConsoleServices{boxes_, waiter_, clock_, random_}, screen_);
+    if (SimulatedPlayers* players = world_->players()) {
+        console_->quizLoaded = [players](const QuizKind& kind, const QuestionTable& quiz) {
+            TellPlayersTheQuiz(*players, kind, quiz);
+        };
+    }
     console_->showManager = [this](bool show) {
         manager_.visible = show;
         managerWindow_->Refresh();

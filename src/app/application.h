@@ -41,11 +41,7 @@ public:
 
     QuizManager& manager() { return manager_; }
     ManagerWindow& managerWindow() { return *managerWindow_; }
-    // The practice world, when the program hosts there (nullptr on IRC).
-    PracticeWorld* practice() { return world_.practice; }
-    // The chat client's link, when the program hosts through it.
-    ClientWorld* client() { return world_.client; }
-    WorldLink& world() { return *world_.link; }
+    WorldLink& world() { return *world_; }
     ChatWindow& chatWindow() { return *chatWindow_; }
     HostConsole* console() { return console_.get(); }
     ConsoleWindow* consoleWindow() { return consoleWindow_.data(); }
@@ -70,7 +66,7 @@ private:
     SystemClock clock_;
     SystemRandom random_;
     SharedState shared_;
-    World world_;
+    std::unique_ptr<WorldLink> world_;
     std::unique_ptr<ChatWindow> chatWindow_;
     ChatWindowSettings chatPlace_;
     QTimer playerTimer_;

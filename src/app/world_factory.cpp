@@ -2,26 +2,16 @@
 
 namespace kq {
 
-World CreateWorld(const WorldChoice& choice, Waiter& waiter, Random& random) {
-    World world;
+std::unique_ptr<WorldLink> CreateWorld(const WorldChoice& choice, Waiter& waiter, Random& random) {
     switch (choice.kind) {
         case WorldChoice::Kind::Irc:
-            world.link = std::make_unique<IrcWorld>(choice.irc, waiter);
+            return std::make_unique<IrcWorld>(choice.irc, waiter);
+        case WorldChoice::Kind::Client:
+            return std::make_unique<ClientWorld>(choice.client);
+        case WorldChoice::Kind::Practice:
             break;
-        case WorldChoice::Kind::Client: {
-            auto client = std::make_unique<ClientWorld>(choice.client);
-            world.client = client.get();
-            world.link = std::move(client);
-            break;
-        }
-        case WorldChoice::Kind::Practice: {
-            auto practice = std::make_unique<PracticeWorld>(choice.practice, waiter, random);
-            world.practice = practice.get();
-            world.link = std::move(practice);
-            break;
-        }
     }
-    return world;
+    return std::make_unique<PracticeWorld>(choice.practice, waiter, random);
 }
 
 }  // namespace kq

@@ -21,12 +21,6 @@ struct WorldChoice {
     ClientOptions client;  // for Kind::Client
 };
 
-struct World {
-    std::unique_ptr<WorldLink> link;
-    PracticeWorld* practice = nullptr;  // the same link, when it is the practice world
-    ClientWorld* client = nullptr;      // the same link, when it is the chat client's
-};
-
-World CreateWorld(const WorldChoice& choice, Waiter& waiter, Random& random);
+std::unique_ptr<WorldLink> CreateWorld(const WorldChoice& choice, Waiter& waiter, Random& random);
 
 }  // namespace kq

@@ -49,6 +49,24 @@ std::vector<EventKind> ControlSet::KindsFor(const Control& control) const {
     return kinds;
 }
 
+Control& ControlSet::Named(const QString& name) const {
+    Control* const control = Find(name);
+    if (control == nullptr) {
+        qFatal("No control is named %s", qPrintable(name));
+    }
+    return *control;
+}
+
+ControlBinder& ControlBinder::OnClick(std::function<void()> handler) {
+    set_.OnClick(control_, std::move(handler));
+    return *this;
+}
+
+ControlBinder& ControlBinder::On(EventKind kind, EventHandler handler) {
+    set_.On(control_, kind, std::move(handler));
+    return *this;
+}
+
 Control* ControlSet::Find(const QString& name) const {
     for (Control* control : controls_) {
         if (control->name == name) {

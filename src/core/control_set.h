@@ -34,15 +34,32 @@ inline ControlEvent Clicked() {
 
 using EventHandler = std::function<void(const ControlEvent&)>;
 
+class ControlSet;
+
+// A control just registered, to which its handlers are bound in the same statement:
+// controls.Put(Spots, Make(...).At(...)).OnClick([this] { Spots_Click(); });
+class ControlBinder {
+public:
+    ControlBinder(ControlSet& set, Control& control) : set_(set), control_(control) {}
+    ControlBinder& OnClick(std::function<void()> handler);
+    ControlBinder& On(EventKind kind, EventHandler handler);
+    operator Control&() const { return control_; }
+
+private:
+    ControlSet& set_;
+    Control& control_;
+};
+
 // A window's controls, back to front, and the handlers bound to their events.
 class ControlSet {
 public:
     // Registers `control`; a control is registered once, where the model builds it.
     Control& Add(Control& control);
-    // Gives `member` its built state and registers it: the one line that makes a control.
-    Control& Put(Control& member, Control built) {
+    // Gives `member` its built state and registers it: the one statement that makes a control
+    // and binds its handlers.
+    ControlBinder Put(Control& member, Control built) {
         member = std::move(built);
-        return Add(member);
+        return ControlBinder(*this, Add(member));
     }
 
     // Binds `handler` to `kind` events of `control`, which must have been added.
@@ -58,6 +75,9 @@ public:
 
     const QList<Control*>& all() const { return controls_; }
     Control* Find(const QString& name) const;
+    // The control of that name, which must exist: how tests and tools read a window's state by
+    // the names the host's controls carry.
+    Control& Named(const QString& name) const;
 
 private:
     struct Binding {
@@ -93,6 +113,33 @@ public:
     // The control that should take the keyboard focus, when the model has asked for that since
     // the view last looked; looking clears the request.
     virtual Control* TakeFocusRequest() { return nullptr; }
+};
+
+// The frame every window model has: its controls, its width, whether it is shown and where it
+// stands, and the rule that a hidden or disabled control takes no event. A model derives from it,
+// builds its controls into `controls_` and binds their handlers; its Handle() starts with
+// Accepts().
+class ModelFrame : public WindowModel {
+public:
+    const ControlSet& controlSet() const override { return controls_; }
+    int Width() const override { return windowWidth; }
+    bool Visible() const override { return visible; }
+    std::optional<WindowPosition> Position() const override { return position; }
+    void Moved(WindowPosition place) override { position = place; }
+
+    // Every control, back to front, as registered where it is built.
+    const QList<Control*>& Controls() const { return controls_.all(); }
+
+    int windowWidth = 0;                     // twips; a model may narrow or widen it
+    std::optional<WindowPosition> position;  // twips; none until placed or restored
+    bool visible = false;
+
+protected:
+    explicit ModelFrame(int width, bool shown) : windowWidth(width), visible(shown) {}
+    // Whether the window would pass an event of `control` on at all.
+    static bool Accepts(const Control& control) { return control.enabled && control.visible; }
+
+    ControlSet controls_;
 };
 
 }  // namespace kq

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/text_rules.h"
-#include "quizdata/quiz_file.h"
 
 namespace kq {
 
@@ -32,7 +31,7 @@ QString PlayerName(QStringView sender) {
     return TrimSpaces(name);
 }
 
-std::optional<QString> AnswerEntryFromLine(QStringView line, const QString& quizType,
+std::optional<QString> AnswerEntryFromLine(QStringView line, const QuizKind& kind,
                                            const QSet<QString>& banned) {
     // Most lines of a transcript are chat: they are turned away before anything is copied, and
     // an answer is copied once, into its entry.
@@ -46,26 +45,11 @@ std::optional<QString> AnswerEntryFromLine(QStringView line, const QString& quiz
         return std::nullopt;
     }
     const QStringView reply = TrimSpacesView(message.sliced(colon + 1));
-    QChar separator = kNoBreakSpace;
-    QStringView answer;
-    bool upper = true;
-    if (quizType == kMultipleChoice) {
-        if (reply.size() != 1 || reply[0] < u'1' || reply[0] > u'9') {
-            return std::nullopt;
-        }
-        separator = u' ';
-        answer = reply;
-        upper = false;
-    } else if (quizType == kDirectAnswer) {
-        if (!reply.startsWith(u'$')) {
-            return std::nullopt;
-        }
-        answer = TrimSpacesView(reply.sliced(1));
-    } else if (quizType == kFindThePhrase) {
-        answer = reply;
-    } else {
+    const std::optional<ReplyReading> reading = kind.ReadReply(reply);
+    if (!reading) {
         return std::nullopt;
     }
+    const QStringView answer = reading->answer;
 
     const QStringView sender = message.first(colon);
     QString readName;  // made only where the sender is not already the name
@@ -79,8 +63,8 @@ std::optional<QString> AnswerEntryFromLine(QStringView line, const QString& quiz
     }
     QString entry;
     entry.reserve(name.size() + 1 + answer.size());
-    entry.append(name).append(separator);
-    if (!upper) {
+    entry.append(name).append(reading->separator);
+    if (!reading->upperCase) {
         entry.append(answer);
     } else if (IsAsciiText(answer)) {
         // What toUpper() gives for plain ASCII, without a string of its own.
@@ -94,26 +78,22 @@ std::optional<QString> AnswerEntryFromLine(QStringView line, const QString& quiz
     return entry;
 }
 
-QString AnswerEntryName(const QString& entry, const QString& quizType) {
-    return AnswerEntryNameView(entry, quizType).toString();
+QString AnswerEntryName(const QString& entry, const QuizKind& kind) {
+    return AnswerEntryNameView(entry, kind).toString();
 }
 
-QStringView AnswerEntryNameView(const QString& entry, const QString& quizType) {
-    if (quizType == kMultipleChoice) {
-        return entry.size() >= 2 ? QStringView(entry).first(entry.size() - 2) : QStringView(entry);
-    }
-    const qsizetype separator = entry.indexOf(kNoBreakSpace);
-    return separator < 0 ? QStringView(entry) : QStringView(entry).first(separator);
+QStringView AnswerEntryNameView(const QString& entry, const QuizKind& kind) {
+    return kind.EntryName(entry);
 }
 
-void FileAnswers(const QStringList& answers, const QString& quizType, QStringList& first,
+void FileAnswers(const QStringList& answers, const QuizKind& kind, QStringList& first,
                  QStringList& last) {
     // Names are views of the entries that hold them: the answers, the first answers and the
     // latest ones all stay alive until the end, where `last` is made again.
     QSet<QStringView> hasFirst;
     hasFirst.reserve(first.size() + answers.size());
     for (const QString& entry : first) {
-        hasFirst.insert(AnswerEntryNameView(entry, quizType));
+        hasFirst.insert(AnswerEntryNameView(entry, kind));
     }
 
     // The latest answers as a list with holes: a player's older entry is blanked out, the new
@@ -122,11 +102,11 @@ void FileAnswers(const QStringList& answers, const QString& quizType, QStringLis
     QHash<QStringView, std::size_t> position;
     position.reserve(last.size() + answers.size());
     for (std::size_t i = 0; i < latest.size(); ++i) {
-        position.insert(AnswerEntryNameView(last[static_cast<qsizetype>(i)], quizType), i);
+        position.insert(AnswerEntryNameView(last[static_cast<qsizetype>(i)], kind), i);
     }
 
     for (const QString& entry : answers) {
-        const QStringView name = AnswerEntryNameView(entry, quizType);
+        const QStringView name = AnswerEntryNameView(entry, kind);
         if (!hasFirst.contains(name)) {
             hasFirst.insert(name);
             first.append(entry);

@@ -8,9 +8,9 @@
 #include <QStringList>
 #include <optional>
 
-namespace kq {
+#include "hosting/quiz_kind.h"
 
-inline constexpr QChar kNoBreakSpace = QChar(0x00A0);
+namespace kq {
 
 // A sender's name as the program keeps it: each no-break space read as an ordinary blank, then
 // blanks trimmed at both ends. The no-break space separates name and answer in an answer entry,
@@ -18,21 +18,21 @@ inline constexpr QChar kNoBreakSpace = QChar(0x00A0);
 QString PlayerName(const QString& sender);
 QString PlayerName(QStringView sender);
 
-// The answer entry a transcript line gives for the quiz type, if it is a valid private answer
+// The answer entry a transcript line gives for the kind of quiz, if it is a valid private answer
 // from a player not in `banned`. The sender is the text between "ESP from" and the first colon,
 // read by PlayerName; the reply is the text after that colon, trimmed. (Taking the last colon
 // instead would let a player invent other players: "ESP from Bob: x: 3".)
-std::optional<QString> AnswerEntryFromLine(QStringView line, const QString& quizType,
+std::optional<QString> AnswerEntryFromLine(QStringView line, const QuizKind& kind,
                                            const QSet<QString>& banned);
 
-// The player's name within an answer entry of the quiz type.
-QString AnswerEntryName(const QString& entry, const QString& quizType);
-QStringView AnswerEntryNameView(const QString& entry, const QString& quizType);  // no copy
+// The player's name within an answer entry of the kind.
+QString AnswerEntryName(const QString& entry, const QuizKind& kind);
+QStringView AnswerEntryNameView(const QString& entry, const QuizKind& kind);  // no copy
 
 // Files `answers`, in order, into `first` (a player's first answer stays) and `last` (a player's
 // newest answer replaces the older one and moves to the end). Runs in time proportional to the
 // sizes of the three lists.
-void FileAnswers(const QStringList& answers, const QString& quizType, QStringList& first,
+void FileAnswers(const QStringList& answers, const QuizKind& kind, QStringList& first,
                  QStringList& last);
 
 // Whether the host said `marker` on this transcript line: the line is one of `hostNames`, the

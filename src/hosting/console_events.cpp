@@ -9,12 +9,8 @@ QString HostConsole::Title() const {
     return ApplicationTitle();
 }
 
-void HostConsole::Moved(WindowPosition place) {
-    position = place;
-}
-
 void HostConsole::Handle(Control& control, const ControlEvent& event) {
-    if (closed || !control.enabled || !control.visible) {
+    if (closed_ || !Accepts(control)) {
         return;
     }
     // A sequence that waits on a busy client must not be cut into: a "Set" in the middle of the
@@ -47,20 +43,20 @@ void HostConsole::RunSequence(const std::function<void()>& steps) {
 }
 
 void HostConsole::RunPending() {
-    while (!pending_.empty() && !closed) {
+    while (!pending_.empty() && !closed_) {
         const PendingEvent next = pending_.front();
         pending_.erase(pending_.begin());
         // The press is judged as the control stands now: a button that the sequence disabled
         // meanwhile would not have taken it either.
         Handle(*next.control, next.event);
     }
-    if (closed) {
+    if (closed_) {
         pending_.clear();
     }
 }
 
 void HostConsole::EnsureOpen() const {
-    if (closed) {
+    if (closed_) {
         throw ConsoleClosed{};
     }
 }
@@ -75,7 +71,7 @@ void HostConsole::WaitOneSecond() {
     if (stateChanged) {
         stateChanged();  // the host sees the seconds left while the wait runs
     }
-    if (!closed) {
+    if (!closed_) {
         services_.waiter.WaitOneSecond();
     }
     waitingAtDepth_ = savedDepth;

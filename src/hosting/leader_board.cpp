@@ -67,88 +67,124 @@ void LeaderBoard::SetEntries(const QStringList& entries) {
     Place(std::move(records));
 }
 
+// What the board holds for one player of the round: the sum of the player's entries, how many
+// there are, where the last of them stands, and whether that record stays as it is.
+struct LeaderBoard::RoundPlayer {
+    long long heldTotal = 0;
+    int entries = 0;
+    int timesInRound = 0;
+    std::size_t lastAt = 0;
+    bool staysPut = false;
+};
+
+// The round's players, each once, and where the round's entries and the board's records find
+// them. Names are views of the round's own, which outlives the merge.
+struct LeaderBoard::RoundHoldings {
+    std::vector<RoundPlayer> players;
+    std::vector<std::size_t> playerOfEntry;  // for each round entry
+    std::vector<int> playerOfRecord;         // for each record, -1 when not in the round
+    // A flat hash: its lookups, one per board record, were most of the merge's cost with a
+    // node-based map.
+    QHash<QStringView, std::size_t> byName;
+    // Where each new record's player stood before (the board's size for a newcomer).
+    std::vector<std::size_t> wasAt;
+};
+
 void LeaderBoard::MergeRound(const std::vector<RoundScore>& round) {
-    // What the board holds for each round player: the sum of their entries, how many there
-    // are, and where the last of them stands.
-    struct Held {
-        long long total = 0;
-        int entries = 0;
-        int timesInRound = 0;
-        std::size_t at = 0;
-        bool staysPut = false;
-    };
-    // The players' holdings in a vector sized once, so that the pointers taken below stay
-    // good; the hash maps names (views of the round's own) to them. A flat hash: its lookups,
-    // one per board record, were most of the merge's cost with a node-based map.
-    std::vector<Held> holdings;
-    holdings.reserve(round.size());
-    QHash<QStringView, Held*> held;
-    held.reserve(static_cast<qsizetype>(round.size()));
-    std::vector<Held*> heldOf;  // each round entry's player
-    heldOf.reserve(round.size());
-    for (const RoundScore& player : round) {
-        Held*& entry = held[QStringView(player.name)];
-        if (entry == nullptr) {
-            entry = &holdings.emplace_back();
-        }
-        ++entry->timesInRound;
-        heldOf.push_back(entry);
-    }
-    std::vector<Held*> ownerOf(records_.size(), nullptr);  // each record's, when in the round
-    for (std::size_t i = 0; i < records_.size(); ++i) {
-        if (Held* const found = held.value(QStringView(records_[i].name), nullptr)) {
-            Held& owner = *found;
-            owner.total += records_[i].total;
-            ++owner.entries;
-            owner.at = i;
-            ownerOf[i] = &owner;
-        }
-    }
-    // A player with one entry whose total stays the same (no points this round) keeps the
-    // record where it stands; every other round player's entries make way for a new one per
-    // time the player is in the round.
-    std::vector<Record> changed;
-    std::vector<std::size_t> wasAt;  // where each changed player stood; newcomers after all
-    changed.reserve(round.size());
-    wasAt.reserve(round.size());
-    for (std::size_t k = 0; k < round.size(); ++k) {
-        const RoundScore& player = round[k];
-        Held& before = *heldOf[k];
-        const int total = ClampPoints(player.points + before.total);
-        if (before.timesInRound == 1 && before.entries == 1 && total == records_[before.at].total) {
-            before.staysPut = true;
-            continue;
-        }
-        std::string* key = before.entries > 0 ? &records_[before.at].key : nullptr;
-        if (key != nullptr && before.timesInRound == 1) {
-            // The old record goes below; its key moves to the new one.
-            changed.push_back(MakeRecord(total, player.name, std::move(*key)));
-        } else {
-            changed.push_back(
-                MakeRecord(total, player.name, key ? *key : CaseFoldKey(player.name)));
-        }
-        wasAt.push_back(before.entries > 0 ? before.at : records_.size());
-    }
-    std::vector<Record> kept;
-    kept.reserve(records_.size());
-    for (std::size_t i = 0; i < records_.size(); ++i) {
-        if (ownerOf[i] == nullptr || ownerOf[i]->staysPut) {
-            kept.push_back(std::move(records_[i]));
-        }
-    }
-    records_ = std::move(kept);
+    RoundHoldings holdings = GatherRoundPlayers(round);
+    FindHoldings(holdings);
+    std::vector<Record> changed = NewRecords(round, holdings);
+    DropReplacedRecords(holdings);
     // In the order the players stood before: when everybody who scored got the same points,
     // as in most rounds, that is already their order now, and Place need not sort them.
     std::vector<std::size_t> order(changed.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&wasAt](std::size_t a, std::size_t b) { return wasAt[a] < wasAt[b]; });
+    std::stable_sort(order.begin(), order.end(), [&holdings](std::size_t a, std::size_t b) {
+        return holdings.wasAt[a] < holdings.wasAt[b];
+    });
     std::vector<Record> inOldOrder;
     inOldOrder.reserve(changed.size());
     for (const std::size_t k : order) {
         inOldOrder.push_back(std::move(changed[k]));
     }
     Place(std::move(inOldOrder));
+}
+
+LeaderBoard::RoundHoldings LeaderBoard::GatherRoundPlayers(
+    const std::vector<RoundScore>& round) const {
+    RoundHoldings holdings;
+    holdings.players.reserve(round.size());
+    holdings.playerOfEntry.reserve(round.size());
+    holdings.byName.reserve(static_cast<qsizetype>(round.size()));
+    for (const RoundScore& entry : round) {
+        auto found = holdings.byName.find(QStringView(entry.name));
+        if (found == holdings.byName.end()) {
+            found = holdings.byName.insert(QStringView(entry.name), holdings.players.size());
+            holdings.players.emplace_back();
+        }
+        const std::size_t player = *found;
+        ++holdings.players[player].timesInRound;
+        holdings.playerOfEntry.push_back(player);
+    }
+    return holdings;
+}
+
+void LeaderBoard::FindHoldings(RoundHoldings& holdings) const {
+    holdings.playerOfRecord.assign(records_.size(), -1);
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        const auto found = holdings.byName.constFind(QStringView(records_[i].name));
+        if (found == holdings.byName.cend()) {
+            continue;
+        }
+        RoundPlayer& player = holdings.players[*found];
+        player.heldTotal += records_[i].total;
+        ++player.entries;
+        player.lastAt = i;
+        holdings.playerOfRecord[i] = static_cast<int>(*found);
+    }
+}
+
+// A player with one entry whose total stays the same (no points this round) keeps the record
+// where it stands; every other round player's entries make way for a new one per time the player
+// is in the round.
+std::vector<LeaderBoard::Record> LeaderBoard::NewRecords(const std::vector<RoundScore>& round,
+                                                         RoundHoldings& holdings) {
+    std::vector<Record> changed;
+    changed.reserve(round.size());
+    holdings.wasAt.reserve(round.size());
+    for (std::size_t k = 0; k < round.size(); ++k) {
+        const RoundScore& entry = round[k];
+        RoundPlayer& player = holdings.players[holdings.playerOfEntry[k]];
+        const int total = ClampPoints(entry.points + player.heldTotal);
+        if (player.timesInRound == 1 && player.entries == 1 &&
+            total == records_[player.lastAt].total) {
+            player.staysPut = true;
+            continue;
+        }
+        if (player.entries == 0) {
+            changed.push_back(MakeRecord(total, entry.name, CaseFoldKey(entry.name)));
+        } else if (player.timesInRound == 1) {
+            // The old record goes; its key moves to the new one.
+            changed.push_back(
+                MakeRecord(total, entry.name, std::move(records_[player.lastAt].key)));
+        } else {
+            changed.push_back(MakeRecord(total, entry.name, records_[player.lastAt].key));
+        }
+        holdings.wasAt.push_back(player.entries > 0 ? player.lastAt : records_.size());
+    }
+    return changed;
+}
+
+void LeaderBoard::DropReplacedRecords(const RoundHoldings& holdings) {
+    std::vector<Record> kept;
+    kept.reserve(records_.size());
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        const int player = holdings.playerOfRecord[i];
+        if (player < 0 || holdings.players[static_cast<std::size_t>(player)].staysPut) {
+            kept.push_back(std::move(records_[i]));
+        }
+    }
+    records_ = std::move(kept);
 }
 
 bool LeaderBoard::TakeBackRound(const QStringList& roundEntries) {

@@ -55,6 +55,14 @@ private:
     // entries again.
     void Place(std::vector<Record> changed);
 
+    // The steps of MergeRound.
+    struct RoundPlayer;
+    struct RoundHoldings;
+    RoundHoldings GatherRoundPlayers(const std::vector<RoundScore>& round) const;
+    void FindHoldings(RoundHoldings& holdings) const;
+    std::vector<Record> NewRecords(const std::vector<RoundScore>& round, RoundHoldings& holdings);
+    void DropReplacedRecords(const RoundHoldings& holdings);
+
     std::vector<Record> records_;
     QStringList entries_;
 };

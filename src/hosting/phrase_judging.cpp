@@ -2,30 +2,23 @@
 // countdown, its scores shown where the round list stands and said; after the third the phrase
 // is revealed and the three stage lists are scored as one round.
 #include "core/text_rules.h"
-#include "hosting/host_console.h"
 #include "hosting/phrase_rules.h"
-#include "hosting/score_rules.h"
+#include "hosting/questions.h"
+#include "hosting/round_scoring.h"
+#include "hosting/scoreboards.h"
+#include "hosting/scoring_scheme.h"
 
 namespace kq {
 
-namespace {
-
-// Where the stage lists are put aside once a phrase has been scored: right of everything the
-// host sees.
-constexpr int kStageListsAside = 6000;
-
-}  // namespace
-
-void HostConsole::JudgePhraseRound() {
-    const int s = PhraseStage;
+void RoundScoring::JudgeStage() {
+    const int s = c_.game.PhraseStage;
     if (s < 1 || s > 3) {
         return;  // no scramble has been asked: there is no stage to judge
     }
-    ChooseAnswerList();
-    const QString phrase = TrimSpaces(Q_Text.caption);
+    const QString phrase = TrimSpaces(areas_.question.QuestionText());
     std::vector<RoundScore> judged;
     std::vector<bool> correct;
-    for (const QString& entry : Temp) {
+    for (const QString& entry : ChooseAnswerList()) {
         const PhraseAnswer answer = SplitPhraseAnswer(entry);
         judged.push_back({answer.name, 0});
         correct.push_back(answer.answer == phrase);
@@ -33,69 +26,60 @@ void HostConsole::JudgePhraseRound() {
     // The points are given over the whole list, players of earlier stages included: their right
     // answers still take up speed-bonus places.
     GivePoints(judged, correct);
-    const double firstMultiple = NumericValue(R1_bonus.caption);
-    const double secondMultiple = NumericValue(R2_bonus.caption);
+    const double firstMultiple = areas_.scheme.FirstMultiple();
+    const double secondMultiple = areas_.scheme.SecondMultiple();
     for (RoundScore& player : judged) {
         player.points = StagePoints(player.points, s, firstMultiple, secondMultiple);
     }
 
+    BoardsArea& boards = areas_.boards;
     QStringList earlierStages;
     for (int earlier = 1; earlier < s; ++earlier) {
-        earlierStages += Round_Score[earlier].items;
+        earlierStages += boards.StageEntries(earlier);
     }
-    Round_Score[s].items = StageEntries(judged, earlierStages);
-    Round_Score[s].selected = -1;
-    MoveStageList(s, true);
+    boards.ShowStage(s, StageEntries(judged, earlierStages));
 
-    Say(QStringLiteral("Scores for Round ") + TrimSpaces(Q_NUM.caption) + QStringLiteral(" Part ") +
-        PlainDecimal(static_cast<long long>(s)));
-    for (const QString& line : RoundAnnouncement(Round_Score[s].items)) {
-        Say(line);
+    c_.voice.Say(QStringLiteral("Scores for Round ") + c_.game.QuestionNumberText() +
+                 QStringLiteral(" Part ") + PlainDecimal(static_cast<long long>(s)));
+    for (const QString& line : RoundAnnouncement(boards.StageEntries(s))) {
+        c_.voice.Say(line);
     }
-    WaitOneSecond();
+    c_.voice.WaitOneSecond();
 
     if (s == 3) {
         ScorePhraseRound();
         return;
     }
-    Show_Question.caption = s == 1 ? QStringLiteral("Show Second") : QStringLiteral("Show Third");
-    Show_Question.enabled = true;
-    Status.caption = s == 1 ? QStringLiteral("Show the second scramble by clicking 'Show Second'")
-                            : QStringLiteral("Show the third scramble by clicking 'Show Third'");
+    areas_.question.OfferAsking(s == 1 ? QStringLiteral("Show Second")
+                                       : QStringLiteral("Show Third"));
+    c_.voice.Hint(s == 1 ? QStringLiteral("Show the second scramble by clicking 'Show Second'")
+                         : QStringLiteral("Show the third scramble by clicking 'Show Third'"));
 }
 
-void HostConsole::ScorePhraseRound() {
-    const QString dashes = PhraseDashLine(Q_Text.caption);
-    Say(QStringLiteral("The hidden phrase was . . ."));
-    Say(dashes);
-    Say(Q_Text.caption);
-    Say(dashes);
+void RoundScoring::ScorePhraseRound() {
+    const QString& phrase = areas_.question.QuestionText();
+    const QString dashes = PhraseDashLine(phrase);
+    c_.voice.Say(QStringLiteral("The hidden phrase was . . ."));
+    c_.voice.Say(dashes);
+    c_.voice.Say(phrase);
+    c_.voice.Say(dashes);
 
-    Round_Score[0].items.clear();
-    Round_Score[0].selected = -1;
+    BoardsArea& boards = areas_.boards;
+    QStringList entries;
     for (int s = 1; s <= 3; ++s) {
-        for (const QString& entry : Round_Score[s].items) {
-            Round_Score[0].items << TrimSpaces(entry);
+        for (const QString& entry : boards.StageEntries(s)) {
+            entries << TrimSpaces(entry);
         }
     }
     std::vector<RoundScore> round;
-    for (const QString& entry : Round_Score[0].items) {
+    for (const QString& entry : entries) {
         const SplitRoundEntry split = SplitAtLastSpace(entry);
         round.push_back({split.name, ClampPoints(RoundHalfEven(NumericValue(split.points)))});
     }
+    boards.ListRound(std::move(entries));
     MergeIntoTotals(round);
-    for (int s = 1; s <= 3; ++s) {
-        MoveStageList(s, false);
-    }
+    boards.PutStagesAside();
     CloseOutRound();
-}
-
-// A stage list in view stands over the round list, so that the host reads the stage's scores
-// where the round's scores stand.
-void HostConsole::MoveStageList(int stage, bool intoView) {
-    Control& list = Round_Score[stage];
-    list.place.left = intoView ? Round_Score[0].place.left : kStageListsAside;
-    list.visible = intoView;
 }
 
 }  // namespace kq

@@ -1,8 +1,12 @@
-// Question presentation: loading the next question for the host's eyes, and asking it in the
-// world with its rules and the prompt after which answers count.
+#include "hosting/questions.h"
+
 #include "core/text_rules.h"
-#include "hosting/host_console.h"
-#include "hosting/phrase_rules.h"
+#include "hosting/answers.h"
+#include "hosting/console_look.h"
+#include "hosting/countdown.h"
+#include "hosting/scoreboards.h"
+#include "hosting/scoring_scheme.h"
+#include "hosting/spot_prizes.h"
 
 namespace kq {
 
@@ -13,207 +17,241 @@ const QString kAskAgain = QStringLiteral("Ask Again");
 
 }  // namespace
 
-void HostConsole::Get_Question_Click() {
-    LastAnswer.clear();
-    FirstAnswer.clear();
+void QuestionArea::BuildHeaderAndPanel() {
+    using K = ControlKind;
+    ControlSet& controls = c_.controls;
+    const QString questionTip = QStringLiteral(
+        "This is the current question / round number. If it shows as \"0\" then you have not "
+        "started yet");
+    controls.Put(
+        Quiz_Title,
+        Make(K::Label, QStringLiteral("Quiz_Title"))
+            .At(0, 0, 3975, 195)
+            .Tip(QStringLiteral("This is the title ou gave to this quiz when you created it")));
+    controls.Put(
+        Quiz_Type,
+        Make(K::Label, QStringLiteral("Quiz_Type"))
+            .At(0, 240, 3975, 195)
+            .Tip(QStringLiteral("This is the type of quiz you specified when you created it")));
+    controls.Put(Label_Rounds,
+                 Make(K::Label, QStringLiteral("Label_Rounds"), QStringLiteral("Rounds:"))
+                     .At(0, 480, 600, 195));
+    controls.Put(
+        Num_Rounds,
+        Make(K::Label, QStringLiteral("Num_Rounds"))
+            .At(600, 480, 240, 195)
+            .Tip(QStringLiteral("This is the total number of normal rounds in this quiz")));
+    controls.Put(Label_TBs,
+                 Make(K::Label, QStringLiteral("Label_TBs"), QStringLiteral("Tie Breakers:"))
+                     .At(840, 480, 960, 195));
+    controls.Put(Num_TBs,
+                 Make(K::Label, QStringLiteral("Num_TBs"))
+                     .At(1800, 480, 240, 195)
+                     .Tip(QStringLiteral("This is the total number of tie breakers you set up "
+                                         "wjen you created this quiz")));
+    controls.Put(Label_Question,
+                 Make(K::Label, QStringLiteral("Label_Question"), QStringLiteral("Question"))
+                     .At(2040, 480, 720, 195)
+                     .Tip(questionTip));
+    controls.Put(Q_NUM, Make(K::Label, QStringLiteral("Q_NUM"), QStringLiteral("0"))
+                            .At(2760, 480, 240, 195)
+                            .Tip(questionTip));
+    controls.Put(TB, Make(K::Label, QStringLiteral("TB")).At(3000, 480, 975, 195));
+
+    controls.Put(Q_Text, Make(K::Label, QStringLiteral("Q_Text"))
+                             .At(0, 720, 3975, 735)
+                             .Back(kLightYellow)
+                             .Wrap()
+                             .Tip(QStringLiteral("This is the current quiz question.")));
+    for (int j = 1; j <= 9; ++j) {
+        controls.Put(A_Text[j],
+                     Make(K::Label, QStringLiteral("A_Text(%1)").arg(j))
+                         .At(0, 1440 + 240 * (j - 1), 3975, 255)
+                         .Back(kLightYellow)
+                         .Wrap()
+                         .Tip(QStringLiteral("This is one possible answer to this question")));
+    }
+    controls.Put(A_Text[0],
+                 Make(K::Label, QStringLiteral("A_Text(0)"))
+                     .At(0, 3600, 3975, 495)
+                     .Back(kLightYellow)
+                     .Wrap()
+                     .Tip(QStringLiteral(
+                         "This is a comment or explanation relating to this question / answer")));
+}
+
+void QuestionArea::BuildButtons() {
+    using K = ControlKind;
+    c_.controls
+        .Put(Get_Question,
+             Make(K::Button, QStringLiteral("Get_Question"), QStringLiteral("Get Question"))
+                 .At(0, 4140, 1095, 315)
+                 .Disabled()
+                 .Tip(QStringLiteral("Click here to load the next question")))
+        .OnClick([this] { Get_Question_Click(); });
+    c_.controls
+        .Put(Show_Question,
+             Make(K::Button, QStringLiteral("Show_Question"), kAskQuestion)
+                 .At(1200, 4140, 1095, 315)
+                 .Disabled()
+                 .Tip(QStringLiteral("Click here to ask the question. You may repeat the "
+                                     "question if necessary.")))
+        .OnClick([this] { Show_Question_Click(); });
+}
+
+void QuestionArea::ShowQuiz() {
+    const QuizHeader& header = c_.game.Header;
+    Quiz_Title.caption = header.title;
+    Quiz_Type.caption = header.type;
+    Num_Rounds.caption = header.rounds;
+    Num_TBs.caption = header.tieBreakers;
+}
+
+void QuestionArea::ShowQuestionNumber() {
+    Q_NUM.caption = c_.game.QuestionNumberText();
+}
+
+void QuestionArea::OfferAsking(const QString& caption) {
+    Show_Question.caption = caption;
+    Show_Question.enabled = true;
+}
+
+void QuestionArea::Get_Question_Click() {
+    c_.game.LastAnswer.clear();
+    c_.game.FirstAnswer.clear();
     Show_Question.caption = kAskQuestion;
-    if (quizType == QuizType::MultipleChoice) {
-        LoadChoiceQuestion();
-    } else if (quizType == QuizType::DirectAnswer) {
-        LoadDirectQuestion();
-    } else if (quizType == QuizType::FindThePhrase) {
-        LoadPhraseQuestion();
-    }
+    LoadQuestion();
 }
 
-void HostConsole::LoadChoiceQuestion() {
-    Status.caption = QStringLiteral("Show the question by clicking 'Ask question'");
-    const int k = BeginLoading();
-    if (k <= kMaxQuestions) {
-        const QuestionTable& q = Questions;
-        for (int j = 1; j <= std::min<int>(q.ChoiceCount[k], 9); ++j) {
-            ShowAnswerLabel(j, PlainDecimal(static_cast<long long>(j)) + QStringLiteral(" - ") +
-                                   q.AnswerText[k][j]);
-        }
-    }
-    FinishLoading(k);
-}
-
-void HostConsole::LoadDirectQuestion() {
-    Status.caption = QStringLiteral("Show the question by clicking 'Ask question'");
-    const int k = BeginLoading();
-    if (k <= kMaxQuestions) {
-        ShowAnswerLabel(1, Questions.AnswerText[k][1]);
-    }
-    FinishLoading(k);
-}
-
-void HostConsole::LoadPhraseQuestion() {
-    Status.caption = QStringLiteral("Show the first scramble by clicking 'Ask question'");
-    PhraseStage = 0;
-    Show_Question.caption = QStringLiteral("Show First");
-    const int k = BeginLoading();
-    if (k <= kMaxQuestions) {
-        for (int j = 1; j <= 3; ++j) {
-            ShowAnswerLabel(j, Questions.AnswerText[k][j]);
-        }
-    }
-    FinishLoading(k);
-}
-
-// Loading steps 3 to 5, common to the three types; returns the new question number.
-int HostConsole::BeginLoading() {
-    Spot_Prize.enabled = false;
-    FirstAnswer.clear();
-    LastAnswer.clear();
-    Round_Score[0].items.clear();
-    Round_Score[0].selected = -1;
-    if (quizType != QuizType::FindThePhrase) {
-        Show_Question.caption = kAskQuestion;
-    }
+void QuestionArea::LoadQuestion() {
+    GameState& game = c_.game;
+    const QuizKind& kind = *game.kind;
+    c_.voice.Hint(kind.LoadHint());
+    game.PhraseStage = 0;
+    areas_.spots.AllowDraw(false);
+    game.FirstAnswer.clear();
+    game.LastAnswer.clear();
+    areas_.boards.ClearRound();
+    Show_Question.caption = kind.FirstAskCaption();
     Get_Question.enabled = false;
     for (Control& label : A_Text) {
         label.caption.clear();
         label.visible = false;
     }
-    QuestionNumber = SaturatingAdd16(QuestionNumber, 1);
-    const int k = QuestionNumber;
+    game.QuestionNumber = SaturatingAdd16(game.QuestionNumber, 1);
+    const int k = game.QuestionNumber;
+    const bool known = k >= 1 && k <= kMaxQuestions;
     TB.caption = IsTieBreaker() ? QStringLiteral("Tie Breaker") : QString();
-    Q_NUM.caption = PlainDecimal(static_cast<long long>(k));
-    Q_Text.caption = k >= 1 && k <= kMaxQuestions ? Questions.QuestionText[k] : QString();
-    return k;
-}
+    ShowQuestionNumber();
+    Q_Text.caption = known ? game.Questions.QuestionText[k] : QString();
+    if (known) {
+        for (const auto& [slot, text] : kind.AnswerLabels(game.Questions, k)) {
+            ShowAnswerLabel(slot, text);
+        }
+    }
 
-// Loading steps 7 and 8: the comment, then whether there is a question at all.
-void HostConsole::FinishLoading(int k) {
-    const QString comment =
-        k >= 1 && k <= kMaxQuestions ? Questions.AnswerText[k][kCommentSlot] : QString();
+    // The comment, then whether there is a question at all.
+    const QString comment = known ? game.Questions.AnswerText[k][kCommentSlot] : QString();
     A_Text[0].caption = comment.size() > 8 ? TrimSpaces(MidFrom(comment, 9)) : comment;
     A_Text[0].visible = true;
     Show_Question.enabled = true;
     if (TrimSpaces(Q_Text.caption).isEmpty()) {
         Show_Question.enabled = false;
-        Status.caption = QStringLiteral("Sorry, but you have run out of questions.");
+        c_.voice.Hint(QStringLiteral("Sorry, but you have run out of questions."));
     }
 }
 
-void HostConsole::ShowAnswerLabel(int j, const QString& text) {
+void QuestionArea::ShowAnswerLabel(int j, const QString& text) {
     A_Text[j].caption = text;
     A_Text[j].visible = true;
 }
 
-bool HostConsole::IsTieBreaker() const {
-    return QuestionNumber > NumericValue(Num_Rounds.caption);
+bool QuestionArea::IsTieBreaker() const {
+    return c_.game.QuestionNumber > NumericValue(Num_Rounds.caption);
 }
 
-QString HostConsole::HeaderLine() const {
+QString QuestionArea::HeaderLine() const {
     const QString tail =
         IsTieBreaker() ? TB.caption : QStringLiteral("of ") + TrimSpaces(Num_Rounds.caption);
     return Quiz_Title.caption + QStringLiteral(" Question Number ") + TrimSpaces(Q_NUM.caption) +
            QStringLiteral(" ") + tail;
 }
 
-QString HostConsole::PromptLine(bool now) const {
-    return QStringLiteral("ESP your answer to ") + shared_.HostName +
+QString QuestionArea::PromptLine(bool now) const {
+    return QStringLiteral("ESP your answer to ") + c_.game.shared.HostName +
            (now ? QStringLiteral(" NOW!") : QString());
 }
 
-void HostConsole::Show_Question_Click() {
+void QuestionArea::Show_Question_Click() {
+    GameState& game = c_.game;
+    const QuizKind& kind = *game.kind;
     Q_Text.caption = TrimSpaces(Q_Text.caption);
     for (Control& label : A_Text) {
         label.caption = TrimSpaces(label.caption);
     }
-    if (quizType == QuizType::MultipleChoice) {
-        AskChoiceQuestion();
-    } else if (quizType == QuizType::DirectAnswer) {
-        AskDirectQuestion();
-    } else if (quizType == QuizType::FindThePhrase) {
-        AskPhraseQuestion();
-    }
-}
-
-bool HostConsole::BeginAsking() {
-    Status.caption = QStringLiteral(
-        "Click 'Get Answers' to collect answers any time. 'Close in' will countdown, then "
-        "collect all the answers.");
-    return Show_Question.caption == kAskAgain;
-}
-
-void HostConsole::FinishAsking(bool repeat) {
-    Say(PromptLine(!repeat));
-    PromptMarker = PromptLine(true);
-    Get_Answers.enabled = true;
-    Countdown.enabled = true;
-    cdown.enabled = true;
-}
-
-void HostConsole::AskChoiceQuestion() {
-    const bool repeat = BeginAsking();
-    if (!repeat) {
-        Say(HeaderLine());
-        Say(QStringLiteral("This quiz is multiple choice, so answers must be in the form of a "
-                           "single character (1, 2, 3, etc.). Only your ") +
-            first_last.caption + QStringLiteral(" answer will be recorded."));
-        Say(PromptLine(false) + QStringLiteral(" only after the prompt."));
-        Show_Question.caption = kAskAgain;
-    }
-    Say(Q_Text.caption);
-    for (int j = 1; j <= 9; ++j) {
-        if (!A_Text[j].caption.isEmpty()) {
-            Say(A_Text[j].caption);
+    // A question asked in stages moves to its next stage unless it is being asked again.
+    if (kind.Stages() > 0) {
+        if (Show_Question.caption != kAskAgain) {
+            game.PhraseStage = static_cast<std::int16_t>(std::max<int>(game.PhraseStage + 1, 1));
+        }
+        if (game.PhraseStage > kind.Stages()) {
+            return;
         }
     }
-    FinishAsking(repeat);
-}
+    c_.voice.Hint(
+        QStringLiteral("Click 'Get Answers' to collect answers any time. 'Close in' will "
+                       "countdown, then collect all the answers."));
+    const bool repeat = Show_Question.caption == kAskAgain;
 
-void HostConsole::AskDirectQuestion() {
-    const bool repeat = BeginAsking();
+    AskedQuestion asked;
+    asked.header = HeaderLine();
+    asked.prompt = PromptLine(false);
+    asked.acceptedAnswer = areas_.scheme.AcceptedAnswer();
+    asked.question = Q_Text.caption;
+    for (int j = 0; j <= 9; ++j) {
+        asked.answers[j] = A_Text[j].caption;
+    }
+    if (game.PhraseStage >= 0 && game.PhraseStage < static_cast<int>(game.NumberWords.size())) {
+        asked.clueWord = game.NumberWords[game.PhraseStage];
+    }
+    asked.scramble = CurrentScramble();
+
     if (!repeat) {
-        Say(HeaderLine());
-        Say(PromptLine(false) + QStringLiteral(" only after the prompt."));
+        for (const QString& line : kind.Introduction(asked)) {
+            c_.voice.Say(line);
+        }
         Show_Question.caption = kAskAgain;
     }
-    Say(
-        QStringLiteral("This quiz is direct answer. You must prefix your answer with a dollar "
-                       "sign '$' otherwise it will not be collected."));
-    Say(Q_Text.caption);
+    for (const QString& line : kind.QuestionLines(asked)) {
+        c_.voice.Say(line);
+    }
     FinishAsking(repeat);
 }
 
-void HostConsole::AskPhraseQuestion() {
-    if (Show_Question.caption != kAskAgain) {
-        PhraseStage = static_cast<std::int16_t>(std::max<int>(PhraseStage + 1, 1));
-    }
-    if (PhraseStage > 3) {
-        return;
-    }
-    const bool repeat = BeginAsking();
-    if (!repeat) {
-        Say(HeaderLine());
-        Say(QStringLiteral("This is clue number ") + NumberWords[PhraseStage] +
-            QStringLiteral(" of three."));
-        Say(
-            QStringLiteral("Your answers must match the hidden phrase exactly to be correct, "
-                           "however, Capitalisation, UPPERCASE, lowercase will not affect the "
-                           "result."));
-        Say(PromptLine(false) + QStringLiteral(" only after the prompt."));
-        Show_Question.caption = kAskAgain;
-    }
-    const QString dashes = PhraseDashLine(Q_Text.caption);
-    Say(dashes);
-    SayCurrentScramble();
-    Say(dashes);
-    FinishAsking(repeat);
+void QuestionArea::FinishAsking(bool repeat) {
+    c_.voice.Say(PromptLine(!repeat));
+    c_.game.PromptMarker = PromptLine(true);
+    areas_.collection.AllowCollecting(true);
+    areas_.countdown.AllowCountdown(true);
 }
 
-void HostConsole::SayCurrentScramble() {
-    const int stage = PhraseStage;
+// The scramble of the stage in play as it is said: a hidden letter is an em dash.
+QString QuestionArea::CurrentScramble() const {
+    const int stage = c_.game.PhraseStage;
     if (stage < 0 || stage > 9) {
-        return;
+        return QString();
     }
     QString scramble = A_Text[stage].caption;
     scramble.replace(u'?', QChar(0x2014));  // the em dash, 151 in Windows-1252
-    Say(scramble);
+    return scramble;
+}
+
+void QuestionArea::SayCurrentScramble() {
+    const int stage = c_.game.PhraseStage;
+    if (stage < 0 || stage > 9) {
+        return;
+    }
+    c_.voice.Say(CurrentScramble());
 }
 
 }  // namespace kq

@@ -1,41 +1,52 @@
-// The recovery log: the totals written after every scored round, and the offer at start-up to
-// resume a game that the program left within the hour.
+#include "hosting/recovery.h"
+
 #include "core/file_text.h"
 #include "core/text_rules.h"
-#include "hosting/host_console.h"
-#include "hosting/recovery_rules.h"
-#include "hosting/score_rules.h"
+#include "hosting/questions.h"
+#include "hosting/scoreboards.h"
 
 namespace kq {
 
-void HostConsole::WriteRecoveryLog() {
+RecoveryArea::RecoveryArea(AreaContext context, const Folders& folders, BoardsArea& boards,
+                           QuestionArea& question)
+    : c_(context),
+      folders_(folders),
+      boards_(boards),
+      question_(question),
+      recoveryLog_(folders.WorkFile(kRecoveryLogFile), QString(), Durability::Synced) {
+    recoveryLog_.onFailure = [this](const QString& reason) { RecoveryLogFailed(reason); };
+}
+
+void RecoveryArea::WriteRecoveryLog() {
     // A console the host has left writes nothing more.
-    EnsureOpen();
-    recoveryLog_.Write(JoinLinesCrLf(RecoveryLogLines(services_.clock.Now(), shared_.QuizFilePath,
-                                                      Q_NUM.caption, Total_Score.items)));
+    c_.voice.EnsureOpen();
+    recoveryLog_.Write(
+        JoinLinesCrLf(RecoveryLogLines(c_.services.clock.Now(), c_.game.shared.QuizFilePath,
+                                       c_.game.QuestionNumberText(), boards_.Totals())));
 }
 
 // Heard of a moment after the round's close, when the write has failed.
-void HostConsole::RecoveryLogFailed(const QString& reason) {
-    if (closed) {
+void RecoveryArea::RecoveryLogFailed(const QString& reason) {
+    if (c_.voice.Closed()) {
         return;
     }
     // The game goes on; the host should know that a crash now would cost this round.
-    ShowHint(QStringLiteral("The recovery log quiz.log could not be written (%1). The game goes "
-                            "on, but after a crash it could not be resumed from this round.")
-                 .arg(reason));
+    c_.voice.ShowHint(
+        QStringLiteral("The recovery log quiz.log could not be written (%1). The game goes "
+                       "on, but after a crash it could not be resumed from this round.")
+            .arg(reason));
 }
 
-void HostConsole::RunRecoveryCheck() {
+void RecoveryArea::RunRecoveryCheck() {
     const std::optional<RecoveryLog> log = CheckRecoveryLog();
     if (log && RestoreFlag == QStringLiteral("YES")) {
         RestoreGame(*log);
     }
 }
 
-std::optional<RecoveryLog> HostConsole::CheckRecoveryLog() {
+std::optional<RecoveryLog> RecoveryArea::CheckRecoveryLog() {
     RestoreFlag.clear();
-    EnsureOpen();
+    c_.voice.EnsureOpen();
     recoveryLog_.Finish();  // a round this console closed is in the log before it is read
     const QString path = folders_.WorkFile(kRecoveryLogFile);
     QStringList lines;
@@ -48,12 +59,12 @@ std::optional<RecoveryLog> HostConsole::CheckRecoveryLog() {
     }
     RestoredQuestionNumber = log->questionNumber;
     const std::optional<int> age =
-        RecoveryLogAge(*log, shared_.QuizFilePath, services_.clock.Now());
+        RecoveryLogAge(*log, c_.game.shared.QuizFilePath, c_.services.clock.Now());
     if (!age) {
         return std::nullopt;
     }
-    const bool restore = services_.boxes.AskYesNo(RecoveryOfferText(), RecoveryOfferTitle(*age));
-    EnsureOpen();
+    const bool restore = c_.services.boxes.AskYesNo(RecoveryOfferText(), RecoveryOfferTitle(*age));
+    c_.voice.EnsureOpen();
     if (!restore) {
         DeleteFile(path);
         return std::nullopt;
@@ -62,10 +73,10 @@ std::optional<RecoveryLog> HostConsole::CheckRecoveryLog() {
     return log;
 }
 
-void HostConsole::RestoreGame(const RecoveryLog& log) {
-    QuestionNumber = RestoredQuestionNumber;
-    Q_NUM.caption = PlainDecimal(static_cast<long long>(QuestionNumber));
-    SetTotals(board_.Entries() + log.totals);
+void RecoveryArea::RestoreGame(const RecoveryLog& log) {
+    c_.game.QuestionNumber = RestoredQuestionNumber;
+    question_.ShowQuestionNumber();
+    boards_.SetTotals(boards_.Totals() + log.totals);
 }
 
 }  // namespace kq

@@ -1,9 +1,13 @@
-// The host's accept/reject review of a "Direct Answer" round.
+#include "hosting/review.h"
+
 #include <algorithm>
 
 #include "core/text_rules.h"
 #include "hosting/answer_rules.h"
-#include "hosting/host_console.h"
+#include "hosting/console_look.h"
+#include "hosting/questions.h"
+#include "hosting/round_scoring.h"
+#include "hosting/scoring_scheme.h"
 
 namespace kq {
 
@@ -35,10 +39,41 @@ bool IsUpperCaseOf(QStringView answer, const QString& correct) {
 
 }  // namespace
 
-void HostConsole::ReviewDirectAnswers() {
-    const QStringList& source =
-        first_last.caption == QStringLiteral("last") ? LastAnswer : FirstAnswer;
-    const QString correct = TrimSpaces(A_Text[1].caption.toUpper());
+void ReviewArea::Build() {
+    using K = ControlKind;
+    ControlSet& controls = c_.controls;
+    controls
+        .Put(DA_Answers, Make(K::ListBox, QStringLiteral("DA_Answers"))
+                             .At(kOutOfSight, 2100, 3975, 1935)
+                             .Hidden()
+                             .Access(QStringLiteral("Answers to review")))
+        .On(EventKind::DoubleClick, [this](const ControlEvent&) { DA_Answers_DblClick(); })
+        .On(EventKind::MouseDown, [this](const ControlEvent&) { DA_Answers_MouseDown(); })
+        .On(EventKind::MouseUp, [this](const ControlEvent&) { DA_Answers_MouseUp(); });
+    controls.Put(Show_Ans, Make(K::TextBox, QStringLiteral("Show_Ans"))
+                               .At(kOutOfSight, 720, 5655, 285)
+                               .Hidden()
+                               .Access(QStringLiteral("Whole answer")));
+    controls
+        .Put(Done_Checking,
+             Make(K::Button, QStringLiteral("Done_Checking"),
+                  QStringLiteral(
+                      "For a Direct Answer Quiz you have the option of sifting through all the "
+                      "answers and accepting some that have been rejected by the program. "
+                      "Double-Click on a \"Reject\" to change it to \"Accept\". Click here "
+                      "when done!"))
+                 .At(kOutOfSight, 4140, 3975, 675)
+                 .Wrap()
+                 .Hidden())
+        .OnClick([this] { Done_Checking_Click(); });
+}
+
+void ReviewArea::BeginReview() {
+    // "last" (exactly) reviews each player's last answer, any other text the first one.
+    const QStringList& source = scheme_.AcceptedAnswer() == QStringLiteral("last")
+                                    ? c_.game.LastAnswer
+                                    : c_.game.FirstAnswer;
+    const QString correct = TrimSpaces(question_.AnswerLabel(1).toUpper());
     DA_Answers.items.reserve(DA_Answers.items.size() + source.size());
     for (const QString& entry : source) {
         const qsizetype separator = entry.indexOf(kNoBreakSpace);
@@ -57,7 +92,7 @@ void HostConsole::ReviewDirectAnswers() {
     Done_Checking.visible = true;
 }
 
-void HostConsole::DA_Answers_DblClick() {
+void ReviewArea::DA_Answers_DblClick() {
     QString* entry = DA_Answers.selected >= 0 && DA_Answers.selected < DA_Answers.items.size()
                          ? &DA_Answers.items[DA_Answers.selected]
                          : nullptr;
@@ -67,20 +102,32 @@ void HostConsole::DA_Answers_DblClick() {
     *entry = (entry->startsWith(kAccept) ? kReject : kAccept) + MidFrom(*entry, 9);
 }
 
-void HostConsole::DA_Answers_MouseDown() {
+void ReviewArea::DA_Answers_MouseDown() {
     Show_Ans.caption = DA_Answers.SelectedText();
     Show_Ans.place = {0, 435, 3975, 285};
     Show_Ans.visible = true;
 }
 
-void HostConsole::DA_Answers_MouseUp() {
+void ReviewArea::DA_Answers_MouseUp() {
     Show_Ans.visible = false;
 }
 
-void HostConsole::Done_Checking_Click() {
+void ReviewArea::Done_Checking_Click() {
     Done_Checking.visible = false;
     DA_Answers.visible = false;
-    ScoreDirectRound();
+    scoring_.ScoreAcceptedAnswers(AcceptedEntries());
+    DA_Answers.items.clear();
+    DA_Answers.selected = -1;
+}
+
+QStringList ReviewArea::AcceptedEntries() const {
+    QStringList accepted;
+    for (const QString& entry : DA_Answers.items) {
+        if (entry.startsWith(QStringLiteral("Accept"))) {
+            accepted << MidFrom(entry, 9);
+        }
+    }
+    return accepted;
 }
 
 }  // namespace kq

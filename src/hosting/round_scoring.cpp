@@ -1,36 +1,39 @@
-// Round scoring: the solution, the round list, the merge into the leader board and the
-// close-out, for "Multiple Choice" and "Direct Answer" rounds. The steps that every quiz type
-// shares (choosing the answer list, the points with the speed bonus, the merge and the
-// close-out) are here once; the phrase judging uses them too.
+#include "hosting/round_scoring.h"
+
 #include "core/text_rules.h"
 #include "hosting/answer_rules.h"
-#include "hosting/host_console.h"
-#include "hosting/score_rules.h"
+#include "hosting/questions.h"
+#include "hosting/recovery.h"
+#include "hosting/review.h"
+#include "hosting/scoreboards.h"
+#include "hosting/scoring_scheme.h"
+#include "hosting/spot_prizes.h"
 
 namespace kq {
 
 // Step A: "first" (exactly) scores each player's first answer, any other text the last one.
-void HostConsole::ChooseAnswerList() {
-    Temp = first_last.caption == QStringLiteral("first") ? FirstAnswer : LastAnswer;
+QStringList RoundScoring::ChooseAnswerList() const {
+    return areas_.scheme.AcceptedAnswer() == QStringLiteral("first") ? c_.game.FirstAnswer
+                                                                     : c_.game.LastAnswer;
 }
 
-void HostConsole::SaySolution(const QString& answer) {
-    Say(QStringLiteral("The question was ... ") + Q_Text.caption);
-    Say(QStringLiteral("The correct answer is ") + answer);
-    if (!A_Text[0].caption.isEmpty()) {
-        Say(A_Text[0].caption);
+void RoundScoring::SaySolution(const QString& answer) {
+    const QuestionArea& question = areas_.question;
+    c_.voice.Say(QStringLiteral("The question was ... ") + question.QuestionText());
+    c_.voice.Say(QStringLiteral("The correct answer is ") + answer);
+    if (!question.AnswerLabel(0).isEmpty()) {
+        c_.voice.Say(question.AnswerLabel(0));
     }
 }
 
-void HostConsole::ScoreChoiceRound() {
-    const int k = QuestionNumber;
-    const int c = k >= 1 && k <= kMaxQuestions ? Questions.CorrectChoice[k] : 0;
-    SaySolution(c >= 0 && c <= 9 ? A_Text[c].caption : QString());
+void RoundScoring::ScoreChoices() {
+    const int k = c_.game.QuestionNumber;
+    const int c = k >= 1 && k <= kMaxQuestions ? c_.game.Questions.CorrectChoice[k] : 0;
+    SaySolution(c >= 0 && c <= 9 ? areas_.question.AnswerLabel(c) : QString());
 
-    ChooseAnswerList();
     std::vector<RoundScore> round;
     std::vector<bool> correct;
-    for (const QString& entry : Temp) {
+    for (const QString& entry : ChooseAnswerList()) {
         round.push_back({entry.left(entry.size() - 2), 0});
         correct.push_back(RoundHalfEven(NumericValue(RightChars(entry, 2))) == c);
     }
@@ -40,70 +43,55 @@ void HostConsole::ScoreChoiceRound() {
     CloseOutRound();
 }
 
-void HostConsole::ScoreDirectRound() {
-    SaySolution(A_Text[1].caption);
-    Temp.clear();
-    for (const QString& entry : DA_Answers.items) {
-        if (entry.startsWith(QStringLiteral("Accept"))) {
-            Temp << MidFrom(entry, 9);
-        }
-    }
+void RoundScoring::ReviewAnswers() {
+    areas_.review.BeginReview();
+}
+
+void RoundScoring::ScoreAcceptedAnswers(const QStringList& accepted) {
+    SaySolution(areas_.question.AnswerLabel(1));
     std::vector<RoundScore> round;
-    for (const QString& entry : Temp) {
-        round.push_back({AnswerEntryName(entry, kDirectAnswer), 0});
+    for (const QString& entry : accepted) {
+        round.push_back({AnswerEntryName(entry, *c_.game.kind), 0});
     }
     GivePoints(round, std::vector<bool>(round.size(), true));
     ListRound(round);
     MergeIntoTotals(round);
     CloseOutRound();
-    DA_Answers.items.clear();
-    DA_Answers.selected = -1;
 }
 
 // Step B, over the answers in list order, with the scheme as the choosers read now.
-void HostConsole::GivePoints(std::vector<RoundScore>& round, const std::vector<bool>& correct) {
-    const std::vector<int> points = RoundPoints(correct, CurrentScheme());
+void RoundScoring::GivePoints(std::vector<RoundScore>& round,
+                              const std::vector<bool>& correct) const {
+    const std::vector<int> points = RoundPoints(correct, areas_.scheme.CurrentScheme());
     for (std::size_t k = 0; k < round.size() && k < points.size(); ++k) {
         round[k].points = points[k];
     }
 }
 
 // Step C.
-void HostConsole::ListRound(const std::vector<RoundScore>& round) {
-    Round_Score[0].items.clear();
-    Round_Score[0].selected = -1;
+void RoundScoring::ListRound(const std::vector<RoundScore>& round) {
+    QStringList entries;
+    entries.reserve(static_cast<qsizetype>(round.size()));
     for (const RoundScore& player : round) {
-        Round_Score[0].items << RoundEntry(player.name, player.points);
+        entries << RoundEntry(player.name, player.points);
     }
+    areas_.boards.ListRound(std::move(entries));
 }
 
 // Step D.
-void HostConsole::MergeIntoTotals(const std::vector<RoundScore>& round) {
-    board_.MergeRound(round);
-    ShowBoard();
-}
-
-void HostConsole::SetTotals(const QStringList& totals) {
-    board_.SetEntries(totals);
-    ShowBoard();
-}
-
-void HostConsole::ShowBoard() {
-    const QString selected = Total_Score.SelectedText();
-    Total_Score.items = board_.Entries();
-    Total_Score.selected =
-        selected.isEmpty() ? -1 : static_cast<int>(Total_Score.items.indexOf(selected));
+void RoundScoring::MergeIntoTotals(const std::vector<RoundScore>& round) {
+    areas_.boards.MergeRound(round);
 }
 
 // Step E.
-void HostConsole::CloseOutRound() {
-    RScore_Click();
-    Get_Question.enabled = true;
-    Spot_Prize.enabled = true;
-    Status.caption = QStringLiteral(
+void RoundScoring::CloseOutRound() {
+    areas_.boards.SayRoundScores();
+    areas_.question.AllowNextQuestion(true);
+    areas_.spots.AllowDraw(true);
+    c_.voice.Hint(QStringLiteral(
         "'Round Scores' shows score for this round 'Total Score' shows scores to date. Click "
-        "'Get Question' to start the next round");
-    WriteRecoveryLog();
+        "'Get Question' to start the next round"));
+    areas_.recovery.WriteRecoveryLog();
 }
 
 }  // namespace kq

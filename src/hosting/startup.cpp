@@ -1,12 +1,9 @@
-// Start-up and shutdown of the host console, its window box and its "About" box.
-#include <QDir>
-#include <QFileInfo>
-
+// The console's frame: its controls, start-up and shutdown, its settings, the "About" box, and
+// the voice through which every area speaks.
 #include "core/app_info.h"
 #include "core/text_rules.h"
-#include "hosting/countdown_rules.h"
+#include "hosting/console_look.h"
 #include "hosting/host_console.h"
-#include "hosting/recovery_rules.h"
 
 namespace kq {
 
@@ -18,23 +15,69 @@ const QString kSpoolFile = QStringLiteral("temp.tmp");
 
 HostConsole::HostConsole(SharedState& shared, Folders folders, WorldLink& link,
                          ConsoleServices services, ScreenSize screen)
-    : shared_(shared),
+    : ModelFrame(kDesignWidth, false),
       folders_(std::move(folders)),
       link_(link),
       services_(services),
       screen_(screen),
       speech_(std::make_unique<Speech>(link, services.waiter, folders_.WorkFile(kSpoolFile))),
-      recoveryLog_(folders_.WorkFile(kRecoveryLogFile), QString(), Durability::Synced) {
-    BuildLayout();
-    BindEvents();
-    speech_->shouldStop = [this] { return closed; };
+      game_(shared),
+      context_{controls_, game_, services_, *this},
+      boards_(context_),
+      spots_(context_, boards_),
+      question_(context_, {boards_, spots_, collection_, countdown_, scheme_}),
+      collection_(context_, *speech_),
+      scheme_(context_, question_),
+      scoring_(context_, {question_, scheme_, review_, boards_, spots_, recovery_}),
+      countdown_(context_, question_, collection_, scoring_),
+      review_(context_, question_, scheme_, scoring_),
+      moderation_(context_, boards_),
+      recovery_(context_, folders_, boards_, question_),
+      macros_(context_) {
+    // Back to front, as the window stands: what is built later lies over what came before, and
+    // the keyboard's Tab goes through the controls in this order.
+    question_.BuildHeaderAndPanel();
+    macros_.BuildEditor();
+    question_.BuildButtons();
+    collection_.Build();
+    controls_
+        .Put(Byeee, Make(ControlKind::Button, QStringLiteral("Byeee"), QStringLiteral("Exit"))
+                        .At(3540, 4140, 435, 675)
+                        .Tip(QStringLiteral("Exit the program")))
+        .OnClick([this] { Byeee_Click(); });
+    countdown_.Build();
+    spots_.BuildButton();
+    controls_
+        .Put(StayOnTop,
+             Make(ControlKind::CheckBox, QStringLiteral("StayOnTop"), QStringLiteral("On Top"))
+                 .At(2460, 4500, 975, 315)
+                 .Tip(QStringLiteral("Check the box to have this window stay on top of all "
+                                     "other windows on your screen.")))
+        .OnClick([this] { StayOnTop_Click(); });
+    scheme_.Build();
+    macros_.BuildBar();
+    controls_.Put(Status, Make(ControlKind::Label, QStringLiteral("Status"))
+                              .At(0, kMacroBarTop + 240, 5655, 495)
+                              .Fore(kDarkRed)
+                              .Back(kLightCyan)
+                              .Wrap()
+                              .Tip(QStringLiteral("These are some real time help hints")));
+    boards_.Build();
+    moderation_.Build();
+    spots_.BuildWinners();
+    review_.Build();
+    controls_
+        .Put(About, Make(ControlKind::MenuItem, QStringLiteral("About"), QStringLiteral("About"))
+                        .InMenu(QStringLiteral("Help")))
+        .OnClick([this] { About_Click(); });
+
+    speech_->shouldStop = [this] { return closed_; };
     speech_->showHint = [this](const QString& hint) { ShowHint(hint); };
-    recoveryLog_.onFailure = [this](const QString& reason) { RecoveryLogFailed(reason); };
 }
 
 void HostConsole::FinishWrites() {
     speech_->FinishSpool();
-    recoveryLog_.Finish();
+    recovery_.Finish();
 }
 
 HostConsole::~HostConsole() = default;
@@ -50,16 +93,17 @@ QString HostConsole::SecondGreeting() {
 bool HostConsole::Form_Load() {
     bool loaded = false;
     RunSequence([&] { loaded = LoadSteps(); });
-    return loaded && !closed;
+    return loaded && !closed_;
 }
 
 bool HostConsole::LoadSteps() {
     ShowManager(false);
     windowWidth = 5750;
-    Status.caption = QStringLiteral(
-        "First order of business is to set up your scoring system. Click 'Set' when done.");
+    Hint(QStringLiteral(
+        "First order of business is to set up your scoring system. Click 'Set' when done."));
+    SharedState& shared = game_.shared;
     for (int n = 1; n <= kMacroCount; ++n) {
-        shared_.MacroText[n] = ConsoleSettings::DefaultMacro(n);
+        shared.MacroText[n] = ConsoleSettings::DefaultMacro(n);
     }
     ReadSettings();
     // Shown once it knows where it stands, and before anything is said, so that the host can
@@ -71,9 +115,9 @@ bool HostConsole::LoadSteps() {
     QuestionTable questions;
     QuizHeader header;
     const QuizLoadResult loaded =
-        ReadQuizFile(folders_.WorkFile(shared_.QuizFilePath), questions, header);
+        ReadQuizFile(folders_.WorkFile(shared.QuizFilePath), questions, header);
     if (!loaded.ok()) {
-        Tell(loaded.Message(shared_.QuizFilePath));
+        Tell(loaded.Message(shared.QuizFilePath));
         AbandonLoad();
         return false;
     }
@@ -90,81 +134,67 @@ bool HostConsole::LoadSteps() {
     link_.SetHintHandler([this](const QString& hint) {
         // The host's name can change with what the link reports (a nick taken at a
         // reconnect); every later prompt names the host as players can reach it.
-        speech_->FollowOwnName(shared_.HostName);
+        speech_->FollowOwnName(game_.shared.HostName);
         ShowHint(hint);
     });
 
     speech_->MarkGreeting();
     Say(Banner());
     Say(SecondGreeting());
-    FillChooserLists();
+    scheme_.FillChoosers();
+    countdown_.FillChoices();
+    macros_.NumberButtons();
 
-    QuestionNumber = 0;
-    Questions = questions;
-    Quiz_Title.caption = header.title;
-    Quiz_Type.caption = header.type;
-    quizType = ParseQuizType(header.type);
-    Num_Rounds.caption = header.rounds;
-    Num_TBs.caption = header.tieBreakers;
-    link_.QuizLoaded(header.type, Questions);
-
-    speech_->GetHostName(Banner(), shared_.HostName);
-    Say(QStringLiteral("Your host today is ") + shared_.HostName);
-    FillNumberWords();
-    if (quizType == QuizType::FindThePhrase) {
-        R1_Label.visible = true;
-        R2_label.visible = true;
-        R1_bonus.visible = true;
-        R2_bonus.visible = true;
+    game_.QuestionNumber = 0;
+    game_.Header = header;
+    game_.Questions = questions;
+    game_.kind = &QuizKindFor(header.quizType);
+    question_.ShowQuiz();
+    if (quizLoaded) {
+        quizLoaded(*game_.kind, game_.Questions);
     }
-    RunRecoveryCheck();
+
+    speech_->GetHostName(Banner(), shared.HostName);
+    Say(QStringLiteral("Your host today is ") + shared.HostName);
+    FillNumberWords();
+    if (game_.kind->Stages() > 0) {
+        scheme_.ShowStageMultiples();
+    }
+    recovery_.RunRecoveryCheck();
     return true;
 }
 
 void HostConsole::AbandonLoad() {
-    closed = true;
+    closed_ = true;
     visible = false;
     ShowManager(true);
 }
 
 void HostConsole::ReadSettings() {
+    SharedState& shared = game_.shared;
     ConsoleSettings settings;
     for (int n = 1; n <= kMacroCount; ++n) {
-        settings.macros[n - 1] = shared_.MacroText[n];
+        settings.macros[n - 1] = shared.MacroText[n];
     }
     ReadConsoleSettings(folders_.SettingsFile(kConsoleSettingsFile), screen_, settings);
     if (settings.position) {
         position = settings.position;
     }
     for (int n = 1; n <= kMacroCount; ++n) {
-        shared_.MacroText[n] = settings.macros[n - 1];
+        shared.MacroText[n] = settings.macros[n - 1];
     }
-    cdown.caption = settings.cdown;
-    chosenCount_ = settings.cdown;
-    ppq.caption = settings.ppq;
-    ppq_Change();
-    speed_bonus.caption = settings.speedBonus;
-    first.caption = settings.first;
-    first_last.caption = settings.firstLast;
-    R1_bonus.caption = settings.r1Bonus;
-    R2_bonus.caption = settings.r2Bonus;
+    countdown_.ApplySettings(settings);
+    scheme_.ApplySettings(settings);
 }
 
 void HostConsole::WriteSettings() {
     ConsoleSettings settings;
     settings.position = position;
     for (int n = 1; n <= kMacroCount; ++n) {
-        settings.macros[n - 1] = shared_.MacroText[n];
+        settings.macros[n - 1] = game_.shared.MacroText[n];
     }
-    // Never the seconds left of a count, nor a count that would be refused.
-    settings.cdown =
-        counting_ || CountdownSeconds(cdown.caption) < 1 ? chosenCount_ : cdown.caption;
-    settings.ppq = ppq.caption;
-    settings.speedBonus = speed_bonus.caption;
-    settings.first = first.caption;
-    settings.firstLast = first_last.caption;
-    settings.r1Bonus = R1_bonus.caption;
-    settings.r2Bonus = R2_bonus.caption;
+    settings.cdown = countdown_.CountToSave();
+    scheme_.SaveSettings(settings);
     const QString path = folders_.SettingsFile(kConsoleSettingsFile);
     const FileResult written = WriteConsoleSettings(path, settings);
     if (!written.ok) {
@@ -177,25 +207,22 @@ void HostConsole::FillNumberWords() {
         "",         "One",     "Two",     "Three",     "Four",     "Five",     "Six",
         "Seven",    "Eight",   "Nine",    "Ten",       "Eleven",   "Twelve",   "Thirteen",
         "Fourteen", "Fifteen", "Sixteen", "Seventeen", "Eighteen", "Nineteen", "Twenty"};
-    for (QString& word : NumberWords) {
+    std::array<QString, 31>& words = game_.NumberWords;
+    for (QString& word : words) {
         word.clear();
     }
     for (int n = 1; n <= 20; ++n) {
-        NumberWords[n] = QString::fromLatin1(kWords[n]);
+        words[n] = QString::fromLatin1(kWords[n]);
     }
-    NumberWords[25] = QStringLiteral("Twenty five");
-    NumberWords[30] = QStringLiteral("Thirty");
-}
-
-void HostConsole::Byeee_Click() {
-    Form_Unload();
+    words[25] = QStringLiteral("Twenty five");
+    words[30] = QStringLiteral("Thirty");
 }
 
 void HostConsole::Form_Unload() {
-    if (closed) {
+    if (closed_) {
         return;
     }
-    closed = true;
+    closed_ = true;
     services_.waiter.Interrupt();  // a count in progress ends now, not at its next second
     visible = false;
     ShowManager(true);
@@ -206,10 +233,6 @@ void HostConsole::Form_Unload() {
         link_.KillDDE();
         linkOpen_ = false;
     }
-}
-
-void HostConsole::StayOnTop_Click() {
-    onTop = StayOnTop.checked;
 }
 
 void HostConsole::About_Click() {
@@ -232,7 +255,7 @@ void HostConsole::ShowManager(bool show) {
 }
 
 void HostConsole::ShowHint(const QString& hint) {
-    Status.caption = hint;
+    Hint(hint);
     // Hints arrive outside the window's own events (a client refusing lines, a lost
     // connection), so the window is told to show them now.
     if (stateChanged) {

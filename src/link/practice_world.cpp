@@ -33,10 +33,6 @@ const QStringList kChat = {
 constexpr qint64 kEarliestAnswerMs = 1500;
 constexpr qint64 kLatestAnswerMs = 14000;
 
-QString Trimmed(const QString& text) {
-    return TrimSpaces(text);
-}
-
 }  // namespace
 
 std::optional<int> AskedQuestionNumber(QStringView line) {
@@ -158,9 +154,8 @@ void PracticeWorld::KillDDE() {
     callbacks_ = LinkCallbacks();
 }
 
-void PracticeWorld::QuizLoaded(const QString& type, const QuestionTable& table) {
-    quizType_ = type;
-    quiz_ = table;
+void PracticeWorld::SetQuiz(Answerer answerer) {
+    answerer_ = std::move(answerer);
     questionNumber_ = 0;
 }
 
@@ -238,34 +233,10 @@ void PracticeWorld::Schedule(qint64 at, const QString& line) {
 }
 
 QString PracticeWorld::AnswerFor(bool correct) {
-    const int k = questionNumber_;
-    const bool known = k >= 1 && k <= kMaxQuestions;
-    if (quizType_ == kMultipleChoice && known && quiz_.ChoiceCount[k] > 0) {
-        const int count = std::min<int>(quiz_.ChoiceCount[k], 9);
-        const int right = quiz_.CorrectChoice[k];
-        if (correct || count < 2) {
-            return PlainDecimal(static_cast<long long>(right));
+    if (answerer_) {
+        if (std::optional<QString> answer = answerer_(questionNumber_, correct, random_)) {
+            return *std::move(answer);
         }
-        int pick = random_.Between(1, count - 1);
-        if (pick >= right) {
-            ++pick;
-        }
-        return PlainDecimal(static_cast<long long>(pick));
-    }
-    if (quizType_ == kDirectAnswer && known) {
-        const QString answer = Trimmed(quiz_.AnswerText[k][1]);
-        if (correct) {
-            return QStringLiteral("$ ") + (random_.Chance(0.5) ? answer.toLower() : answer);
-        }
-        return QStringLiteral("$") + answer.left(std::max<qsizetype>(1, answer.size() / 2)) +
-               QStringLiteral("x");
-    }
-    if (quizType_ == kFindThePhrase && known) {
-        QString phrase = Trimmed(quiz_.QuestionText[k]);
-        if (!correct && !phrase.isEmpty()) {
-            phrase[random_.Between(0, static_cast<int>(phrase.size()) - 1)] = u'Q';
-        }
-        return random_.Chance(0.5) ? phrase.toLower() : phrase;
     }
     return PlainDecimal(static_cast<long long>(random_.Between(1, 4)));
 }

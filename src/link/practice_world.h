@@ -26,7 +26,7 @@ struct PracticeOptions {
     double skill = 0.6;  // chance that a simulated player answers correctly
 };
 
-class PracticeWorld : public WorldLink {
+class PracticeWorld final : public WorldLink, public SimulatedPlayers {
 public:
     static constexpr int kTranscriptLimit = 32767;
 
@@ -41,19 +41,22 @@ public:
     void DapiUnregister(const QString& name) override;
     void KillDDE() override;
     QString LastError() const override { return lastError_; }
-    void QuizLoaded(const QString& type, const QuestionTable& table) override;
     QString OwnName() const override { return options_.avatar; }
     LinkState State() const override;
     const QStringList& Transcript() const override { return transcript_; }
 
-    // --- The practice window's actions ---
-    void PostPublic(const QString& name, const QString& text);
-    void PostEsp(const QString& name, const QString& text);
+    SimulatedPlayers* players() override { return this; }
+
+    // --- SimulatedPlayers ---
+    QStringList PlayerNames() const override { return players_; }
+    void PostPublic(const QString& name, const QString& text) override;
+    void PostEsp(const QString& name, const QString& text) override;
+    void SetBusyChance(double chance) override { busyChance = chance; }
     // Lets the simulated players whose moment has come speak. Called by a timer and before
     // every transcript read.
-    void Advance();
+    void Advance() override;
+    void SetQuiz(Answerer answerer) override;
 
-    QStringList PlayerNames() const { return players_; }
     const QString& Avatar() const { return options_.avatar; }
     bool Linked() const { return linked_; }
 
@@ -88,8 +91,7 @@ private:
     std::size_t nextHandOver_ = 0;
     bool pendingSorted_ = true;
 
-    QString quizType_;
-    QuestionTable quiz_;
+    Answerer answerer_;
     int questionNumber_ = 0;
 };
 

@@ -8,9 +8,9 @@
 #include <QStringList>
 #include <functional>
 
-namespace kq {
+#include "link/simulated_players.h"
 
-struct QuestionTable;
+namespace kq {
 
 // Where a link stands, for the host's chat window.
 enum class LinkPhase {
@@ -78,12 +78,8 @@ public:
     }
     void SetWatcher(LinkWatcher watcher) { watcher_ = std::move(watcher); }
 
-    // Told the quiz the console has loaded; backends that simulate players use it so that
-    // their players can answer. The others ignore it.
-    virtual void QuizLoaded(const QString& type, const QuestionTable& table) {
-        (void)type;
-        (void)table;
-    }
+    // The world's simulated players, when it has any (the practice world); none in a real world.
+    virtual SimulatedPlayers* players() { return nullptr; }
 
 protected:
     void NotifyLineAdded(const QString& line) const {

@@ -167,17 +167,23 @@ QuizLoadResult ReadQuizLines(const QStringList& lines, QuestionTable& table, Qui
         static_cast<long long>(RoundHalfEven(NumericValue(header.tieBreakers)));
     const int questions = static_cast<int>(std::min<long long>(announced, kMaxQuestions));
 
+    header.quizType = ParseQuizType(header.type);
     int answerLines = 0;
-    if (header.type == kMultipleChoice) {
-        answerLines = -1;
-    } else if (header.type == kDirectAnswer) {
-        answerLines = 1;
-    } else if (header.type == kFindThePhrase) {
-        answerLines = 3;
-    } else {
-        QuizLoadResult result;
-        result.error = QuizLoadError::UnknownType;
-        return result;
+    switch (header.quizType) {
+        case QuizType::MultipleChoice:
+            answerLines = -1;
+            break;
+        case QuizType::DirectAnswer:
+            answerLines = 1;
+            break;
+        case QuizType::FindThePhrase:
+            answerLines = 3;
+            break;
+        case QuizType::None: {
+            QuizLoadResult result;
+            result.error = QuizLoadError::UnknownType;
+            return result;
+        }
     }
 
     for (int k = 1; k <= questions; ++k) {

@@ -66,8 +66,9 @@ struct QuestionTable {
 struct QuizHeader {
     QString title;
     QString type;
-    QString rounds;       // the last two characters of line 4, trimmed
-    QString tieBreakers;  // the last two characters of line 5, trimmed
+    QuizType quizType = QuizType::None;  // the type line read, once, where the file is read
+    QString rounds;                      // the last two characters of line 4, trimmed
+    QString tieBreakers;                 // the last two characters of line 5, trimmed
 };
 
 enum class QuizLoadError {

@@ -68,10 +68,10 @@ QString DescribeLinkState(const LinkState& state) {
            (reason.endsWith(u'.') ? QString() : QStringLiteral("."));
 }
 
-ChatWindow::ChatWindow(WorldLink& world, PracticeWorld* practice, QWidget* parent)
+ChatWindow::ChatWindow(WorldLink& world, QWidget* parent)
     : QWidget(parent, Qt::Window),
       world_(world),
-      practice_(practice),
+      practice_(world.players()),
       lamp_(new QLabel(QStringLiteral("\u25CF"), this)),
       linkState_(new QLabel(this)),
       chat_(new ChatView(kMaxChatLines, this)) {
@@ -131,7 +131,7 @@ ChatWindow::ChatWindow(WorldLink& world, PracticeWorld* practice, QWidget* paren
         connect(espButton, &QPushButton::clicked, this, [this] { Post(true); });
         connect(message_, &QLineEdit::returnPressed, this, [this] { Post(true); });
         connect(busy_, &QCheckBox::toggled, this,
-                [this](bool on) { practice_->busyChance = on ? kBusyChance : 0.0; });
+                [this](bool on) { practice_->SetBusyChance(on ? kBusyChance : 0.0); });
     }
 
     LinkWatcher watcher;

@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "link/practice_world.h"
 #include "link/world_link.h"
 #include "ui/chat_view.h"
 
@@ -21,8 +20,8 @@ namespace kq {
 
 class ChatWindow : public QWidget {
 public:
-    // `practice` is the world itself when it is the practice world, for its own controls.
-    ChatWindow(WorldLink& world, PracticeWorld* practice, QWidget* parent = nullptr);
+    // A world with simulated players also gets the controls to speak as them.
+    explicit ChatWindow(WorldLink& world, QWidget* parent = nullptr);
     ~ChatWindow() override;
 
     // Brings the window back on screen and in front, wherever it was hidden.
@@ -39,7 +38,7 @@ private:
     void ShowQueuedLines();
 
     WorldLink& world_;
-    PracticeWorld* practice_;
+    SimulatedPlayers* practice_;
     QLabel* lamp_;
     QLabel* linkState_;
     ChatView* chat_;

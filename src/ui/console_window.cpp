@@ -45,16 +45,16 @@ void ConsoleWindow::Dispatch(const std::function<void()>& handler) {
 }
 
 void ConsoleWindow::Refresh() {
-    if (model_.onTop != appliedOnTop_) {
-        appliedOnTop_ = model_.onTop;
+    if (model_.OnTop() != appliedOnTop_) {
+        appliedOnTop_ = model_.OnTop();
         const bool wasVisible = isVisible();
-        setWindowFlag(Qt::WindowStaysOnTopHint, model_.onTop);
+        setWindowFlag(Qt::WindowStaysOnTopHint, model_.OnTop());
         if (wasVisible) {
             show();  // changing the flags hides the window
         }
     }
     ModelWindow::Refresh();
-    if (model_.closed && !Busy() && !closedReported_) {
+    if (model_.Closed() && !Busy() && !closedReported_) {
         closedReported_ = true;
         // Report after the current event has fully unwound.
         QTimer::singleShot(0, this, [this] {
@@ -67,7 +67,7 @@ void ConsoleWindow::Refresh() {
 
 void ConsoleWindow::closeEvent(QCloseEvent* event) {
     // The console closes only through its "Exit" button (or with the quiz manager).
-    if (model_.closed) {
+    if (model_.Closed()) {
         event->accept();
     } else {
         event->ignore();

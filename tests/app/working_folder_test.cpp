@@ -66,12 +66,13 @@ protected:
         return environment;
     }
 
-    void Start(QProcess& copy) {
+    // Starts a copy of the program on the folders; false when it could not be started.
+    [[nodiscard]] bool Start(QProcess& copy) {
         copy.setProcessEnvironment(Environment());
         copy.start(kProgram,
                    {QStringLiteral("--quiz-dir"), work.path(), QStringLiteral("--config-dir"),
                     config.path(), QStringLiteral("--players"), QStringLiteral("0")});
-        ASSERT_TRUE(copy.waitForStarted());
+        return copy.waitForStarted();
     }
 
     // The process that holds the folder's lock, as the lock file names it.
@@ -87,14 +88,14 @@ protected:
 };
 
 TEST_F(WorkingFolderTest, ASecondCopyEndsWithAMessageAndTheFirstGoesOn) {
-    Start(first);
+    ASSERT_TRUE(Start(first));
     ASSERT_TRUE(WaitFor([&] {
         return LockHolder() == first.processId() && work.Exists(QStringLiteral("Sample2.KTZ"));
     }));
     const QMap<QString, QString> workBefore = Snapshot(work.path());
     const QMap<QString, QString> configBefore = Snapshot(config.path());
 
-    Start(second);
+    ASSERT_TRUE(Start(second));
     ASSERT_TRUE(second.waitForFinished(60000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 1);
@@ -112,13 +113,13 @@ TEST_F(WorkingFolderTest, ASecondCopyEndsWithAMessageAndTheFirstGoesOn) {
 }
 
 TEST_F(WorkingFolderTest, ALockLeftByACrashedCopyIsTakenOver) {
-    Start(first);
+    ASSERT_TRUE(Start(first));
     ASSERT_TRUE(WaitFor([&] { return LockHolder() == first.processId(); }));
     first.kill();  // no chance to remove its lock
     ASSERT_TRUE(first.waitForFinished());
     ASSERT_TRUE(work.Exists(QStringLiteral("kestrine-quiz.lock")));
 
-    Start(third);
+    ASSERT_TRUE(Start(third));
     EXPECT_TRUE(WaitFor([&] { return LockHolder() == third.processId(); }));
     EXPECT_EQ(third.state(), QProcess::Running);
 }

@@ -21,9 +21,10 @@ protected:
         return *manager;
     }
 
-    void SelectEntry(const QString& entry) {
+    // Selects the quiz list's entry; false when the list has no such entry.
+    [[nodiscard]] bool SelectEntry(const QString& entry) {
         manager->Quiz_List.selected = static_cast<int>(manager->Quiz_List.items.indexOf(entry));
-        ASSERT_GE(manager->Quiz_List.selected, 0) << entry.toStdString();
+        return manager->Quiz_List.selected >= 0;
     }
 
     test::ScratchTrash trash;
@@ -58,7 +59,7 @@ TEST_F(QuizManagerTest, StartUpListsQuizFilesSortedWithTheSampleAlwaysThere) {
 
 TEST_F(QuizManagerTest, ViewingShowsTheFileLinesUnchanged) {
     QuizManager& m = Start();
-    SelectEntry(QStringLiteral("Sample2"));
+    ASSERT_TRUE(SelectEntry(QStringLiteral("Sample2")));
     m.Quiz_List_Click();
     ASSERT_EQ(m.Quiz_Data.items.size(), 89);
     EXPECT_EQ(m.Quiz_Data.items.first(), QStringLiteral("Date: 02 Jan 2000"));
@@ -71,7 +72,7 @@ TEST_F(QuizManagerTest, AQuizWithALowerCaseExtensionIsViewedPlayedAndDeletedUnde
     QString opened;
     m.openConsole = [&] { opened = m.QuizFilePath; };
 
-    SelectEntry(QStringLiteral("mine"));
+    ASSERT_TRUE(SelectEntry(QStringLiteral("mine")));
     m.Quiz_List_Click();
     EXPECT_EQ(m.Quiz_Data.items, QStringList{QStringLiteral("Date: today")});
     m.Select_Click();
@@ -87,7 +88,7 @@ TEST_F(QuizManagerTest, DeleteQuizMovesTheFileToTheTrashFromWhereItCanComeBack) 
     QuizManager& m = Start();
     QStringList notes;
     m.showNote = [&](const QString& note) { notes << note; };
-    SelectEntry(QStringLiteral("mine"));
+    ASSERT_TRUE(SelectEntry(QStringLiteral("mine")));
     m.Delete_Quiz_Click();
 
     EXPECT_FALSE(work.Exists(QStringLiteral("mine.KTZ")));
@@ -132,7 +133,7 @@ TEST_F(QuizManagerTest, SelectAndDeleteWithNothingSelected) {
     EXPECT_FALSE(opened);
     EXPECT_TRUE(m.QuizFilePath.isEmpty());
 
-    SelectEntry(QStringLiteral("Sample2"));
+    ASSERT_TRUE(SelectEntry(QStringLiteral("Sample2")));
     m.Quiz_List_Click();
     m.Quiz_List.selected = -1;
     m.Delete_Quiz_Click();
@@ -144,7 +145,7 @@ TEST_F(QuizManagerTest, SelectAndDeleteWithNothingSelected) {
 TEST_F(QuizManagerTest, DeletingTheSampleLastsUntilTheNextStart) {
     QuizManager& m = Start();
     EXPECT_EQ(m.WorkFolderLine(), QStringLiteral("Quiz folder: ") + work.path());
-    SelectEntry(QStringLiteral("Sample2"));
+    ASSERT_TRUE(SelectEntry(QStringLiteral("Sample2")));
     m.Delete_Quiz_Click();
     EXPECT_FALSE(work.Exists(QStringLiteral("Sample2.KTZ")));
     EXPECT_TRUE(m.Quiz_List.items.isEmpty());
@@ -157,7 +158,7 @@ TEST_F(QuizManagerTest, FilesThatVanishOrCannotBeWrittenAreReportedAndTheManager
     QuizManager& m = Start();
     QFile::remove(work.File(QStringLiteral("gone.KTZ")));  // removed behind the manager's back
 
-    SelectEntry(QStringLiteral("gone"));
+    ASSERT_TRUE(SelectEntry(QStringLiteral("gone")));
     m.Quiz_List_Click();
     m.Delete_Quiz_Click();
     ASSERT_EQ(boxes.shown.size(), 2);

@@ -49,10 +49,7 @@ TEST(BackgroundFileWriter, ReportsAFailedWriteOnceOnTheMakersThread) {
 
     // Without Finish, the report comes with the event loop.
     writer.Write(QStringLiteral("two"));
-    for (int turn = 0; turn < 500 && reasons.size() < 2; ++turn) {
-        QCoreApplication::processEvents();
-        QThread::msleep(1);
-    }
+    EXPECT_TRUE(test::WaitUntil([&] { return reasons.size() >= 2; }));
     EXPECT_EQ(reasons.size(), 2);
 }
 

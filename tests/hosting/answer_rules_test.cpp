@@ -10,6 +10,11 @@ namespace {
 
 const QString nbsp(kNoBreakSpace);
 
+// The kind of quiz the reader chooses for a type line.
+const QuizKind& Kind(const QString& type) {
+    return QuizKindFor(ParseQuizType(type));
+}
+
 TEST(AnswerEntryFromLine, ReadsOnlyPrivateAnswersOfTheQuizType) {
     const struct {
         const char* line;
@@ -36,17 +41,20 @@ TEST(AnswerEntryFromLine, ReadsOnlyPrivateAnswersOfTheQuizType) {
         {"ESP from Blue Fox: 3", QStringLiteral("Trivia"), std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(AnswerEntryFromLine(QString::fromUtf8(c.line), c.type, {}), c.entry) << c.line;
+        EXPECT_EQ(AnswerEntryFromLine(QString::fromUtf8(c.line), Kind(c.type), {}), c.entry)
+            << c.line;
     }
 }
 
 TEST(AnswerEntryFromLine, DropsBannedPlayersByTheirTrimmedName) {
     const QSet<QString> banned{QStringLiteral("Bob")};
-    EXPECT_EQ(AnswerEntryFromLine(QStringLiteral("ESP from  Bob : 3"), kMultipleChoice, banned),
-              std::nullopt);
-    EXPECT_EQ(AnswerEntryFromLine(QStringLiteral("ESP from Bob: x: 3"), kFindThePhrase, banned),
-              std::nullopt);
-    EXPECT_EQ(AnswerEntryFromLine(QStringLiteral("ESP from bob: 3"), kMultipleChoice, banned),
+    EXPECT_EQ(
+        AnswerEntryFromLine(QStringLiteral("ESP from  Bob : 3"), Kind(kMultipleChoice), banned),
+        std::nullopt);
+    EXPECT_EQ(
+        AnswerEntryFromLine(QStringLiteral("ESP from Bob: x: 3"), Kind(kFindThePhrase), banned),
+        std::nullopt);
+    EXPECT_EQ(AnswerEntryFromLine(QStringLiteral("ESP from bob: 3"), Kind(kMultipleChoice), banned),
               QStringLiteral("bob 3"));
 }
 
@@ -68,7 +76,8 @@ TEST(AnswerEntryFromLine, ANoBreakSpaceInANameIsAnOrdinaryBlank) {
          QStringLiteral("Red  Owl 3")},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(AnswerEntryFromLine(c.line, c.type, banned), c.entry) << c.line.toStdString();
+        EXPECT_EQ(AnswerEntryFromLine(c.line, Kind(c.type), banned), c.entry)
+            << c.line.toStdString();
     }
 }
 
@@ -76,18 +85,18 @@ TEST(FileAnswers, KeepsFirstAnswersAndMovesNewestAnswersToTheEnd) {
     QStringList first;
     QStringList last;
     const QStringList run = {"Bob 2", "Bobby 1", "Bob 4", "Ann 3", "Bob 2", "bob 5"};
-    FileAnswers(run, kMultipleChoice, first, last);
+    FileAnswers(run, Kind(kMultipleChoice), first, last);
     EXPECT_EQ(first, (QStringList{"Bob 2", "Bobby 1", "Ann 3", "bob 5"}));
     EXPECT_EQ(last, (QStringList{"Bobby 1", "Ann 3", "Bob 2", "bob 5"}));
 
     // Filing the same answers again, as a repeated collection does, changes nothing.
-    FileAnswers(run, kMultipleChoice, first, last);
-    FileAnswers(run, kMultipleChoice, first, last);
+    FileAnswers(run, Kind(kMultipleChoice), first, last);
+    FileAnswers(run, Kind(kMultipleChoice), first, last);
     EXPECT_EQ(first, (QStringList{"Bob 2", "Bobby 1", "Ann 3", "bob 5"}));
     EXPECT_EQ(last, (QStringList{"Bobby 1", "Ann 3", "Bob 2", "bob 5"}));
 
     // A later run with a new answer moves that player to the end.
-    FileAnswers({"Bobby 7"}, kMultipleChoice, first, last);
+    FileAnswers({"Bobby 7"}, Kind(kMultipleChoice), first, last);
     EXPECT_EQ(last, (QStringList{"Ann 3", "Bob 2", "bob 5", "Bobby 7"}));
 }
 
@@ -96,7 +105,7 @@ TEST(FileAnswers, NamesEndAtTheFirstNoBreakSpaceForTextAnswers) {
     QStringList last;
     FileAnswers(
         {QStringLiteral("Blue Fox") + nbsp + "LYON", QStringLiteral("Blue Fox") + nbsp + "PARIS"},
-        kDirectAnswer, first, last);
+        Kind(kDirectAnswer), first, last);
     EXPECT_EQ(first, QStringList{QStringLiteral("Blue Fox") + nbsp + "LYON"});
     EXPECT_EQ(last, QStringList{QStringLiteral("Blue Fox") + nbsp + "PARIS"});
 }

@@ -9,6 +9,7 @@
 #include "link/client_world.h"
 #include "linkbridge/standin/standin_kinds.h"
 #include "support/bridge_under_test.h"
+#include "support/choice_game.h"
 #include "support/fakes.h"
 #include "support/test_support.h"
 
@@ -16,7 +17,7 @@ namespace kq {
 namespace {
 
 class ClientGameTest : public ::testing::Test {
-protected:
+public:
     ClientGameTest() : world(test::BridgeUnderTest()) { WriteSampleQuiz(work.path()); }
 
     HostConsole& Open() {
@@ -62,26 +63,58 @@ protected:
     bool opened = false;
 };
 
+// The chat client as a table for the scripted games.
+class ClientTable : public test::GameTable {
+public:
+    explicit ClientTable(ClientGameTest& game) : game_(game) { mark_ = game_.HostLines().size(); }
+    HostConsole& Console() override { return *game_.console; }
+    QString Name(int player) const override {
+        static const QStringList names = {"Blue Fox", "Old Tom",   "Al",
+                                          "Alan",     "Lady Jade", "Merry Wanderer"};
+        return names[player];
+    }
+    void Esp(int player, const QString& text) override { game_.Esp(Name(player), text); }
+    QStringList Heard(const QStringList&) override {
+        const QStringList lines = game_.HostLines();
+        const QStringList heard = lines.mid(mark_);
+        mark_ = lines.size();
+        return heard;
+    }
+
+private:
+    ClientGameTest& game_;
+    qsizetype mark_ = 0;
+};
+
+TEST_F(ClientGameTest, TwoChoiceRoundsThroughTheClient) {
+    HostConsole& c = Open();
+    ASSERT_TRUE(opened) << (boxes.shown.isEmpty() ? "" : boxes.shown[0].text.toStdString());
+    ClientTable table(*this);
+    test::ChoiceGame(table).Play();
+    test::Press(c, QStringLiteral("Byeee"));
+    EXPECT_FALSE(world.Linked());
+}
+
 TEST_F(ClientGameTest, PlaysAMultipleChoiceRoundOverTheBridge) {
     HostConsole& c = Open();
     ASSERT_TRUE(opened) << (boxes.shown.isEmpty() ? "" : boxes.shown[0].text.toStdString());
     EXPECT_EQ(shared.HostName, QStringLiteral("Quiz Host"));
-    c.Set_Scoring_Click();
+    test::Press(c, QStringLiteral("Set_Scoring"));
     const qsizetype mark = HostLines().size();
 
     Esp(QStringLiteral("Sam"), QStringLiteral("4"));  // before the prompt: not counted
-    c.Get_Question_Click();
+    test::Press(c, QStringLiteral("Get_Question"));
     // The client is busy for the first two lines of the question; they are sent again.
     world.DapiCommunicate(ApplicationTitle(), standin::kRefuseLines, QString(),
                           QStringLiteral("2"));
-    c.Show_Question_Click();
+    test::Press(c, QStringLiteral("Show_Question"));
     Esp(QStringLiteral("Blue Fox"), QStringLiteral("4"));
     Esp(QStringLiteral("Samwise"), QStringLiteral("2"));
     Chat(QStringLiteral("Sam"), QStringLiteral("is it 4?"));
     Esp(QStringLiteral("Old Tom"), QStringLiteral("1"));
     Esp(QStringLiteral("Old Tom"), QStringLiteral("4"));
-    c.cdown.caption = QStringLiteral("1");
-    c.Countdown_Click();
+    test::Type(c, QStringLiteral("cdown"), QStringLiteral("1"));
+    test::Press(c, QStringLiteral("Countdown"));
 
     EXPECT_EQ(
         HostLines().mid(mark),
@@ -96,12 +129,13 @@ TEST_F(ClientGameTest, PlaysAMultipleChoiceRoundOverTheBridge) {
             "The question was ... How many millimeters in three feet three inches?",
             "The correct answer is 4 -  1000", "Three feet three inches is a meter (approximately)",
             "Scores for Round 1", "Blue Fox scored 1", "Old Tom scored 1"}));
-    EXPECT_EQ(c.Round_Score[0].items, (QStringList{"Blue Fox 1", "Samwise 0", "Old Tom 1"}));
-    EXPECT_EQ(c.Total_Score.items,
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Round_Score(0)")).items,
+              (QStringList{"Blue Fox 1", "Samwise 0", "Old Tom 1"}));
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Total_Score")).items,
               (QStringList{"00000 Samwise", "00001 Blue Fox", "00001 Old Tom"}));
-    EXPECT_TRUE(c.Get_Question.enabled);
+    EXPECT_TRUE(test::Ctl(c, QStringLiteral("Get_Question")).enabled);
 
-    c.Byeee_Click();
+    test::Press(c, QStringLiteral("Byeee"));
     EXPECT_FALSE(world.Linked());
     EXPECT_TRUE(boxes.shown.isEmpty());
 }

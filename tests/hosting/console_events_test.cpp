@@ -32,19 +32,19 @@ TEST_F(ConsoleEventsTest, SetPressedDuringARefusedGreetingRunsOnceStartUpHasFini
     rig.WritePhraseQuiz(QStringLiteral("say.KTZ"));
     bool pressed = false;
     RefuseAfter(HostConsole::SecondGreeting(), [this, &pressed] {
-        rig.Click(rig.console->Set_Scoring);
+        rig.Click(test::Ctl(*rig.console, QStringLiteral("Set_Scoring")));
         pressed = true;
     });
     HostConsole& c = rig.Open(QStringLiteral("say.KTZ"));
     ASSERT_TRUE(rig.opened);
     ASSERT_TRUE(pressed);
     // The scheme was set on the whole console: the phrase choosers were there to be read.
-    EXPECT_EQ(c.Scoring4.caption,
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Scoring4")).caption,
               QStringLiteral("Players who match the phrase after the first scramble will score "
                              "quintuple the basic points. Players who match the phrase after the "
                              "second scramble will score treble the basic points."));
-    EXPECT_FALSE(c.R1_bonus.visible);
-    EXPECT_TRUE(c.Get_Question.enabled);
+    EXPECT_FALSE(test::Ctl(c, QStringLiteral("R1_bonus")).visible);
+    EXPECT_TRUE(test::Ctl(c, QStringLiteral("Get_Question")).enabled);
     const QStringList said = rig.HostLines();
     const qsizetype host = said.indexOf(QStringLiteral("Your host today is Quiz Master"));
     ASSERT_GE(host, 0);
@@ -54,13 +54,13 @@ TEST_F(ConsoleEventsTest, SetPressedDuringARefusedGreetingRunsOnceStartUpHasFini
 
 TEST_F(ConsoleEventsTest, CloseInPressedWhileTheQuestionIsRepeatedCountsAfterIt) {
     HostConsole& c = rig.Open();
-    rig.Click(c.Set_Scoring);
-    rig.Click(c.Get_Question);
-    rig.Click(c.Show_Question);
-    c.cdown.caption = QStringLiteral("1");
+    rig.Click(test::Ctl(c, QStringLiteral("Set_Scoring")));
+    rig.Click(test::Ctl(c, QStringLiteral("Get_Question")));
+    rig.Click(test::Ctl(c, QStringLiteral("Show_Question")));
+    test::Type(c, QStringLiteral("cdown"), QStringLiteral("1"));
     RefuseAfter(QStringLiteral("How many millimeters in three feet three inches?"),
-                [this] { rig.Click(rig.console->Countdown); });
-    rig.Click(c.Show_Question);  // "Ask Again"
+                [this] { rig.Click(test::Ctl(*rig.console, QStringLiteral("Countdown"))); });
+    rig.Click(test::Ctl(c, QStringLiteral("Show_Question")));  // "Ask Again"
     const QStringList said = rig.HostLines();
     const qsizetype again = said.lastIndexOf(QStringLiteral("ESP your answer to Quiz Master"));
     ASSERT_GE(again, 0);
@@ -72,53 +72,56 @@ TEST_F(ConsoleEventsTest, CloseInPressedWhileTheQuestionIsRepeatedCountsAfterIt)
 
 TEST_F(ConsoleEventsTest, ExitWhileClosedIsRefusedTouchesNothingMore) {
     HostConsole& c = rig.Open();
-    rig.Click(c.Set_Scoring);
-    rig.Click(c.Get_Question);
-    rig.Click(c.Show_Question);
+    rig.Click(test::Ctl(c, QStringLiteral("Set_Scoring")));
+    rig.Click(test::Ctl(c, QStringLiteral("Get_Question")));
+    rig.Click(test::Ctl(c, QStringLiteral("Show_Question")));
     rig.world->PostEsp(QStringLiteral("Blue Fox"), QStringLiteral("4"));
-    c.cdown.caption = QStringLiteral("1");
+    test::Type(c, QStringLiteral("cdown"), QStringLiteral("1"));
     c.speech().FinishSpool();
     QFile::remove(rig.work.File(QStringLiteral("temp.tmp")));
     rig.OnLine([this](const QString&) {});
     rig.waiter.At(rig.waiter.now + 1000, [this] {
         rig.world->alwaysBusy = true;  // "Closed!!!" is refused until the host gives up
-        rig.waiter.At(rig.waiter.now + 500, [this] { rig.Click(rig.console->Byeee); });
+        rig.waiter.At(rig.waiter.now + 500,
+                      [this] { rig.Click(test::Ctl(*rig.console, QStringLiteral("Byeee"))); });
     });
-    rig.Click(c.Countdown);
-    EXPECT_TRUE(c.closed);
+    rig.Click(test::Ctl(c, QStringLiteral("Countdown")));
+    EXPECT_TRUE(c.Closed());
     EXPECT_FALSE(rig.world->Linked());
     c.speech().FinishSpool();
     EXPECT_FALSE(rig.work.Exists(QStringLiteral("temp.tmp")));  // no capture after Exit
-    EXPECT_TRUE(c.Round_Score[0].items.isEmpty());
-    EXPECT_TRUE(c.Total_Score.items.isEmpty());
+    EXPECT_TRUE(test::Ctl(c, QStringLiteral("Round_Score(0)")).items.isEmpty());
+    EXPECT_TRUE(test::Ctl(c, QStringLiteral("Total_Score")).items.isEmpty());
     EXPECT_EQ(c.PendingEvents(), 0);
 }
 
 TEST_F(ConsoleEventsTest, PressesOfDisabledOrHiddenControlsAreIgnored) {
     HostConsole& c = rig.Open();
     const qsizetype before = rig.HostLines().size();
-    rig.Click(c.Get_Question);   // disabled until the scheme is set
-    rig.Click(c.Done_Checking);  // hidden outside a review
-    EXPECT_EQ(c.QuestionNumber, 0);
+    rig.Click(test::Ctl(c, QStringLiteral("Get_Question")));   // disabled until the scheme is set
+    rig.Click(test::Ctl(c, QStringLiteral("Done_Checking")));  // hidden outside a review
+    EXPECT_EQ(c.game().QuestionNumber, 0);
     EXPECT_EQ(rig.HostLines().size(), before);
 }
 
 TEST_F(ConsoleEventsTest, AWaitingPressIsJudgedAsTheControlStandsWhenItsTurnComes) {
     HostConsole& c = rig.Open();
-    rig.Click(c.Set_Scoring);
-    rig.Click(c.Get_Question);
-    rig.Click(c.Show_Question);
-    c.cdown.caption = QStringLiteral("1");
+    rig.Click(test::Ctl(c, QStringLiteral("Set_Scoring")));
+    rig.Click(test::Ctl(c, QStringLiteral("Get_Question")));
+    rig.Click(test::Ctl(c, QStringLiteral("Show_Question")));
+    test::Type(c, QStringLiteral("cdown"), QStringLiteral("1"));
     // "Get Answers" is pressed while "Closed!!!" waits on the client; the close disables it, so
     // the press does nothing once the round has been scored.
     RefuseAfter(QStringLiteral("Closing in one second"), [] {});
     rig.waiter.At(rig.waiter.now + 1000, [this] {
         rig.world->alwaysBusy = true;
-        rig.waiter.At(rig.waiter.now + 50, [this] { rig.Click(rig.console->Get_Answers); });
+        rig.waiter.At(rig.waiter.now + 50, [this] {
+            rig.Click(test::Ctl(*rig.console, QStringLiteral("Get_Answers")));
+        });
         rig.waiter.At(rig.waiter.now + 100, [this] { rig.world->alwaysBusy = false; });
     });
-    rig.Click(c.Countdown);
-    EXPECT_EQ(c.Status.caption,
+    rig.Click(test::Ctl(c, QStringLiteral("Countdown")));
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Status")).caption,
               QStringLiteral("'Round Scores' shows score for this round 'Total Score' shows scores "
                              "to date. Click 'Get Question' to start the next round"));
     EXPECT_EQ(c.PendingEvents(), 0);
@@ -143,15 +146,17 @@ TEST_P(ModerationTest, RightClickOnTheLeaderBoard) {
     const Moderation& m = GetParam();
     test::ConsoleRig rig;
     HostConsole& c = rig.Open();
-    c.SetTotals({"00001 Old Tom", "00003 Blue Fox", "00005 Lady Jade"});
-    c.Round_Score[0].items = {"Blue Fox 2", "Old Tom 1", "Blue Fox 0"};
-    c.Total_Score.selected = 1;
+    c.boards().SetTotals({"00001 Old Tom", "00003 Blue Fox", "00005 Lady Jade"});
+    test::Ctl(c, QStringLiteral("Round_Score(0)")).items = {"Blue Fox 2", "Old Tom 1",
+                                                            "Blue Fox 0"};
+    test::Ctl(c, QStringLiteral("Total_Score")).selected = 1;
     rig.boxes.answers = m.answers;
     const qsizetype before = rig.HostLines().size();
-    c.Handle(c.Total_Score, {EventKind::MouseDown, MouseButton::Right, kNoModifier});
-    EXPECT_EQ(c.Total_Score.items, m.board);
-    EXPECT_EQ(c.Round_Score[0].items, m.round);
-    EXPECT_EQ(c.Banned, m.banned);
+    c.Handle(test::Ctl(c, QStringLiteral("Total_Score")),
+             {EventKind::MouseDown, MouseButton::Right, kNoModifier});
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Total_Score")).items, m.board);
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Round_Score(0)")).items, m.round);
+    EXPECT_EQ(c.game().Banned, m.banned);
     const QStringList said = rig.HostLines().mid(before);
     EXPECT_EQ(said, m.said.isEmpty() ? QStringList() : QStringList{m.said});
     ASSERT_GE(rig.boxes.shown.size(), 1);
@@ -193,32 +198,35 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Moderation, OnlyARightPressOnASelectedEntryActs) {
     test::ConsoleRig rig;
     HostConsole& c = rig.Open();
-    c.SetTotals({"00001 Old Tom"});
-    c.Handle(c.Total_Score,
+    c.boards().SetTotals({"00001 Old Tom"});
+    c.Handle(test::Ctl(c, QStringLiteral("Total_Score")),
              {EventKind::MouseDown, MouseButton::Right, kNoModifier});  // none selected
-    c.Total_Score.selected = 0;
-    c.Handle(c.Total_Score, {EventKind::MouseDown, MouseButton::Left, kNoModifier});
-    c.Handle(c.Total_Score, {EventKind::MouseDown, MouseButton::Middle, kShift});
+    test::Ctl(c, QStringLiteral("Total_Score")).selected = 0;
+    c.Handle(test::Ctl(c, QStringLiteral("Total_Score")),
+             {EventKind::MouseDown, MouseButton::Left, kNoModifier});
+    c.Handle(test::Ctl(c, QStringLiteral("Total_Score")),
+             {EventKind::MouseDown, MouseButton::Middle, kShift});
     EXPECT_TRUE(rig.boxes.shown.isEmpty());
-    EXPECT_EQ(c.Total_Score.items, QStringList{"00001 Old Tom"});
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Total_Score")).items, QStringList{"00001 Old Tom"});
 }
 
 TEST(Moderation, AnIgnoredPlayersAnswersAreDroppedFromThenOn) {
     test::ConsoleRig rig;
     HostConsole& c = rig.Open();
-    rig.Click(c.Set_Scoring);
-    c.SetTotals({"00003 Merry Wanderer"});
-    c.Total_Score.selected = 0;
+    rig.Click(test::Ctl(c, QStringLiteral("Set_Scoring")));
+    c.boards().SetTotals({"00003 Merry Wanderer"});
+    test::Ctl(c, QStringLiteral("Total_Score")).selected = 0;
     rig.boxes.answers = {true, true};
-    c.Handle(c.Total_Score, {EventKind::MouseDown, MouseButton::Right, kNoModifier});
-    rig.Click(c.Get_Question);
-    rig.Click(c.Show_Question);
+    c.Handle(test::Ctl(c, QStringLiteral("Total_Score")),
+             {EventKind::MouseDown, MouseButton::Right, kNoModifier});
+    rig.Click(test::Ctl(c, QStringLiteral("Get_Question")));
+    rig.Click(test::Ctl(c, QStringLiteral("Show_Question")));
     rig.world->PostEsp(QStringLiteral("Merry Wanderer"), QStringLiteral("4"));
     rig.world->PostEsp(QStringLiteral("Old Tom"), QStringLiteral("4"));
-    c.cdown.caption = QStringLiteral("1");
-    rig.Click(c.Countdown);
-    EXPECT_EQ(c.Round_Score[0].items, QStringList{"Old Tom 1"});
-    EXPECT_EQ(c.Total_Score.items, QStringList{"00001 Old Tom"});
+    test::Type(c, QStringLiteral("cdown"), QStringLiteral("1"));
+    rig.Click(test::Ctl(c, QStringLiteral("Countdown")));
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Round_Score(0)")).items, QStringList{"Old Tom 1"});
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Total_Score")).items, QStringList{"00001 Old Tom"});
 }
 
 }  // namespace

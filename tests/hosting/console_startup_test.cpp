@@ -17,41 +17,45 @@ TEST(ConsoleStartUp, GreetsLearnsTheHostNameAndShowsTheQuiz) {
     EXPECT_TRUE(c.visible);
     EXPECT_EQ(c.windowWidth, 5750);
 
-    EXPECT_EQ(c.Quiz_Title.caption, QStringLiteral("Sample Questions for testing quiz program"));
-    EXPECT_EQ(c.Quiz_Type.caption, kMultipleChoice);
-    EXPECT_EQ(c.Num_Rounds.caption, QStringLiteral("5"));
-    EXPECT_EQ(c.Num_TBs.caption, QStringLiteral("5"));
-    EXPECT_EQ(rig.console->Questions.ChoiceCount[4], 9);
-    EXPECT_EQ(rig.console->QuestionNumber, 0);
-    EXPECT_EQ(c.Status.caption, QStringLiteral("First order of business is to set up your "
-                                               "scoring system. Click 'Set' when done."));
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Quiz_Title")).caption,
+              QStringLiteral("Sample Questions for testing quiz program"));
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Quiz_Type")).caption, kMultipleChoice);
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Num_Rounds")).caption, QStringLiteral("5"));
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Num_TBs")).caption, QStringLiteral("5"));
+    EXPECT_EQ(rig.console->game().Questions.ChoiceCount[4], 9);
+    EXPECT_EQ(rig.console->game().QuestionNumber, 0);
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Status")).caption,
+              QStringLiteral("First order of business is to set up your "
+                             "scoring system. Click 'Set' when done."));
 
-    EXPECT_FALSE(c.Get_Question.enabled);
-    EXPECT_FALSE(c.Show_Question.enabled);
-    EXPECT_FALSE(c.Get_Answers.enabled);
-    EXPECT_FALSE(c.Countdown.enabled);
-    EXPECT_FALSE(c.cdown.enabled);
-    EXPECT_FALSE(c.Spot_Prize.enabled);
-    EXPECT_TRUE(c.Set_Scoring.enabled);
-    EXPECT_FALSE(c.R1_bonus.visible);
-    EXPECT_FALSE(c.R2_label.visible);
+    EXPECT_FALSE(test::Ctl(c, QStringLiteral("Get_Question")).enabled);
+    EXPECT_FALSE(test::Ctl(c, QStringLiteral("Show_Question")).enabled);
+    EXPECT_FALSE(test::Ctl(c, QStringLiteral("Get_Answers")).enabled);
+    EXPECT_FALSE(test::Ctl(c, QStringLiteral("Countdown")).enabled);
+    EXPECT_FALSE(test::Ctl(c, QStringLiteral("cdown")).enabled);
+    EXPECT_FALSE(test::Ctl(c, QStringLiteral("Spot_Prize")).enabled);
+    EXPECT_TRUE(test::Ctl(c, QStringLiteral("Set_Scoring")).enabled);
+    EXPECT_FALSE(test::Ctl(c, QStringLiteral("R1_bonus")).visible);
+    EXPECT_FALSE(test::Ctl(c, QStringLiteral("R2_label")).visible);
 }
 
 TEST(ConsoleStartUp, FillsTheChoosersAndNumberWords) {
     test::ConsoleRig rig;
     HostConsole& c = rig.Open();
-    EXPECT_EQ(c.cdown.items, (QStringList{"120", "90", "60", "30", "20", "15", "10", "5", "1"}));
-    EXPECT_EQ(c.first_last.items, (QStringList{"last", "first"}));
-    EXPECT_EQ(c.first.items.first(), QStringLiteral("0"));
-    EXPECT_EQ(c.first.items.size(), 21);
-    EXPECT_EQ(c.ppq.items.size(), 10);
-    EXPECT_EQ(c.speed_bonus.items.last(), QStringLiteral("20"));
-    EXPECT_EQ(c.R1_bonus.items, (QStringList{"3", "4", "5", "6", "7", "8", "9", "10"}));
-    EXPECT_EQ(c.R2_bonus.items, (QStringList{"2", "3", "4", "5"}));
-    EXPECT_EQ(c.macro[10].caption, QStringLiteral("10"));
-    EXPECT_EQ(rig.console->NumberWords[25], QStringLiteral("Twenty five"));
-    EXPECT_EQ(rig.console->NumberWords[20], QStringLiteral("Twenty"));
-    EXPECT_EQ(rig.console->NumberWords[21], QString());
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("cdown")).items,
+              (QStringList{"120", "90", "60", "30", "20", "15", "10", "5", "1"}));
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("first_last")).items, (QStringList{"last", "first"}));
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("first")).items.first(), QStringLiteral("0"));
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("first")).items.size(), 21);
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("ppq")).items.size(), 10);
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("speed_bonus")).items.last(), QStringLiteral("20"));
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("R1_bonus")).items,
+              (QStringList{"3", "4", "5", "6", "7", "8", "9", "10"}));
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("R2_bonus")).items, (QStringList{"2", "3", "4", "5"}));
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("macro(10)")).caption, QStringLiteral("10"));
+    EXPECT_EQ(rig.console->game().NumberWords[25], QStringLiteral("Twenty five"));
+    EXPECT_EQ(rig.console->game().NumberWords[20], QStringLiteral("Twenty"));
+    EXPECT_EQ(rig.console->game().NumberWords[21], QString());
 }
 
 TEST(ConsoleStartUp, APhraseQuizShowsTheScrambleMultiples) {
@@ -63,10 +67,10 @@ TEST(ConsoleStartUp, APhraseQuizShowsTheScrambleMultiples) {
                                  {"???? ???", "O??? S??", "OP?N SK?"}, QString());
     rig.work.Write(QStringLiteral("p.KTZ"), test::CrLf(lines));
     HostConsole& c = rig.Open(QStringLiteral("p.KTZ"));
-    EXPECT_TRUE(c.R1_Label.visible);
-    EXPECT_TRUE(c.R2_label.visible);
-    EXPECT_TRUE(c.R1_bonus.visible);
-    EXPECT_TRUE(c.R2_bonus.visible);
+    EXPECT_TRUE(test::Ctl(c, QStringLiteral("R1_Label")).visible);
+    EXPECT_TRUE(test::Ctl(c, QStringLiteral("R2_label")).visible);
+    EXPECT_TRUE(test::Ctl(c, QStringLiteral("R1_bonus")).visible);
+    EXPECT_TRUE(test::Ctl(c, QStringLiteral("R2_bonus")).visible);
 }
 
 TEST(ConsoleStartUp, ABrokenQuizIsRefusedBeforeAnythingIsSaid) {
@@ -117,13 +121,13 @@ TEST(ConsoleStartUp, AWorldThatCannotBeReachedIsReported) {
 TEST(ConsoleStartUp, TheHostCanLeaveWhileTheClientRefusesTheGreeting) {
     test::ConsoleRig rig;
     rig.world->alwaysBusy = true;
-    rig.waiter.At(4000, [&] { rig.console->Byeee_Click(); });
+    rig.waiter.At(4000, [&] { test::Press(*rig.console, QStringLiteral("Byeee")); });
     HostConsole& c = rig.Open();
     EXPECT_FALSE(rig.opened);
-    EXPECT_TRUE(c.closed);
+    EXPECT_TRUE(c.Closed());
     EXPECT_TRUE(rig.managerShown);
-    EXPECT_TRUE(
-        c.Status.caption.startsWith(QStringLiteral("The chat client is not accepting lines")));
+    EXPECT_TRUE(test::Ctl(c, QStringLiteral("Status"))
+                    .caption.startsWith(QStringLiteral("The chat client is not accepting lines")));
     EXPECT_GE(rig.stateChanges, 1);  // the hint reaches the window while the resends go on
     EXPECT_FALSE(rig.world->Linked());
 }
@@ -131,14 +135,15 @@ TEST(ConsoleStartUp, TheHostCanLeaveWhileTheClientRefusesTheGreeting) {
 TEST(ConsoleShutdown, SavesSettingsLeavesTheLinkAndKeepsStateForTheNextConsole) {
     test::ConsoleRig rig;
     HostConsole& c = rig.Open();
-    c.macro_Click(0);
-    c.mcro[2].caption = QStringLiteral("Prizes after round 5, stay tuned!");
-    c.macro_Click(0);
-    c.cdown.caption = QStringLiteral("45");
-    c.first_last.caption = QStringLiteral("first");
-    c.ppq.caption = QStringLiteral("3");
+    test::Press(c, QStringLiteral("macro(0)"));
+    test::Ctl(c, QStringLiteral("mcro(2)")).caption =
+        QStringLiteral("Prizes after round 5, stay tuned!");
+    test::Press(c, QStringLiteral("macro(0)"));
+    test::Type(c, QStringLiteral("cdown"), QStringLiteral("45"));
+    test::Type(c, QStringLiteral("first_last"), QStringLiteral("first"));
+    test::Type(c, QStringLiteral("ppq"), QStringLiteral("3"));
     c.position = WindowPosition{900, 1200};
-    c.Byeee_Click();
+    test::Press(c, QStringLiteral("Byeee"));
     EXPECT_TRUE(rig.managerShown);
     EXPECT_FALSE(c.visible);
     EXPECT_FALSE(rig.world->Linked());
@@ -152,10 +157,11 @@ TEST(ConsoleShutdown, SavesSettingsLeavesTheLinkAndKeepsStateForTheNextConsole) 
     EXPECT_EQ(rig.shared.HostName, QStringLiteral("Quiz Master"));
     EXPECT_EQ(rig.shared.MacroText[2], QStringLiteral("Prizes after round 5, stay tuned!"));
     EXPECT_EQ(rig.shared.MacroText[3], QStringLiteral("This is macro 3"));
-    EXPECT_EQ(again.cdown.caption, QStringLiteral("45"));
-    EXPECT_EQ(again.first_last.caption, QStringLiteral("first"));
-    EXPECT_EQ(again.ppq.caption, QStringLiteral("3"));
-    EXPECT_EQ(again.Label4[1].caption, QStringLiteral("points per question"));
+    EXPECT_EQ(test::Ctl(again, QStringLiteral("cdown")).caption, QStringLiteral("45"));
+    EXPECT_EQ(test::Ctl(again, QStringLiteral("first_last")).caption, QStringLiteral("first"));
+    EXPECT_EQ(test::Ctl(again, QStringLiteral("ppq")).caption, QStringLiteral("3"));
+    EXPECT_EQ(test::Ctl(again, QStringLiteral("Label4(1)")).caption,
+              QStringLiteral("points per question"));
     EXPECT_EQ(again.position, (WindowPosition{900, 1200}));
 }
 
@@ -167,7 +173,7 @@ TEST(ConsoleShutdown, ASettingsFolderThatCannotBeWrittenIsReported) {
                   *rig.world, ConsoleServices{rig.boxes, rig.waiter, rig.clock, rig.random},
                   ScreenSize{15360, 11520});
     ASSERT_TRUE(c.Form_Load());
-    c.Byeee_Click();
+    test::Press(c, QStringLiteral("Byeee"));
     ASSERT_EQ(rig.boxes.shown.size(), 1);
     EXPECT_TRUE(rig.boxes.shown[0].text.contains(QStringLiteral("quizplay.ini")));
     EXPECT_FALSE(rig.world->Linked());
@@ -176,21 +182,22 @@ TEST(ConsoleShutdown, ASettingsFolderThatCannotBeWrittenIsReported) {
 TEST(Macros, EditorOpensClosesAndButtonsSayTheStoredText) {
     test::ConsoleRig rig;
     HostConsole& c = rig.Open();
-    c.macro_Click(0);  // open
-    EXPECT_TRUE(c.mcro[0].visible);
-    EXPECT_EQ(c.mcro[5].place.width, 4000);
-    EXPECT_EQ(c.mcro[3].caption, QStringLiteral("This is macro 3"));
-    c.mcro[3].caption = QStringLiteral("edited, not yet stored");
-    c.mcro[0].caption = QStringLiteral("host typed over the instructions");
-    c.macro_Click(3);  // says the stored text, not the box
+    test::Press(c, QStringLiteral("macro(0)"));  // open
+    EXPECT_TRUE(test::Ctl(c, QStringLiteral("mcro(0)")).visible);
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("mcro(5)")).place.width, 4000);
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("mcro(3)")).caption, QStringLiteral("This is macro 3"));
+    test::Ctl(c, QStringLiteral("mcro(3)")).caption = QStringLiteral("edited, not yet stored");
+    test::Ctl(c, QStringLiteral("mcro(0)")).caption =
+        QStringLiteral("host typed over the instructions");
+    test::Press(c, QStringLiteral("macro(3)"));  // says the stored text, not the box
     EXPECT_EQ(rig.HostLines().last(), QStringLiteral("This is macro 3"));
-    EXPECT_EQ(c.mcro[0].caption,
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("mcro(0)")).caption,
               QStringLiteral("Enter macro text in boxes below and click 'Macro' to save"));
-    c.mcro[7].caption = QString();
-    c.macro_Click(0);  // close and store
-    EXPECT_FALSE(c.mcro[10].visible);
-    c.macro_Click(3);
-    c.macro_Click(7);
+    test::Ctl(c, QStringLiteral("mcro(7)")).caption = QString();
+    test::Press(c, QStringLiteral("macro(0)"));  // close and store
+    EXPECT_FALSE(test::Ctl(c, QStringLiteral("mcro(10)")).visible);
+    test::Press(c, QStringLiteral("macro(3)"));
+    test::Press(c, QStringLiteral("macro(7)"));
     const QStringList lines = rig.HostLines();
     EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("edited, not yet stored"));
     EXPECT_EQ(lines.last(), QString());
@@ -200,11 +207,11 @@ TEST(ConsoleWindowBox, OnTopAndAbout) {
     test::ConsoleRig rig;
     HostConsole& c = rig.Open();
     for (bool tick : {true, false, true, false}) {
-        c.StayOnTop.checked = tick;
-        c.StayOnTop_Click();
-        EXPECT_EQ(c.onTop, tick);
+        test::Ctl(c, QStringLiteral("StayOnTop")).checked = tick;
+        test::Press(c, QStringLiteral("StayOnTop"));
+        EXPECT_EQ(c.OnTop(), tick);
     }
-    c.About_Click();
+    test::Press(c, QStringLiteral("About"));
     ASSERT_EQ(rig.boxes.shown.size(), 1);
     EXPECT_TRUE(
         rig.boxes.shown[0].text.startsWith(QStringLiteral("Kestrine Quiz for WorldsAway\r")));

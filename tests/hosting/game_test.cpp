@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "hosting/answer_rules.h"
+#include "support/choice_game.h"
 #include "support/console_rig.h"
+#include "support/practice_table.h"
 
 namespace kq {
 namespace {
@@ -29,9 +31,9 @@ TEST_F(GameTest, MultipleChoiceGame) {
     HostConsole& c = rig.Open();
     ASSERT_TRUE(rig.opened);
     qsizetype mark = rig.HostLines().size();
-    c.first.caption = QStringLiteral("2");
-    c.speed_bonus.caption = QStringLiteral("3");
-    c.Set_Scoring_Click();
+    test::Type(c, QStringLiteral("first"), QStringLiteral("2"));
+    test::Type(c, QStringLiteral("speed_bonus"), QStringLiteral("3"));
+    test::Press(c, QStringLiteral("Set_Scoring"));
     EXPECT_EQ(SaidSince(mark),
               (QStringList{"This quiz is 'Sample Questions for testing quiz program' ",
                            "There are 5 rounds.", "Each correct answer scores 1 point",
@@ -40,8 +42,8 @@ TEST_F(GameTest, MultipleChoiceGame) {
 
     // Round 1: the answer is 4.
     Esp(QStringLiteral("Sam"), QStringLiteral("4"));  // before the prompt: not counted
-    c.Get_Question_Click();
-    c.Show_Question_Click();
+    test::Press(c, QStringLiteral("Get_Question"));
+    test::Press(c, QStringLiteral("Show_Question"));
     Esp(QStringLiteral("Blue Fox"), QStringLiteral("4"));
     Esp(QStringLiteral("Samwise"), QStringLiteral("2"));
     Esp(QStringLiteral("Old Tom"), QStringLiteral("1"));
@@ -49,10 +51,10 @@ TEST_F(GameTest, MultipleChoiceGame) {
     Chat(QStringLiteral("Sam"), QStringLiteral("is it 4?"));
     Esp(QStringLiteral("Sam"), QStringLiteral("hello host"));
     Esp(QStringLiteral("Old Tom"), QStringLiteral("4"));
-    c.Get_Answers_Click();
-    c.cdown.caption = QStringLiteral("5");
+    test::Press(c, QStringLiteral("Get_Answers"));
+    test::Type(c, QStringLiteral("cdown"), QStringLiteral("5"));
     EspDuringCount(2500, QStringLiteral("Sam"), QStringLiteral("4"));
-    c.Countdown_Click();
+    test::Press(c, QStringLiteral("Countdown"));
     EXPECT_EQ(SaidSince(mark),
               (QStringList{"Sample Questions for testing quiz program Question Number 1 of 5",
                            "This quiz is multiple choice, so answers must be in the form of a "
@@ -79,27 +81,28 @@ TEST_F(GameTest, MultipleChoiceGame) {
                            "blue fox scored 3",
                            "Old Tom scored 1",
                            "Sam scored 1"}));
-    EXPECT_EQ(c.Round_Score[0].items,
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Round_Score(0)")).items,
               (QStringList{"Blue Fox 3", "Samwise 0", "blue fox 3", "Old Tom 1", "Sam 1"}));
-    EXPECT_EQ(c.Total_Score.items, (QStringList{"00000 Samwise", "00001 Old Tom", "00001 Sam",
-                                                "00003 Blue Fox", "00003 blue fox"}));
-    EXPECT_TRUE(c.Get_Question.enabled);
-    EXPECT_TRUE(c.Spot_Prize.enabled);
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Total_Score")).items,
+              (QStringList{"00000 Samwise", "00001 Old Tom", "00001 Sam", "00003 Blue Fox",
+                           "00003 blue fox"}));
+    EXPECT_TRUE(test::Ctl(c, QStringLiteral("Get_Question")).enabled);
+    EXPECT_TRUE(test::Ctl(c, QStringLiteral("Spot_Prize")).enabled);
 
-    c.TScore_Click();
+    test::Press(c, QStringLiteral("TScore"));
     EXPECT_EQ(SaidSince(mark),
               (QStringList{"Scores after Round 1", "0 points Samwise", "1 point Old Tom, Sam",
                            "In the lead ... on 3 points Blue Fox, blue fox"}));
 
     // Round 2: the answer is 2; the question is asked twice, answers count from the first prompt.
-    c.Get_Question_Click();
-    c.Show_Question_Click();
+    test::Press(c, QStringLiteral("Get_Question"));
+    test::Press(c, QStringLiteral("Show_Question"));
     Esp(QStringLiteral("Sam"), QStringLiteral("2"));
-    c.Show_Question_Click();
+    test::Press(c, QStringLiteral("Show_Question"));
     Esp(QStringLiteral("Samwise"), QStringLiteral("2"));
     Esp(QStringLiteral("Blue Fox"), QStringLiteral("3"));
-    c.cdown.caption = QStringLiteral("1");
-    c.Countdown_Click();
+    test::Type(c, QStringLiteral("cdown"), QStringLiteral("1"));
+    test::Press(c, QStringLiteral("Countdown"));
     EXPECT_EQ(SaidSince(mark),
               (QStringList{"Sample Questions for testing quiz program Question Number 2 of 5",
                            "This quiz is multiple choice, so answers must be in the form of a "
@@ -124,21 +127,31 @@ TEST_F(GameTest, MultipleChoiceGame) {
                            "Scores for Round 2",
                            "Sam scored 3",
                            "Samwise scored 3"}));
-    EXPECT_EQ(c.Total_Score.items, (QStringList{"00001 Old Tom", "00003 Blue Fox", "00003 blue fox",
-                                                "00003 Samwise", "00004 Sam"}));
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Total_Score")).items,
+              (QStringList{"00001 Old Tom", "00003 Blue Fox", "00003 blue fox", "00003 Samwise",
+                           "00004 Sam"}));
 
     // Play out the quiz: nobody answers any more.
     for (int k = 3; k <= 10; ++k) {
-        c.Get_Question_Click();
-        c.Show_Question_Click();
-        c.Countdown_Click();
+        test::Press(c, QStringLiteral("Get_Question"));
+        test::Press(c, QStringLiteral("Show_Question"));
+        test::Press(c, QStringLiteral("Countdown"));
     }
     EXPECT_EQ(rig.HostLines().last(), QStringLiteral("No player got the correct answer"));
-    c.Get_Question_Click();
-    EXPECT_EQ(c.Status.caption, QStringLiteral("Sorry, but you have run out of questions."));
-    EXPECT_FALSE(c.Show_Question.enabled);
-    EXPECT_EQ(c.Total_Score.items, (QStringList{"00001 Old Tom", "00003 Blue Fox", "00003 blue fox",
-                                                "00003 Samwise", "00004 Sam"}));
+    test::Press(c, QStringLiteral("Get_Question"));
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Status")).caption,
+              QStringLiteral("Sorry, but you have run out of questions."));
+    EXPECT_FALSE(test::Ctl(c, QStringLiteral("Show_Question")).enabled);
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Total_Score")).items,
+              (QStringList{"00001 Old Tom", "00003 Blue Fox", "00003 blue fox", "00003 Samwise",
+                           "00004 Sam"}));
+}
+
+TEST_F(GameTest, TwoChoiceRoundsOverThePracticeWorld) {
+    rig.Open();
+    ASSERT_TRUE(rig.opened);
+    test::PracticeTable table(rig);
+    test::ChoiceGame(table).Play();
 }
 
 TEST_F(GameTest, DirectAnswerGameWithReview) {
@@ -153,42 +166,47 @@ TEST_F(GameTest, DirectAnswerGameWithReview) {
     HostConsole& c = rig.Open(QStringLiteral("caps.KTZ"));
     ASSERT_TRUE(rig.opened);
     qsizetype mark = rig.HostLines().size();
-    c.ppq.caption = QStringLiteral("2");
-    c.Set_Scoring_Click();
+    test::Type(c, QStringLiteral("ppq"), QStringLiteral("2"));
+    test::Press(c, QStringLiteral("Set_Scoring"));
     SaidSince(mark);
 
-    c.Get_Question_Click();
-    EXPECT_EQ(c.A_Text[1].caption, QStringLiteral(" Paris"));
-    c.Show_Question_Click();
+    test::Press(c, QStringLiteral("Get_Question"));
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("A_Text(1)")).caption, QStringLiteral(" Paris"));
+    test::Press(c, QStringLiteral("Show_Question"));
     Esp(QStringLiteral("Blue Fox"), QStringLiteral("$ paris "));
     Esp(QStringLiteral("Lady Jade"), QStringLiteral("$Lyon"));
     Esp(QStringLiteral("Lady Jade"), QStringLiteral("$Paris"));
     Esp(QStringLiteral("Sam"), QStringLiteral("paris"));      // no "$": chat
     Esp(QStringLiteral("Bob"), QStringLiteral("x: $Paris"));  // cannot pose as "Bob: x"
     Esp(QStringLiteral("Merry Wanderer"), QStringLiteral("$Parree"));
-    c.cdown.caption = QStringLiteral("1");
-    c.Countdown_Click();
+    test::Type(c, QStringLiteral("cdown"), QStringLiteral("1"));
+    test::Press(c, QStringLiteral("Countdown"));
     const QString nbsp(kNoBreakSpace);
-    EXPECT_EQ(c.DA_Answers.items, (QStringList{"Accept: Blue Fox" + nbsp + "PARIS",
-                                               "Accept: Lady Jade" + nbsp + "PARIS",
-                                               "Reject: Merry Wanderer" + nbsp + "PARREE"}));
-    EXPECT_TRUE(c.DA_Answers.visible);
-    EXPECT_TRUE(c.Done_Checking.visible);
-    EXPECT_EQ(c.DA_Answers.place.left, 0);
-    EXPECT_FALSE(c.Get_Question.enabled);
+    EXPECT_EQ(
+        test::Ctl(c, QStringLiteral("DA_Answers")).items,
+        (QStringList{"Accept: Blue Fox" + nbsp + "PARIS", "Accept: Lady Jade" + nbsp + "PARIS",
+                     "Reject: Merry Wanderer" + nbsp + "PARREE"}));
+    EXPECT_TRUE(test::Ctl(c, QStringLiteral("DA_Answers")).visible);
+    EXPECT_TRUE(test::Ctl(c, QStringLiteral("Done_Checking")).visible);
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("DA_Answers")).place.left, 0);
+    EXPECT_FALSE(test::Ctl(c, QStringLiteral("Get_Question")).enabled);
 
     // The host accepts the misspelling, and holds the mouse on it to read it whole.
-    c.DA_Answers.selected = 2;
-    c.DA_Answers_MouseDown();
-    EXPECT_TRUE(c.Show_Ans.visible);
-    EXPECT_EQ(c.Show_Ans.caption, "Reject: Merry Wanderer" + nbsp + "PARREE");
-    c.DA_Answers_MouseUp();
-    EXPECT_FALSE(c.Show_Ans.visible);
-    c.DA_Answers_DblClick();
-    c.DA_Answers_DblClick();
-    c.DA_Answers_DblClick();
-    EXPECT_EQ(c.DA_Answers.items[2], "Accept: Merry Wanderer" + nbsp + "PARREE");
-    c.Done_Checking_Click();
+    test::Ctl(c, QStringLiteral("DA_Answers")).selected = 2;
+    test::Send(c, QStringLiteral("DA_Answers"),
+               {EventKind::MouseDown, MouseButton::Left, kNoModifier});
+    EXPECT_TRUE(test::Ctl(c, QStringLiteral("Show_Ans")).visible);
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Show_Ans")).caption,
+              "Reject: Merry Wanderer" + nbsp + "PARREE");
+    test::Send(c, QStringLiteral("DA_Answers"),
+               {EventKind::MouseUp, MouseButton::Left, kNoModifier});
+    EXPECT_FALSE(test::Ctl(c, QStringLiteral("Show_Ans")).visible);
+    test::DoubleClick(c, QStringLiteral("DA_Answers"));
+    test::DoubleClick(c, QStringLiteral("DA_Answers"));
+    test::DoubleClick(c, QStringLiteral("DA_Answers"));
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("DA_Answers")).items[2],
+              "Accept: Merry Wanderer" + nbsp + "PARREE");
+    test::Press(c, QStringLiteral("Done_Checking"));
     EXPECT_EQ(SaidSince(mark),
               (QStringList{"Capitals Question Number 1 of 2",
                            "ESP your answer to Quiz Master only after the prompt.",
@@ -199,25 +217,27 @@ TEST_F(GameTest, DirectAnswerGameWithReview) {
                            "The question was ... What is the capital of France?",
                            "The correct answer is Paris", "City of light.", "Scores for Round 1",
                            "Blue Fox scored 2", "Lady Jade scored 2", "Merry Wanderer scored 2"}));
-    EXPECT_TRUE(c.DA_Answers.items.isEmpty());
-    EXPECT_FALSE(c.DA_Answers.visible);
-    EXPECT_TRUE(c.Get_Question.enabled);
+    EXPECT_TRUE(test::Ctl(c, QStringLiteral("DA_Answers")).items.isEmpty());
+    EXPECT_FALSE(test::Ctl(c, QStringLiteral("DA_Answers")).visible);
+    EXPECT_TRUE(test::Ctl(c, QStringLiteral("Get_Question")).enabled);
 
     // Round 2: "NEW  YORK" is rejected until the host turns it over; first answers count now.
-    c.first_last.caption = QStringLiteral("first");
-    c.Get_Question_Click();
-    c.Show_Question_Click();
+    test::Type(c, QStringLiteral("first_last"), QStringLiteral("first"));
+    test::Press(c, QStringLiteral("Get_Question"));
+    test::Press(c, QStringLiteral("Show_Question"));
     Esp(QStringLiteral("Blue Fox"), QStringLiteral("$NEW  YORK"));
     Esp(QStringLiteral("Lady Jade"), QStringLiteral("$new york"));
     Esp(QStringLiteral("Blue Fox"), QStringLiteral("$New York"));
-    c.Countdown_Click();
-    EXPECT_EQ(c.DA_Answers.items, (QStringList{"Reject: Blue Fox" + nbsp + "NEW  YORK",
-                                               "Accept: Lady Jade" + nbsp + "NEW YORK"}));
-    c.DA_Answers.selected = 0;
-    c.DA_Answers_DblClick();
-    c.Done_Checking_Click();
-    EXPECT_EQ(c.Round_Score[0].items, (QStringList{"Blue Fox 2", "Lady Jade 2"}));
-    EXPECT_EQ(c.Total_Score.items,
+    test::Press(c, QStringLiteral("Countdown"));
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("DA_Answers")).items,
+              (QStringList{"Reject: Blue Fox" + nbsp + "NEW  YORK",
+                           "Accept: Lady Jade" + nbsp + "NEW YORK"}));
+    test::Ctl(c, QStringLiteral("DA_Answers")).selected = 0;
+    test::DoubleClick(c, QStringLiteral("DA_Answers"));
+    test::Press(c, QStringLiteral("Done_Checking"));
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Round_Score(0)")).items,
+              (QStringList{"Blue Fox 2", "Lady Jade 2"}));
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Total_Score")).items,
               (QStringList{"00002 Merry Wanderer", "00004 Blue Fox", "00004 Lady Jade"}));
 }
 
@@ -226,16 +246,16 @@ TEST_F(GameTest, TheReviewAcceptsAnswersThatUpperCaseToTheSolution) {
                         QStringLiteral("Cr\u00E8me Br\u00FBl\u00E9e"));
     HostConsole& c = rig.Open(QStringLiteral("sweet.KTZ"));
     ASSERT_TRUE(rig.opened);
-    c.Set_Scoring_Click();
-    c.Get_Question_Click();
-    c.Show_Question_Click();
+    test::Press(c, QStringLiteral("Set_Scoring"));
+    test::Press(c, QStringLiteral("Get_Question"));
+    test::Press(c, QStringLiteral("Show_Question"));
     Esp(QStringLiteral("Blue Fox"), QStringLiteral("$ cr\u00E8me BR\u00DBL\u00C9E  "));
     Esp(QStringLiteral("Lady Jade"), QStringLiteral("$creme brulee"));
     Esp(QStringLiteral("Sam"), QStringLiteral("$Cr\u00E8me  Br\u00FBl\u00E9e"));
-    c.cdown.caption = QStringLiteral("1");
-    c.Countdown_Click();
+    test::Type(c, QStringLiteral("cdown"), QStringLiteral("1"));
+    test::Press(c, QStringLiteral("Countdown"));
     const QString nbsp(kNoBreakSpace);
-    EXPECT_EQ(c.DA_Answers.items,
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("DA_Answers")).items,
               (QStringList{"Accept: Blue Fox" + nbsp + "CR\u00C8ME BR\u00DBL\u00C9E",
                            "Reject: Lady Jade" + nbsp + "CREME BRULEE",
                            "Reject: Sam" + nbsp + "CR\u00C8ME  BR\u00DBL\u00C9E"}));
@@ -248,15 +268,15 @@ TEST_F(GameTest, AnEmptyReviewScoresAnEmptyRound) {
     lines += DirectQuestionLines(1, QStringLiteral("Q"), QStringLiteral("A"), QString());
     rig.work.Write(QStringLiteral("t.KTZ"), test::CrLf(lines));
     HostConsole& c = rig.Open(QStringLiteral("t.KTZ"));
-    c.Set_Scoring_Click();
-    c.Get_Question_Click();
-    c.Show_Question_Click();
-    c.Countdown_Click();
-    EXPECT_TRUE(c.DA_Answers.items.isEmpty());
-    EXPECT_TRUE(c.Done_Checking.visible);
-    c.Done_Checking_Click();
-    EXPECT_TRUE(c.Round_Score[0].items.isEmpty());
-    EXPECT_TRUE(c.Total_Score.items.isEmpty());
+    test::Press(c, QStringLiteral("Set_Scoring"));
+    test::Press(c, QStringLiteral("Get_Question"));
+    test::Press(c, QStringLiteral("Show_Question"));
+    test::Press(c, QStringLiteral("Countdown"));
+    EXPECT_TRUE(test::Ctl(c, QStringLiteral("DA_Answers")).items.isEmpty());
+    EXPECT_TRUE(test::Ctl(c, QStringLiteral("Done_Checking")).visible);
+    test::Press(c, QStringLiteral("Done_Checking"));
+    EXPECT_TRUE(test::Ctl(c, QStringLiteral("Round_Score(0)")).items.isEmpty());
+    EXPECT_TRUE(test::Ctl(c, QStringLiteral("Total_Score")).items.isEmpty());
     EXPECT_EQ(rig.HostLines().last(), QStringLiteral("No player got the correct answer"));
 }
 
@@ -264,15 +284,17 @@ TEST_F(GameTest, SimulatedPlayersProduceRealScores) {
     test::ConsoleRig crowd(8, 0.7);
     HostConsole& c = crowd.Open();
     ASSERT_TRUE(crowd.opened);
-    c.Set_Scoring_Click();
+    test::Press(c, QStringLiteral("Set_Scoring"));
     for (int k = 1; k <= 10; ++k) {
-        c.Get_Question_Click();
-        c.Show_Question_Click();
-        c.Countdown_Click();  // 20 seconds: every simulated player has had time to answer
+        test::Press(c, QStringLiteral("Get_Question"));
+        test::Press(c, QStringLiteral("Show_Question"));
+        test::Press(c,
+                    QStringLiteral(
+                        "Countdown"));  // 20 seconds: every simulated player has had time to answer
     }
-    EXPECT_FALSE(c.Total_Score.items.isEmpty());
+    EXPECT_FALSE(test::Ctl(c, QStringLiteral("Total_Score")).items.isEmpty());
     int points = 0;
-    for (const QString& entry : c.Total_Score.items) {
+    for (const QString& entry : test::Ctl(c, QStringLiteral("Total_Score")).items) {
         points += entry.left(5).toInt();
     }
     EXPECT_GT(points, 10);

@@ -5,40 +5,17 @@
 
 #include "support/console_rig.h"
 #include "support/phrase_game.h"
+#include "support/practice_table.h"
 
 namespace kq {
 namespace {
-
-class PracticeTable : public test::PhraseTable {
-public:
-    explicit PracticeTable(test::ConsoleRig& rig) : rig_(rig) { mark_ = rig_.HostLines().size(); }
-    HostConsole& Console() override { return *rig_.console; }
-    QString Name(test::PhrasePlayer player) const override {
-        static const QStringList names = {"Blue Fox", "Old Tom",   "Al",
-                                          "Alan",     "Lady Jade", "Merry Wanderer"};
-        return names[player];
-    }
-    void Esp(test::PhrasePlayer player, const QString& text) override {
-        rig_.world->PostEsp(Name(player), text);
-    }
-    QStringList Heard(const QStringList&) override {
-        const QStringList lines = rig_.HostLines();
-        const QStringList heard = lines.mid(mark_);
-        mark_ = lines.size();
-        return heard;
-    }
-
-private:
-    test::ConsoleRig& rig_;
-    qsizetype mark_ = 0;
-};
 
 TEST(PhraseGame, ThreePhrasesOverThePracticeWorld) {
     test::ConsoleRig rig;
     rig.work.Write(QStringLiteral("sayings.KTZ"), test::CrLf(test::PhraseGameQuiz()));
     rig.Open(QStringLiteral("sayings.KTZ"));
     ASSERT_TRUE(rig.opened);
-    PracticeTable table(rig);
+    test::PracticeTable table(rig);
     test::PhraseGame(table).Play();
     // The chat shows the em dash itself, as the players read it.
     EXPECT_TRUE(rig.world->Transcript().contains(QStringLiteral("Quiz Master: A —TI—C— —N TI—E")));
@@ -56,16 +33,16 @@ protected:
                                      QString());
         rig.work.Write(QStringLiteral("s.KTZ"), test::CrLf(lines));
         HostConsole& c = rig.Open(QStringLiteral("s.KTZ"));
-        c.cdown.caption = QStringLiteral("1");
+        test::Type(c, QStringLiteral("cdown"), QStringLiteral("1"));
         return c;
     }
     void Stage(const QStringList& espFromTo) {
         HostConsole& c = *rig.console;
-        rig.Click(c.Show_Question);
+        rig.Click(test::Ctl(c, QStringLiteral("Show_Question")));
         for (qsizetype i = 0; i + 1 < espFromTo.size(); i += 2) {
             rig.world->PostEsp(espFromTo[i], espFromTo[i + 1]);
         }
-        rig.Click(c.Countdown);
+        rig.Click(test::Ctl(c, QStringLiteral("Countdown")));
     }
 
     test::ConsoleRig rig;
@@ -75,21 +52,23 @@ protected:
 // answers; the bonus is multiplied like the basic points.
 TEST_F(PhraseStagesTest, PlayersOfEarlierStagesStillTakeSpeedBonusPlaces) {
     HostConsole& c = Start();
-    c.ppq.caption = QStringLiteral("1");
-    c.first.caption = QStringLiteral("2");
-    c.speed_bonus.caption = QStringLiteral("4");
-    rig.Click(c.Set_Scoring);
-    ASSERT_FALSE(c.Scoring2.caption.isEmpty());
-    rig.Click(c.Get_Question);
+    test::Type(c, QStringLiteral("ppq"), QStringLiteral("1"));
+    test::Type(c, QStringLiteral("first"), QStringLiteral("2"));
+    test::Type(c, QStringLiteral("speed_bonus"), QStringLiteral("4"));
+    rig.Click(test::Ctl(c, QStringLiteral("Set_Scoring")));
+    ASSERT_FALSE(test::Ctl(c, QStringLiteral("Scoring2")).caption.isEmpty());
+    rig.Click(test::Ctl(c, QStringLiteral("Get_Question")));
     Stage({"Ann", "open sesame", "Bob", "open sez me"});
-    EXPECT_EQ(c.Round_Score[1].items, (QStringList{"Ann 20", "Bob 0"}));
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Round_Score(1)")).items,
+              (QStringList{"Ann 20", "Bob 0"}));
     Stage({"Cy", "open sesame", "Di", "open sesame"});
     // Ann's answer counts first: Cy has the second bonus place, Di none.
-    EXPECT_EQ(c.Round_Score[2].items, (QStringList{"Cy 12", "Di 3"}));
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Round_Score(2)")).items, (QStringList{"Cy 12", "Di 3"}));
     Stage({"Ed", "open sesame"});
-    EXPECT_EQ(c.Round_Score[3].items, QStringList{"Ed 1"});
-    EXPECT_EQ(c.Round_Score[0].items, (QStringList{"Ann 20", "Bob 0", "Cy 12", "Di 3", "Ed 1"}));
-    EXPECT_EQ(c.Total_Score.items,
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Round_Score(3)")).items, QStringList{"Ed 1"});
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Round_Score(0)")).items,
+              (QStringList{"Ann 20", "Bob 0", "Cy 12", "Di 3", "Ed 1"}));
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Total_Score")).items,
               (QStringList{"00000 Bob", "00001 Ed", "00003 Di", "00012 Cy", "00020 Ann"}));
 }
 
@@ -97,22 +76,23 @@ TEST_F(PhraseStagesTest, PlayersOfEarlierStagesStillTakeSpeedBonusPlaces) {
 // revealed nor scored, and nothing of the closed console is touched.
 TEST_F(PhraseStagesTest, ExitWhileAStagesScoresAreShownStopsTheJudging) {
     HostConsole& c = Start();
-    rig.Click(c.Set_Scoring);
-    rig.Click(c.Get_Question);
+    rig.Click(test::Ctl(c, QStringLiteral("Set_Scoring")));
+    rig.Click(test::Ctl(c, QStringLiteral("Get_Question")));
     Stage({});
     Stage({});
-    rig.Click(c.Show_Question);
+    rig.Click(test::Ctl(c, QStringLiteral("Show_Question")));
     rig.world->PostEsp(QStringLiteral("Ann"), QStringLiteral("open sesame"));
     // One second of count, then the judging waits its second: Exit comes in the middle of it.
-    rig.waiter.At(rig.waiter.now + 1500, [this] { rig.Click(rig.console->Byeee); });
-    rig.Click(c.Countdown);
-    EXPECT_TRUE(c.closed);
+    rig.waiter.At(rig.waiter.now + 1500,
+                  [this] { rig.Click(test::Ctl(*rig.console, QStringLiteral("Byeee"))); });
+    rig.Click(test::Ctl(c, QStringLiteral("Countdown")));
+    EXPECT_TRUE(c.Closed());
     EXPECT_EQ(rig.HostLines().filter(QStringLiteral("Scores for Round 1 Part 3")).size(), 1);
     EXPECT_FALSE(rig.HostLines().contains(QStringLiteral("The hidden phrase was . . .")));
-    EXPECT_EQ(c.Round_Score[3].items, QStringList{"Ann 1"});
-    EXPECT_TRUE(c.Round_Score[0].items.isEmpty());
-    EXPECT_TRUE(c.Total_Score.items.isEmpty());
-    EXPECT_FALSE(c.Get_Question.enabled);
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Round_Score(3)")).items, QStringList{"Ann 1"});
+    EXPECT_TRUE(test::Ctl(c, QStringLiteral("Round_Score(0)")).items.isEmpty());
+    EXPECT_TRUE(test::Ctl(c, QStringLiteral("Total_Score")).items.isEmpty());
+    EXPECT_FALSE(test::Ctl(c, QStringLiteral("Get_Question")).enabled);
 }
 
 }  // namespace

@@ -39,16 +39,19 @@ TEST(ScoringScheme, SetWritesTheSentencesAndAnnouncesThem) {
     for (const auto& c : cases) {
         test::ConsoleRig rig;
         HostConsole& console = rig.Open();
-        console.ppq.caption = QString::fromUtf8(c.ppq);
-        console.first.caption = QString::fromUtf8(c.first);
-        console.speed_bonus.caption = QString::fromUtf8(c.bonus);
-        console.first_last.caption = QString::fromUtf8(c.firstLast);
+        test::Type(console, QStringLiteral("ppq"), QString::fromUtf8(c.ppq));
+        test::Type(console, QStringLiteral("first"), QString::fromUtf8(c.first));
+        test::Type(console, QStringLiteral("speed_bonus"), QString::fromUtf8(c.bonus));
+        test::Type(console, QStringLiteral("first_last"), QString::fromUtf8(c.firstLast));
         const qsizetype before = rig.HostLines().size();
-        console.Set_Scoring_Click();
-        EXPECT_EQ(console.Scoring1.caption, QString::fromUtf8(c.scoring1));
-        EXPECT_EQ(console.Scoring2.caption, QString::fromUtf8(c.scoring2));
-        EXPECT_EQ(console.Scoring3.caption, QString::fromUtf8(c.scoring3));
-        EXPECT_EQ(console.Scoring4.caption, QString());
+        test::Press(console, QStringLiteral("Set_Scoring"));
+        EXPECT_EQ(test::Ctl(console, QStringLiteral("Scoring1")).caption,
+                  QString::fromUtf8(c.scoring1));
+        EXPECT_EQ(test::Ctl(console, QStringLiteral("Scoring2")).caption,
+                  QString::fromUtf8(c.scoring2));
+        EXPECT_EQ(test::Ctl(console, QStringLiteral("Scoring3")).caption,
+                  QString::fromUtf8(c.scoring3));
+        EXPECT_EQ(test::Ctl(console, QStringLiteral("Scoring4")).caption, QString());
         QStringList expected = {"This quiz is 'Sample Questions for testing quiz program' ",
                                 "There are 5 rounds.", QString::fromUtf8(c.scoring1)};
         if (*c.scoring2) {
@@ -56,48 +59,51 @@ TEST(ScoringScheme, SetWritesTheSentencesAndAnnouncesThem) {
         }
         expected << QString::fromUtf8(c.scoring3);
         EXPECT_EQ(LinesSince(rig, before), expected) << c.ppq << " " << c.first;
-        EXPECT_FALSE(console.Set_Scoring.enabled);
-        EXPECT_TRUE(console.Get_Question.enabled);
-        EXPECT_TRUE(console.Show_Scoring.enabled);
-        EXPECT_TRUE(console.Reset_Scoring.enabled);
-        EXPECT_FALSE(console.ppq.visible);
-        EXPECT_TRUE(console.Scoring1.visible);
-        EXPECT_TRUE(console.Label4[0].visible);
+        EXPECT_FALSE(test::Ctl(console, QStringLiteral("Set_Scoring")).enabled);
+        EXPECT_TRUE(test::Ctl(console, QStringLiteral("Get_Question")).enabled);
+        EXPECT_TRUE(test::Ctl(console, QStringLiteral("Show_Scoring")).enabled);
+        EXPECT_TRUE(test::Ctl(console, QStringLiteral("Reset_Scoring")).enabled);
+        EXPECT_FALSE(test::Ctl(console, QStringLiteral("ppq")).visible);
+        EXPECT_TRUE(test::Ctl(console, QStringLiteral("Scoring1")).visible);
+        EXPECT_TRUE(test::Ctl(console, QStringLiteral("Label4(0)")).visible);
     }
 }
 
 TEST(ScoringScheme, PhraseMultiplesResetAndTheBonusChooser) {
     test::ConsoleRig rig;
     HostConsole& console = rig.Open();
-    console.R1_bonus.visible = true;  // as for a "Find The Phrase" quiz
-    console.R1_bonus.caption = QStringLiteral("7");
-    console.R2_bonus.caption = QStringLiteral("2");
-    console.Set_Scoring_Click();
-    EXPECT_EQ(console.Scoring4.caption,
+    test::Ctl(console, QStringLiteral("R1_bonus")).visible =
+        true;  // as for a "Find The Phrase" quiz
+    test::Type(console, QStringLiteral("R1_bonus"), QStringLiteral("7"));
+    test::Type(console, QStringLiteral("R2_bonus"), QStringLiteral("2"));
+    test::Press(console, QStringLiteral("Set_Scoring"));
+    EXPECT_EQ(test::Ctl(console, QStringLiteral("Scoring4")).caption,
               QStringLiteral("Players who match the phrase after the first scramble will score 7 "
                              "times the basic points. Players who match the phrase after the "
                              "second scramble will score double the basic points."));
-    console.Reset_Scoring_Click();
-    EXPECT_TRUE(console.Set_Scoring.enabled);
-    EXPECT_FALSE(console.Get_Question.enabled);
-    EXPECT_FALSE(console.Show_Scoring.enabled);
-    EXPECT_TRUE(console.Reset_Scoring.enabled);
-    EXPECT_TRUE(console.ppq.visible);
-    EXPECT_FALSE(console.R1_bonus.visible);  // a "Multiple Choice" quiz
-    EXPECT_FALSE(console.Scoring1.visible);
+    test::Press(console, QStringLiteral("Reset_Scoring"));
+    EXPECT_TRUE(test::Ctl(console, QStringLiteral("Set_Scoring")).enabled);
+    EXPECT_FALSE(test::Ctl(console, QStringLiteral("Get_Question")).enabled);
+    EXPECT_FALSE(test::Ctl(console, QStringLiteral("Show_Scoring")).enabled);
+    EXPECT_TRUE(test::Ctl(console, QStringLiteral("Reset_Scoring")).enabled);
+    EXPECT_TRUE(test::Ctl(console, QStringLiteral("ppq")).visible);
+    EXPECT_FALSE(
+        test::Ctl(console, QStringLiteral("R1_bonus")).visible);  // a "Multiple Choice" quiz
+    EXPECT_FALSE(test::Ctl(console, QStringLiteral("Scoring1")).visible);
 
-    console.ppq.caption = QStringLiteral("4");
-    console.speed_bonus.caption = QStringLiteral("1");
-    console.speed_bonus_Click();
-    EXPECT_EQ(console.speed_bonus.caption, QStringLiteral("4"));
-    EXPECT_EQ(console.Label4[4].caption, QStringLiteral("point per question"));
+    test::Type(console, QStringLiteral("ppq"), QStringLiteral("4"));
+    test::Type(console, QStringLiteral("speed_bonus"), QStringLiteral("1"));
+    test::Press(console, QStringLiteral("speed_bonus"));
+    EXPECT_EQ(test::Ctl(console, QStringLiteral("speed_bonus")).caption, QStringLiteral("4"));
+    EXPECT_EQ(test::Ctl(console, QStringLiteral("Label4(4)")).caption,
+              QStringLiteral("point per question"));
 }
 
 class PlayTest : public ::testing::Test {
 protected:
     PlayTest() {
         console = &rig.Open();
-        console->Set_Scoring_Click();
+        test::Press(*console, QStringLiteral("Set_Scoring"));
         LinkWatcher watcher;
         watcher.lineAdded = [this](const QString& line) {
             timeline.append({rig.waiter.now, line});
@@ -124,19 +130,19 @@ protected:
 };
 
 TEST_F(PlayTest, AskingTwiceRepeatsOnlyTheQuestionAndAPromptWithoutNow) {
-    console->Get_Question_Click();
-    EXPECT_EQ(console->Q_NUM.caption, QStringLiteral("1"));
-    EXPECT_EQ(console->A_Text[1].caption, QStringLiteral("1 -  33"));
-    EXPECT_TRUE(console->A_Text[4].visible);
-    EXPECT_FALSE(console->A_Text[5].visible);
-    EXPECT_EQ(console->A_Text[0].caption,
+    test::Press(*console, QStringLiteral("Get_Question"));
+    EXPECT_EQ(test::Ctl(*console, QStringLiteral("Q_NUM")).caption, QStringLiteral("1"));
+    EXPECT_EQ(test::Ctl(*console, QStringLiteral("A_Text(1)")).caption, QStringLiteral("1 -  33"));
+    EXPECT_TRUE(test::Ctl(*console, QStringLiteral("A_Text(4)")).visible);
+    EXPECT_FALSE(test::Ctl(*console, QStringLiteral("A_Text(5)")).visible);
+    EXPECT_EQ(test::Ctl(*console, QStringLiteral("A_Text(0)")).caption,
               QStringLiteral("Three feet three inches is a meter (approximately)"));
-    EXPECT_FALSE(console->Get_Question.enabled);
-    EXPECT_FALSE(console->Spot_Prize.enabled);
+    EXPECT_FALSE(test::Ctl(*console, QStringLiteral("Get_Question")).enabled);
+    EXPECT_FALSE(test::Ctl(*console, QStringLiteral("Spot_Prize")).enabled);
 
     const qsizetype before = rig.HostLines().size();
-    console->Show_Question_Click();
-    console->Show_Question_Click();
+    test::Press(*console, QStringLiteral("Show_Question"));
+    test::Press(*console, QStringLiteral("Show_Question"));
     EXPECT_EQ(
         LinesSince(rig, before),
         (QStringList{"Sample Questions for testing quiz program Question Number 1 of 5",
@@ -148,29 +154,40 @@ TEST_F(PlayTest, AskingTwiceRepeatsOnlyTheQuestionAndAPromptWithoutNow) {
                      "3 -  666", "4 -  1000", "ESP your answer to Quiz Master NOW!",
                      "How many millimeters in three feet three inches?", "1 -  33", "2 -  100",
                      "3 -  666", "4 -  1000", "ESP your answer to Quiz Master"}));
-    EXPECT_EQ(rig.console->PromptMarker, QStringLiteral("ESP your answer to Quiz Master NOW!"));
-    EXPECT_EQ(console->Show_Question.caption, QStringLiteral("Ask Again"));
-    EXPECT_TRUE(console->Get_Answers.enabled);
-    EXPECT_TRUE(console->Countdown.enabled);
-    EXPECT_TRUE(console->cdown.enabled);
+    EXPECT_EQ(rig.console->game().PromptMarker,
+              QStringLiteral("ESP your answer to Quiz Master NOW!"));
+    EXPECT_EQ(test::Ctl(*console, QStringLiteral("Show_Question")).caption,
+              QStringLiteral("Ask Again"));
+    EXPECT_TRUE(test::Ctl(*console, QStringLiteral("Get_Answers")).enabled);
+    EXPECT_TRUE(test::Ctl(*console, QStringLiteral("Countdown")).enabled);
+    EXPECT_TRUE(test::Ctl(*console, QStringLiteral("cdown")).enabled);
 }
 
 TEST_F(PlayTest, TieBreakersAndRunningOutOfQuestions) {
-    for (int k = 1; k <= 6; ++k) {
-        console->Get_Question_Click();
+    // The next question can be loaded once the round before it has closed.
+    const auto playRound = [this] {
+        test::Press(*console, QStringLiteral("Show_Question"));
+        test::Type(*console, QStringLiteral("cdown"), QStringLiteral("1"));
+        test::Press(*console, QStringLiteral("Countdown"));
+        test::Press(*console, QStringLiteral("Get_Question"));
+    };
+    test::Press(*console, QStringLiteral("Get_Question"));
+    for (int k = 1; k <= 5; ++k) {
+        playRound();
     }
-    EXPECT_EQ(console->TB.caption, QStringLiteral("Tie Breaker"));
+    EXPECT_EQ(test::Ctl(*console, QStringLiteral("TB")).caption, QStringLiteral("Tie Breaker"));
     const qsizetype before = rig.HostLines().size();
-    console->Show_Question_Click();
+    test::Press(*console, QStringLiteral("Show_Question"));
     EXPECT_EQ(
         rig.HostLines()[before],
         QStringLiteral("Sample Questions for testing quiz program Question Number 6 Tie Breaker"));
     for (int k = 7; k <= 11; ++k) {
-        console->Get_Question_Click();
+        playRound();
     }
-    EXPECT_EQ(console->Q_NUM.caption, QStringLiteral("11"));
-    EXPECT_FALSE(console->Show_Question.enabled);
-    EXPECT_EQ(console->Status.caption, QStringLiteral("Sorry, but you have run out of questions."));
+    EXPECT_EQ(test::Ctl(*console, QStringLiteral("Q_NUM")).caption, QStringLiteral("11"));
+    EXPECT_FALSE(test::Ctl(*console, QStringLiteral("Show_Question")).enabled);
+    EXPECT_EQ(test::Ctl(*console, QStringLiteral("Status")).caption,
+              QStringLiteral("Sorry, but you have run out of questions."));
 }
 
 TEST_F(PlayTest, CountdownSpeaksOnScheduleAndRestoresTheCount) {
@@ -205,54 +222,56 @@ TEST_F(PlayTest, CountdownSpeaksOnScheduleAndRestoresTheCount) {
         {"2.5", {"0 Closing in two seconds", "1 1", "2 Closed!!!"}},
     };
     for (const auto& c : cases) {
-        console->Get_Question_Click();
-        console->Show_Question_Click();
+        test::Press(*console, QStringLiteral("Get_Question"));
+        test::Press(*console, QStringLiteral("Show_Question"));
         timeline.clear();
-        console->cdown.caption = QString::fromUtf8(c.count);
+        test::Type(*console, QStringLiteral("cdown"), QString::fromUtf8(c.count));
         const qint64 origin = rig.waiter.now;
         const qsizetype before = rig.HostLines().size();
-        console->Countdown_Click();
+        test::Press(*console, QStringLiteral("Countdown"));
         QStringList said = SaidAt(origin);
         // Only the count itself: the round's scoring follows "Closed!!!".
         said =
             said.mid(0, said.indexOf(QRegularExpression(QStringLiteral("^\\d+ Closed!!!$"))) + 1);
         EXPECT_EQ(said, c.lines) << c.count;
         EXPECT_GT(rig.HostLines().size(), before);
-        EXPECT_EQ(console->cdown.caption, QString::fromUtf8(c.count) == QStringLiteral("2.5")
-                                              ? QStringLiteral("2")
-                                              : QString::fromUtf8(c.count));
-        EXPECT_FALSE(console->Get_Answers.enabled);
-        EXPECT_FALSE(console->Countdown.enabled);
-        EXPECT_FALSE(console->Show_Question.enabled);
-        EXPECT_TRUE(console->Get_Question.enabled);
+        EXPECT_EQ(test::Ctl(*console, QStringLiteral("cdown")).caption,
+                  QString::fromUtf8(c.count) == QStringLiteral("2.5") ? QStringLiteral("2")
+                                                                      : QString::fromUtf8(c.count));
+        EXPECT_FALSE(test::Ctl(*console, QStringLiteral("Get_Answers")).enabled);
+        EXPECT_FALSE(test::Ctl(*console, QStringLiteral("Countdown")).enabled);
+        EXPECT_FALSE(test::Ctl(*console, QStringLiteral("Show_Question")).enabled);
+        EXPECT_TRUE(test::Ctl(*console, QStringLiteral("Get_Question")).enabled);
     }
 }
 
 TEST_F(PlayTest, ACountBelowOneSecondIsRefusedAndTheRoundStaysOpen) {
-    console->Get_Question_Click();
-    console->Show_Question_Click();
+    test::Press(*console, QStringLiteral("Get_Question"));
+    test::Press(*console, QStringLiteral("Show_Question"));
     rig.world->PostEsp(QStringLiteral("Blue Fox"), QStringLiteral("4"));
     for (const char* typed : {"0", "abc", "", "0.4", "-5", " x20"}) {
-        console->cdown.caption = QString::fromUtf8(typed);
+        test::Type(*console, QStringLiteral("cdown"), QString::fromUtf8(typed));
         const qsizetype before = rig.HostLines().size();
         const qint64 start = rig.waiter.now;
-        rig.Click(console->Countdown);
+        rig.Click(test::Ctl(*console, QStringLiteral("Countdown")));
         EXPECT_EQ(rig.HostLines().size(), before) << typed;
         EXPECT_EQ(rig.waiter.now, start) << typed;
-        EXPECT_TRUE(console->Status.caption.startsWith(
-            QStringLiteral("The countdown needs a number of seconds, 1 or more")))
+        EXPECT_TRUE(test::Ctl(*console, QStringLiteral("Status"))
+                        .caption.startsWith(
+                            QStringLiteral("The countdown needs a number of seconds, 1 or more")))
             << typed;
-        EXPECT_EQ(console->cdown.caption, QString::fromUtf8(typed));
-        EXPECT_TRUE(console->Countdown.enabled);
-        EXPECT_TRUE(console->cdown.enabled);
-        EXPECT_TRUE(console->Show_Question.enabled);
-        EXPECT_TRUE(console->Get_Answers.enabled);
-        EXPECT_TRUE(console->Round_Score[0].items.isEmpty());
+        EXPECT_EQ(test::Ctl(*console, QStringLiteral("cdown")).caption, QString::fromUtf8(typed));
+        EXPECT_TRUE(test::Ctl(*console, QStringLiteral("Countdown")).enabled);
+        EXPECT_TRUE(test::Ctl(*console, QStringLiteral("cdown")).enabled);
+        EXPECT_TRUE(test::Ctl(*console, QStringLiteral("Show_Question")).enabled);
+        EXPECT_TRUE(test::Ctl(*console, QStringLiteral("Get_Answers")).enabled);
+        EXPECT_TRUE(test::Ctl(*console, QStringLiteral("Round_Score(0)")).items.isEmpty());
     }
     // The answer still on its way is scored once the host types a real count.
-    console->cdown.caption = QStringLiteral("1");
-    rig.Click(console->Countdown);
-    EXPECT_EQ(console->Round_Score[0].items, QStringList{QStringLiteral("Blue Fox 1")});
+    test::Type(*console, QStringLiteral("cdown"), QStringLiteral("1"));
+    rig.Click(test::Ctl(*console, QStringLiteral("Countdown")));
+    EXPECT_EQ(test::Ctl(*console, QStringLiteral("Round_Score(0)")).items,
+              QStringList{QStringLiteral("Blue Fox 1")});
 }
 
 TEST_F(PlayTest, TheSavedCountIsTheOneTheHostChose) {
@@ -271,19 +290,19 @@ TEST_F(PlayTest, TheSavedCountIsTheOneTheHostChose) {
     for (const auto& c : cases) {
         test::ConsoleRig exitRig;
         HostConsole& exiting = exitRig.Open();
-        exiting.Set_Scoring_Click();
-        exiting.Get_Question_Click();
-        exiting.Show_Question_Click();
-        exiting.cdown.caption = QString::fromUtf8(c.typed);
+        test::Press(exiting, QStringLiteral("Set_Scoring"));
+        test::Press(exiting, QStringLiteral("Get_Question"));
+        test::Press(exiting, QStringLiteral("Show_Question"));
+        test::Type(exiting, QStringLiteral("cdown"), QString::fromUtf8(c.typed));
         if (c.exitAfterMs > 0) {
             exitRig.waiter.At(exitRig.waiter.now + c.exitAfterMs,
-                              [&] { exitRig.Click(exiting.Byeee); });
+                              [&] { exitRig.Click(test::Ctl(exiting, QStringLiteral("Byeee"))); });
         }
         if (c.count) {
-            exitRig.Click(exiting.Countdown);
+            exitRig.Click(test::Ctl(exiting, QStringLiteral("Countdown")));
         }
-        if (!exiting.closed) {
-            exitRig.Click(exiting.Byeee);
+        if (!exiting.Closed()) {
+            exitRig.Click(test::Ctl(exiting, QStringLiteral("Byeee")));
         }
         ConsoleSettings saved;
         ReadConsoleSettings(exitRig.config.File(kConsoleSettingsFile), ScreenSize{15360, 11520},
@@ -293,66 +312,71 @@ TEST_F(PlayTest, TheSavedCountIsTheOneTheHostChose) {
 }
 
 TEST_F(PlayTest, ExitDuringTheCountStopsItAtOnce) {
-    console->Get_Question_Click();
-    console->Show_Question_Click();
-    console->cdown.caption = QStringLiteral("20");
-    rig.waiter.At(rig.waiter.now + 3500, [this] { rig.Click(console->Byeee); });
-    rig.Click(console->Countdown);
-    EXPECT_TRUE(console->closed);
+    test::Press(*console, QStringLiteral("Get_Question"));
+    test::Press(*console, QStringLiteral("Show_Question"));
+    test::Type(*console, QStringLiteral("cdown"), QStringLiteral("20"));
+    rig.waiter.At(rig.waiter.now + 3500,
+                  [this] { rig.Click(test::Ctl(*console, QStringLiteral("Byeee"))); });
+    rig.Click(test::Ctl(*console, QStringLiteral("Countdown")));
+    EXPECT_TRUE(console->Closed());
     EXPECT_EQ(rig.waiter.interrupts, 1);
     EXPECT_EQ(rig.waiter.secondsWaited, 4);
     EXPECT_FALSE(rig.HostLines().contains(QStringLiteral("Closed!!!")));
-    EXPECT_TRUE(console->Round_Score[0].items.isEmpty());
+    EXPECT_TRUE(test::Ctl(*console, QStringLiteral("Round_Score(0)")).items.isEmpty());
 }
 
 TEST_F(PlayTest, CommandsRunBetweenTheSecondsOfTheCount) {
-    console->Get_Question_Click();
-    console->Show_Question_Click();
-    console->cdown.caption = QStringLiteral("5");
+    test::Press(*console, QStringLiteral("Get_Question"));
+    test::Press(*console, QStringLiteral("Show_Question"));
+    test::Type(*console, QStringLiteral("cdown"), QStringLiteral("5"));
     const qint64 start = rig.waiter.now;
     rig.waiter.At(start + 1500, [this] {
         rig.world->PostEsp(QStringLiteral("Blue Fox"), QStringLiteral("4"));
-        console->Get_Answers_Click();
-        console->macro_Click(1);
-        console->TScore_Click();
+        test::Press(*console, QStringLiteral("Get_Answers"));
+        test::Press(*console, QStringLiteral("macro(1)"));
+        test::Press(*console, QStringLiteral("TScore"));
     });
-    console->Countdown_Click();
+    test::Press(*console, QStringLiteral("Countdown"));
     const QStringList said = SaidAt(start);
     const qsizetype macro = said.indexOf(QStringLiteral("2 This is macro 1"));
     ASSERT_GE(macro, 0);
     EXPECT_EQ(said[macro - 1], QStringLiteral("1 4"));
     EXPECT_EQ(said[macro + 1], QStringLiteral("2 Scores after Round 1"));
     EXPECT_EQ(said[macro + 3], QStringLiteral("2 3"));
-    EXPECT_EQ(console->Round_Score[0].items, QStringList{QStringLiteral("Blue Fox 1")});
+    EXPECT_EQ(test::Ctl(*console, QStringLiteral("Round_Score(0)")).items,
+              QStringList{QStringLiteral("Blue Fox 1")});
 }
 
 TEST_F(PlayTest, RoundScoresAreSaidAfterEveryRoundAndOnDemand) {
     const qsizetype before = rig.HostLines().size();
-    console->RScore_Click();
-    console->TScore_Click();
+    test::Press(*console, QStringLiteral("RScore"));
+    test::Press(*console, QStringLiteral("TScore"));
     EXPECT_EQ(LinesSince(rig, before),
               (QStringList{"Scores for Round 0", "No player got the correct answer",
                            "Scores after Round 0", "No player has scored"}));
-    console->SetTotals({QStringLiteral("00003 Blue Fox")});
-    console->Total_Score.selected = 0;
-    console->Total_Score_DblClick();
+    console->boards().SetTotals({QStringLiteral("00003 Blue Fox")});
+    test::Ctl(*console, QStringLiteral("Total_Score")).selected = 0;
+    test::DoubleClick(*console, QStringLiteral("Total_Score"));
     EXPECT_EQ(rig.HostLines().last(), QStringLiteral("Blue Fox"));
 }
 
 TEST_F(PlayTest, IgnoreRoundTakesTheLastRoundBackOnce) {
-    console->SetTotals({QStringLiteral("00005 Ann")});
-    console->Get_Question_Click();
-    console->Show_Question_Click();
+    console->boards().SetTotals({QStringLiteral("00005 Ann")});
+    test::Press(*console, QStringLiteral("Get_Question"));
+    test::Press(*console, QStringLiteral("Show_Question"));
     rig.world->PostEsp(QStringLiteral("Ann"), QStringLiteral("4"));
     rig.world->PostEsp(QStringLiteral("Newcomer"), QStringLiteral("1"));
-    console->cdown.caption = QStringLiteral("1");
-    console->Countdown_Click();
-    EXPECT_EQ(console->Total_Score.items, (QStringList{"00000 Newcomer", "00006 Ann"}));
-    console->Delete_Round_Score_Click();
-    EXPECT_EQ(console->Total_Score.items, (QStringList{"00000 Newcomer", "00005 Ann"}));
-    EXPECT_TRUE(console->Round_Score[0].items.isEmpty());
-    console->Delete_Round_Score_Click();
-    EXPECT_EQ(console->Total_Score.items, (QStringList{"00000 Newcomer", "00005 Ann"}));
+    test::Type(*console, QStringLiteral("cdown"), QStringLiteral("1"));
+    test::Press(*console, QStringLiteral("Countdown"));
+    EXPECT_EQ(test::Ctl(*console, QStringLiteral("Total_Score")).items,
+              (QStringList{"00000 Newcomer", "00006 Ann"}));
+    test::Press(*console, QStringLiteral("Delete_Round_Score"));
+    EXPECT_EQ(test::Ctl(*console, QStringLiteral("Total_Score")).items,
+              (QStringList{"00000 Newcomer", "00005 Ann"}));
+    EXPECT_TRUE(test::Ctl(*console, QStringLiteral("Round_Score(0)")).items.isEmpty());
+    test::Press(*console, QStringLiteral("Delete_Round_Score"));
+    EXPECT_EQ(test::Ctl(*console, QStringLiteral("Total_Score")).items,
+              (QStringList{"00000 Newcomer", "00005 Ann"}));
 }
 
 }  // namespace

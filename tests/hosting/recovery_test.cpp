@@ -81,13 +81,13 @@ protected:
     // One round of the sample quiz's next question; `answers` are (player, choice) pairs.
     void PlayRound(const QList<std::pair<QString, QString>>& answers) {
         HostConsole& c = *rig.console;
-        rig.Click(c.Get_Question);
-        rig.Click(c.Show_Question);
+        rig.Click(test::Ctl(c, QStringLiteral("Get_Question")));
+        rig.Click(test::Ctl(c, QStringLiteral("Show_Question")));
         for (const auto& [player, choice] : answers) {
             rig.world->PostEsp(player, choice);
         }
-        c.cdown.caption = QStringLiteral("1");
-        rig.Click(c.Countdown);
+        test::Type(c, QStringLiteral("cdown"), QStringLiteral("1"));
+        rig.Click(test::Ctl(c, QStringLiteral("Countdown")));
         c.FinishWrites();  // the log is written beside the close, a moment after it
     }
 
@@ -110,16 +110,18 @@ protected:
 TEST_F(RecoveryTest, AGameThatCrashedResumesWithItsLeaderBoardAndQuestion) {
     HostConsole& c = rig.Open();
     ASSERT_TRUE(rig.opened);
-    rig.Click(c.Set_Scoring);
+    rig.Click(test::Ctl(c, QStringLiteral("Set_Scoring")));
     PlayRound({{"Blue Fox", "4"}, {"Old Tom", "2"}, {"Merry Wanderer of the Woods", "4"}});
     PlayRound({{"Old Tom", "2"}, {"Blue Fox", "1"}});
-    const QStringList board = c.Total_Score.items;
+    const QStringList board = test::Ctl(c, QStringLiteral("Total_Score")).items;
     ASSERT_EQ(board, (QStringList{"00001 Blue Fox", "00001 Merry Wanderer of the Woods",
                                   "00001 Old Tom"}));
     EXPECT_EQ(rig.work.Read(kLog),
               test::CrLf({"13/12/2026", "19:29", "Sample2.KTZ", "2", "00001 Blue Fox",
                           "00001 Merry Wanderer of the Woods", "00001 Old Tom"}));
-    rig.Click(c.Get_Question);  // the third question is on the console when the program dies
+    rig.Click(test::Ctl(
+        c, QStringLiteral(
+               "Get_Question")));  // the third question is on the console when the program dies
     Crash();
 
     rig.clock.now = At(13, 19, 59);
@@ -131,17 +133,18 @@ TEST_F(RecoveryTest, AGameThatCrashedResumesWithItsLeaderBoardAndQuestion) {
     EXPECT_EQ(rig.boxes.shown[0].text,
               QStringLiteral("I have found a log that is less than 60 minutes old.\rDo you want "
                              "to restore this game?"));
-    EXPECT_EQ(resumed.RestoreFlag, QStringLiteral("YES"));
-    EXPECT_EQ(resumed.Total_Score.items, board);
-    EXPECT_EQ(resumed.Q_NUM.caption, QStringLiteral("2"));
-    EXPECT_EQ(resumed.QuestionNumber, 2);
-    EXPECT_FALSE(resumed.Get_Question.enabled);  // the scheme has to be set again first
+    EXPECT_EQ(test::Ctl(resumed, QStringLiteral("Total_Score")).items, board);
+    EXPECT_EQ(test::Ctl(resumed, QStringLiteral("Q_NUM")).caption, QStringLiteral("2"));
+    EXPECT_EQ(resumed.game().QuestionNumber, 2);
+    EXPECT_FALSE(test::Ctl(resumed, QStringLiteral("Get_Question"))
+                     .enabled);  // the scheme has to be set again first
 
     // The game goes on with the third question and the log follows it.
-    rig.Click(resumed.Set_Scoring);
+    rig.Click(test::Ctl(resumed, QStringLiteral("Set_Scoring")));
     PlayRound({{"Old Tom", "1"}});
-    EXPECT_EQ(resumed.Q_NUM.caption, QStringLiteral("3"));
-    EXPECT_EQ(resumed.Total_Score.items.last(), QStringLiteral("00002 Old Tom"));
+    EXPECT_EQ(test::Ctl(resumed, QStringLiteral("Q_NUM")).caption, QStringLiteral("3"));
+    EXPECT_EQ(test::Ctl(resumed, QStringLiteral("Total_Score")).items.last(),
+              QStringLiteral("00002 Old Tom"));
     EXPECT_EQ(rig.work.Read(kLog),
               test::CrLf({"13/12/2026", "19:59", "Sample2.KTZ", "3", "00001 Blue Fox",
                           "00001 Merry Wanderer of the Woods", "00002 Old Tom"}));
@@ -154,11 +157,10 @@ TEST_F(RecoveryTest, NoDeletesTheLogSoTheNextStartOffersNothing) {
     ASSERT_EQ(rig.boxes.shown.size(), 1);
     EXPECT_EQ(rig.boxes.shown[0].title, QStringLiteral("Recent Log Found! 19 minutes old."));
     EXPECT_FALSE(rig.work.Exists(kLog));
-    EXPECT_TRUE(c.RestoreFlag.isEmpty());
-    EXPECT_TRUE(c.Total_Score.items.isEmpty());
-    EXPECT_EQ(c.Q_NUM.caption, QStringLiteral("0"));
+    EXPECT_TRUE(test::Ctl(c, QStringLiteral("Total_Score")).items.isEmpty());
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Q_NUM")).caption, QStringLiteral("0"));
 
-    rig.Click(c.Byeee);
+    rig.Click(test::Ctl(c, QStringLiteral("Byeee")));
     rig.Open();
     EXPECT_EQ(rig.boxes.shown.size(), 1);
 }
@@ -185,13 +187,14 @@ TEST_P(RecoveryOfferTest, OfferedOnlyForTheSameQuizTheSameDayWithinTheHour) {
     ASSERT_TRUE(rig.opened);
     if (o.title.isEmpty()) {
         EXPECT_TRUE(rig.boxes.shown.isEmpty());
-        EXPECT_TRUE(c.Total_Score.items.isEmpty());
-        EXPECT_EQ(c.QuestionNumber, 0);
+        EXPECT_TRUE(test::Ctl(c, QStringLiteral("Total_Score")).items.isEmpty());
+        EXPECT_EQ(c.game().QuestionNumber, 0);
         EXPECT_EQ(rig.work.Read(kLog), test::CrLf(o.log));  // left in place, untouched
     } else {
         ASSERT_EQ(rig.boxes.shown.size(), 1);
         EXPECT_EQ(rig.boxes.shown[0].title, o.title);
-        EXPECT_EQ(c.Total_Score.items, (QStringList{"00002 Blue Fox", "00005 Old Tom"}));
+        EXPECT_EQ(test::Ctl(c, QStringLiteral("Total_Score")).items,
+                  (QStringList{"00002 Blue Fox", "00005 Old Tom"}));
     }
 }
 
@@ -230,18 +233,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RecoveryTest, ALogThatCannotBeWrittenIsHintedAndTheGameGoesOn) {
     HostConsole& c = rig.Open();
-    rig.Click(c.Set_Scoring);
+    rig.Click(test::Ctl(c, QStringLiteral("Set_Scoring")));
     ASSERT_TRUE(QDir(rig.work.path()).mkdir(kLog));  // nothing can be written in its place
     PlayRound({{"Blue Fox", "4"}});
-    EXPECT_TRUE(c.Status.caption.startsWith(
-        QStringLiteral("The recovery log quiz.log could not be written (")))
-        << c.Status.caption.toStdString();
-    EXPECT_EQ(c.Total_Score.items, QStringList{"00001 Blue Fox"});
-    EXPECT_TRUE(c.Get_Question.enabled);
+    EXPECT_TRUE(
+        test::Ctl(c, QStringLiteral("Status"))
+            .caption.startsWith(QStringLiteral("The recovery log quiz.log could not be written (")))
+        << test::Ctl(c, QStringLiteral("Status")).caption.toStdString();
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Total_Score")).items, QStringList{"00001 Blue Fox"});
+    EXPECT_TRUE(test::Ctl(c, QStringLiteral("Get_Question")).enabled);
 
     ASSERT_TRUE(QDir(rig.work.path()).rmdir(kLog));
     PlayRound({{"Blue Fox", "2"}});
-    EXPECT_EQ(c.Status.caption,
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Status")).caption,
               QStringLiteral("'Round Scores' shows score for this round 'Total Score' shows scores "
                              "to date. Click 'Get Question' to start the next round"));
     EXPECT_EQ(rig.work.Read(kLog),
@@ -250,16 +254,17 @@ TEST_F(RecoveryTest, ALogThatCannotBeWrittenIsHintedAndTheGameGoesOn) {
 
 TEST_F(RecoveryTest, NothingIsLoggedOnceTheHostHasLeft) {
     HostConsole& c = rig.Open();
-    rig.Click(c.Set_Scoring);
+    rig.Click(test::Ctl(c, QStringLiteral("Set_Scoring")));
     // The client refuses the round's scores until the host gives up and leaves.
     rig.OnLine([this](const QString& said) {
         if (said == QStringLiteral("Quiz Master: Scores for Round 1")) {
             rig.world->alwaysBusy = true;
-            rig.waiter.At(rig.waiter.now + 500, [this] { rig.Click(rig.console->Byeee); });
+            rig.waiter.At(rig.waiter.now + 500,
+                          [this] { rig.Click(test::Ctl(*rig.console, QStringLiteral("Byeee"))); });
         }
     });
     PlayRound({{"Blue Fox", "4"}});
-    EXPECT_TRUE(c.closed);
+    EXPECT_TRUE(c.Closed());
     EXPECT_FALSE(rig.work.Exists(kLog));
 }
 

@@ -66,8 +66,8 @@ class SpotPrizeTest : public ::testing::Test {
 protected:
     HostConsole& OpenWithBoard(const QStringList& board) {
         HostConsole& c = rig.Open();
-        c.SetTotals(board);
-        c.Spot_Prize.enabled = true;  // as after a scored round
+        c.boards().SetTotals(board);
+        test::Ctl(c, QStringLiteral("Spot_Prize")).enabled = true;  // as after a scored round
         mark = rig.HostLines().size();
         return c;
     }
@@ -81,7 +81,7 @@ protected:
     QStringList Draw(int count) {
         QStringList winners;
         for (int i = 0; i < count; ++i) {
-            rig.Click(rig.console->Spot_Prize);
+            rig.Click(test::Ctl(*rig.console, QStringLiteral("Spot_Prize")));
             winners << SaidSince().last();
         }
         return winners;
@@ -93,10 +93,10 @@ protected:
 
 TEST_F(SpotPrizeTest, TheCeremonyAndThreeDifferentWinnersBeforeAnyoneWinsAgain) {
     HostConsole& c = OpenWithBoard(kBoard);
-    EXPECT_FALSE(c.Winners.visible);
-    EXPECT_FALSE(c.Spots.visible);
+    EXPECT_FALSE(test::Ctl(c, QStringLiteral("Winners")).visible);
+    EXPECT_FALSE(test::Ctl(c, QStringLiteral("Spots")).visible);
 
-    rig.Click(c.Spot_Prize);
+    rig.Click(test::Ctl(c, QStringLiteral("Spot_Prize")));
     const QStringList ceremony = SaidSince();
     ASSERT_EQ(ceremony.size(), 5);
     EXPECT_EQ(
@@ -104,22 +104,20 @@ TEST_F(SpotPrizeTest, TheCeremonyAndThreeDifferentWinnersBeforeAnyoneWinsAgain) 
         (QStringList{"Spot prize coming up ....",
                      "Putting the names of all players in my large hat ....",
                      "Giving the names a good shake ....", "........ and the winner is ......."}));
-    EXPECT_TRUE(c.Winners.visible);
-    EXPECT_TRUE(c.Spots.visible);
+    EXPECT_TRUE(test::Ctl(c, QStringLiteral("Winners")).visible);
+    EXPECT_TRUE(test::Ctl(c, QStringLiteral("Spots")).visible);
 
     QStringList winners = QStringList{ceremony.last()} + Draw(2);
     QStringList sorted = winners;
     sorted.sort();
     EXPECT_EQ(sorted, (QStringList{"Blue Fox", "Lady Jade", "Old Tom"}));  // 0 points can win
-    EXPECT_EQ(c.PrevWinners, winners);
 
     winners += Draw(1);  // a new cycle
-    EXPECT_EQ(c.PrevWinners, QStringList{winners.last()});
-    EXPECT_EQ(c.Winners.items, winners);
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Winners")).items, winners);
     EXPECT_EQ(rig.random.reseeds, 4);
-    EXPECT_TRUE(c.Spot_Prize.enabled);
+    EXPECT_TRUE(test::Ctl(c, QStringLiteral("Spot_Prize")).enabled);
 
-    rig.Click(c.Spots);
+    rig.Click(test::Ctl(c, QStringLiteral("Spots")));
     EXPECT_EQ(SaidSince(), QStringList{"Spot Prize Winners"} + winners);
 }
 
@@ -130,10 +128,12 @@ TEST_F(SpotPrizeTest, ADeletedWinnerDoesNotHangTheDraw) {
 
     // Lady Jade leaves the board: two winners in the cycle, two players on the board, and Blue
     // Fox has not won yet.
-    c.Total_Score.selected = 2;
+    test::Ctl(c, QStringLiteral("Total_Score")).selected = 2;
     rig.boxes.answers = {true, false};
-    c.Handle(c.Total_Score, {EventKind::MouseDown, MouseButton::Right, kNoModifier});
-    ASSERT_EQ(c.Total_Score.items, (QStringList{"00000 Old Tom", "00003 Blue Fox"}));
+    c.Handle(test::Ctl(c, QStringLiteral("Total_Score")),
+             {EventKind::MouseDown, MouseButton::Right, kNoModifier});
+    ASSERT_EQ(test::Ctl(c, QStringLiteral("Total_Score")).items,
+              (QStringList{"00000 Old Tom", "00003 Blue Fox"}));
     SaidSince();
     rig.random.script = {0.0};
     EXPECT_EQ(Draw(1), QStringList{"Blue Fox"});
@@ -141,18 +141,18 @@ TEST_F(SpotPrizeTest, ADeletedWinnerDoesNotHangTheDraw) {
     // Three winners in the cycle, two on the board, and both of them have won: a new cycle.
     rig.random.script = {0.99};
     EXPECT_EQ(Draw(1), QStringList{"Blue Fox"});
-    EXPECT_EQ(c.PrevWinners, QStringList{"Blue Fox"});
-    EXPECT_EQ(c.Winners.items, (QStringList{"Old Tom", "Lady Jade", "Blue Fox", "Blue Fox"}));
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Winners")).items,
+              (QStringList{"Old Tom", "Lady Jade", "Blue Fox", "Blue Fox"}));
 }
 
 TEST_F(SpotPrizeTest, AnEmptyBoardHasNoDrawAndASinglePlayerWinsEveryTime) {
     HostConsole& c = OpenWithBoard({});
-    rig.Click(c.Spot_Prize);
+    rig.Click(test::Ctl(c, QStringLiteral("Spot_Prize")));
     EXPECT_EQ(SaidSince(), QStringList{"Not enough players for a spot prize."});
-    EXPECT_FALSE(c.Winners.visible);
+    EXPECT_FALSE(test::Ctl(c, QStringLiteral("Winners")).visible);
     EXPECT_EQ(rig.random.reseeds, 0);
 
-    c.SetTotals({"00002 Merry Wanderer of the Western Woods"});
+    c.boards().SetTotals({"00002 Merry Wanderer of the Western Woods"});
     EXPECT_EQ(Draw(3), QStringList(3, QStringLiteral("Merry Wanderer of the Western Woods")));
 }
 
@@ -161,14 +161,14 @@ TEST_F(SpotPrizeTest, ExitDuringTheCeremonyDrawsNobody) {
     rig.OnLine([this](const QString& said) {
         if (said == QStringLiteral("Quiz Master: Giving the names a good shake ....")) {
             rig.world->alwaysBusy = true;
-            rig.waiter.At(rig.waiter.now + 500, [this] { rig.Click(rig.console->Byeee); });
+            rig.waiter.At(rig.waiter.now + 500,
+                          [this] { rig.Click(test::Ctl(*rig.console, QStringLiteral("Byeee"))); });
         }
     });
-    rig.Click(c.Spot_Prize);
-    EXPECT_TRUE(c.closed);
+    rig.Click(test::Ctl(c, QStringLiteral("Spot_Prize")));
+    EXPECT_TRUE(c.Closed());
     EXPECT_EQ(SaidSince().last(), QStringLiteral("Giving the names a good shake ...."));
-    EXPECT_TRUE(c.Winners.items.isEmpty());
-    EXPECT_TRUE(c.PrevWinners.isEmpty());
+    EXPECT_TRUE(test::Ctl(c, QStringLiteral("Winners")).items.isEmpty());
 }
 
 }  // namespace

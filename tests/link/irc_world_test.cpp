@@ -4,6 +4,7 @@
 #include "link/irc_world.h"
 
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
@@ -12,6 +13,7 @@
 
 #include "authoring/sample_quiz.h"
 #include "hosting/host_console.h"
+#include "support/console_door.h"
 #include "link/practice_world.h"
 #include "support/fakes.h"
 #include "support/ngircd_server.h"
@@ -83,15 +85,15 @@ QStringList UnhurriedGame(const QList<Round>& rounds) {
     Host host(world, waiter);
     HostConsole& console = *host.console;
     EXPECT_TRUE(console.Form_Load());
-    console.Set_Scoring_Click();
+    test::Press(console, QStringLiteral("Set_Scoring"));
     for (const Round& round : rounds) {
-        console.Get_Question_Click();
-        console.Show_Question_Click();
+        test::Press(console, QStringLiteral("Get_Question"));
+        test::Press(console, QStringLiteral("Show_Question"));
         for (const auto& [player, answer] : round.answers) {
             world.PostEsp(player, answer);
         }
-        console.cdown.caption = round.count;
-        console.Countdown_Click();
+        test::Type(console, QStringLiteral("cdown"), round.count);
+        test::Press(console, QStringLiteral("Countdown"));
     }
     QStringList said;
     const QString prefix = QStringLiteral("QuizHost: ");
@@ -107,7 +109,7 @@ QStringList UnhurriedGame(const QList<Round>& rounds) {
 QList<QPair<QString, QString>> AnswersInOrder(const HostConsole& console,
                                               const QMap<QString, QString>& answerOf) {
     QList<QPair<QString, QString>> answers;
-    for (const QString& entry : console.Round_Score[0].items) {
+    for (const QString& entry : test::Ctl(console, QStringLiteral("Round_Score(0)")).items) {
         const QString name = entry.section(u' ', 0, -2);
         answers.append({name, answerOf.value(name)});
     }
@@ -141,9 +143,9 @@ protected:
         if (!console.Form_Load()) {
             return false;
         }
-        console.Set_Scoring_Click();
-        console.Get_Question_Click();
-        console.Show_Question_Click();
+        test::Press(console, QStringLiteral("Set_Scoring"));
+        test::Press(console, QStringLiteral("Get_Question"));
+        test::Press(console, QStringLiteral("Show_Question"));
         return true;
     }
 
@@ -186,15 +188,15 @@ TEST_F(IrcWorldTest, AQuickHostsRoundReachesPlayersAsAnUnhurriedOneDoes) {
     EXPECT_EQ(host.shared.HostName, QStringLiteral("QuizHost"));
 
     // Each button the moment the console takes it: asking nine lines and a six-second count.
-    console.Set_Scoring_Click();
-    console.Get_Question_Click();
-    console.Show_Question_Click();
+    test::Press(console, QStringLiteral("Set_Scoring"));
+    test::Press(console, QStringLiteral("Get_Question"));
+    test::Press(console, QStringLiteral("Show_Question"));
     EXPECT_EQ(world.Pending(), 0);  // the prompt is on its way when the asking returns
-    console.cdown.caption = QStringLiteral("6");
-    console.Countdown_Click();
+    test::Type(console, QStringLiteral("cdown"), QStringLiteral("6"));
+    test::Press(console, QStringLiteral("Countdown"));
 
     // Every answer sent on seeing the prompt counts.
-    QStringList round = console.Round_Score[0].items;
+    QStringList round = test::Ctl(console, QStringLiteral("Round_Score(0)")).items;
     round.sort();
     EXPECT_EQ(round, (QStringList{"Alice 1", "Bob 0", "Carol 1"}));
 
@@ -206,7 +208,7 @@ TEST_F(IrcWorldTest, AQuickHostsRoundReachesPlayersAsAnUnhurriedOneDoes) {
     EXPECT_EQ(bob->ChannelTexts(QStringLiteral("QuizHost")), expected);
     EXPECT_TRUE(expected.contains(QStringLiteral("Closing in six seconds")));
     EXPECT_TRUE(world.Transcript().contains(QStringLiteral("ESP from Carol: 4")));
-    console.Byeee_Click();
+    test::Press(console, QStringLiteral("Byeee"));
     EXPECT_TRUE(alice->WaitFor("QUIT", 10000));
 }
 
@@ -234,9 +236,10 @@ TEST_F(IrcWorldTest, APlayersPromptDoesNotMoveTheCutPoint) {
     bob->Privmsg(QStringLiteral("QuizHost"), "2");
     ASSERT_TRUE(TranscriptHas(world, QStringLiteral("ESP from Bob: 2")));
 
-    console.cdown.caption = QStringLiteral("1");
-    console.Countdown_Click();
-    EXPECT_EQ(console.Round_Score[0].items, (QStringList{"Alice 1", "Bob 0"}));
+    test::Type(console, QStringLiteral("cdown"), QStringLiteral("1"));
+    test::Press(console, QStringLiteral("Countdown"));
+    EXPECT_EQ(test::Ctl(console, QStringLiteral("Round_Score(0)")).items,
+              (QStringList{"Alice 1", "Bob 0"}));
 }
 
 TEST_F(IrcWorldTest, APlayersBannerDoesNotMakeThemTheHost) {
@@ -273,8 +276,10 @@ TEST_F(IrcWorldTest, ANickTakenDuringARestartGivesTheHostAnotherAnnouncedNick) {
 
     // The server restarts, and an impostor is quicker to claim the host's nick.
     ASSERT_TRUE(server.Stop());
-    ASSERT_TRUE(test::PumpUntil(
-        [&] { return console.Status.caption.contains(QStringLiteral("trying again in 2 s")); }));
+    ASSERT_TRUE(test::PumpUntil([&] {
+        return test::Ctl(console, QStringLiteral("Status"))
+            .caption.contains(QStringLiteral("trying again in 2 s"));
+    }));
     ASSERT_TRUE(server.Start());
     auto impostor = Player(QStringLiteral("QuizHost"));
     auto bob = Player(QStringLiteral("Bob"));
@@ -283,10 +288,11 @@ TEST_F(IrcWorldTest, ANickTakenDuringARestartGivesTheHostAnotherAnnouncedNick) {
 
     EXPECT_EQ(world.OwnName(), QStringLiteral("QuizHost_"));
     EXPECT_EQ(host.shared.HostName, QStringLiteral("QuizHost_"));
-    EXPECT_TRUE(console.Status.caption.startsWith(
-        QStringLiteral("The nick QuizHost was taken while the connection was down, so the host is "
-                       "QuizHost_ now.")))
-        << console.Status.caption.toStdString();
+    EXPECT_TRUE(test::Ctl(console, QStringLiteral("Status"))
+                    .caption.startsWith(QStringLiteral(
+                        "The nick QuizHost was taken while the connection was down, so the host is "
+                        "QuizHost_ now.")))
+        << test::Ctl(console, QStringLiteral("Status")).caption.toStdString();
     ASSERT_TRUE(bob->WaitFor("ESP your answers to QuizHost_."));
     EXPECT_EQ(bob->ChannelTexts(QStringLiteral("QuizHost_")).last(),
               QStringLiteral("My nick QuizHost was taken while I was away, so I am QuizHost_ now: "
@@ -300,13 +306,14 @@ TEST_F(IrcWorldTest, ANickTakenDuringARestartGivesTheHostAnotherAnnouncedNick) {
     bob->Privmsg(QStringLiteral("QuizHost_"), "4");
     carol->Privmsg(QStringLiteral("QuizHost"), "4");
     ASSERT_TRUE(TranscriptHas(world, QStringLiteral("ESP from Bob: 4")));
-    console.cdown.caption = QStringLiteral("1");
-    console.Countdown_Click();
-    EXPECT_EQ(console.Round_Score[0].items, (QStringList{"Alice 1", "Bob 1"}));
+    test::Type(console, QStringLiteral("cdown"), QStringLiteral("1"));
+    test::Press(console, QStringLiteral("Countdown"));
+    EXPECT_EQ(test::Ctl(console, QStringLiteral("Round_Score(0)")).items,
+              (QStringList{"Alice 1", "Bob 1"}));
 
     // Every later prompt names the nick the host really has.
-    console.Get_Question_Click();
-    console.Show_Question_Click();
+    test::Press(console, QStringLiteral("Get_Question"));
+    test::Press(console, QStringLiteral("Show_Question"));
     EXPECT_TRUE(bob->WaitFor(":QuizHost_!"));
     EXPECT_TRUE(bob->WaitFor("PRIVMSG #quiz :ESP your answer to QuizHost_ NOW!"));
 }
@@ -320,9 +327,9 @@ TEST_F(IrcWorldTest, AServerThatDiesMidQuestionLosesNothingAndScoresNothingTwice
     Host host(world, waiter);
     HostConsole& console = *host.console;
     ASSERT_TRUE(AskFirstQuestion(console));
-    console.cdown.caption = QStringLiteral("1");
-    console.Countdown_Click();
-    QStringList first = console.Round_Score[0].items;
+    test::Type(console, QStringLiteral("cdown"), QStringLiteral("1"));
+    test::Press(console, QStringLiteral("Countdown"));
+    QStringList first = test::Ctl(console, QStringLiteral("Round_Score(0)")).items;
     first.sort();
     ASSERT_EQ(first, (QStringList{"Alice 1", "Bob 0"}));
     const QList<QPair<QString, QString>> firstAnswers =
@@ -351,7 +358,8 @@ TEST_F(IrcWorldTest, AServerThatDiesMidQuestionLosesNothingAndScoresNothingTwice
             EXPECT_TRUE(server.Kill());
             step = Step::Dead;
         } else if (step == Step::Dead &&
-                   console.Status.caption.contains(QStringLiteral("trying again in 2 s"))) {
+                   test::Ctl(console, QStringLiteral("Status"))
+                       .caption.contains(QStringLiteral("trying again in 2 s"))) {
             EXPECT_TRUE(server.Start());
             alice2 = Player(QStringLiteral("Alice"));
             bob2 = Player(QStringLiteral("Bob"));
@@ -361,16 +369,16 @@ TEST_F(IrcWorldTest, AServerThatDiesMidQuestionLosesNothingAndScoresNothingTwice
         handling = false;
     });
     steps.start(20);
-    console.Get_Question_Click();
-    console.Show_Question_Click();
+    test::Press(console, QStringLiteral("Get_Question"));
+    test::Press(console, QStringLiteral("Show_Question"));
     steps.stop();
     ASSERT_EQ(step, Step::Back);
     EXPECT_EQ(world.Reconnects(), 1);
-    console.cdown.caption = QStringLiteral("1");
-    console.Countdown_Click();
+    test::Type(console, QStringLiteral("cdown"), QStringLiteral("1"));
+    test::Press(console, QStringLiteral("Countdown"));
 
     // Bob's answer to the first question is not an answer to this one.
-    EXPECT_EQ(console.Round_Score[0].items, QStringList{"Alice 1"});
+    EXPECT_EQ(test::Ctl(console, QStringLiteral("Round_Score(0)")).items, QStringList{"Alice 1"});
 
     // What Alice saw before the break and after it is the whole game, once.
     const QStringList expected = UnhurriedGame({{firstAnswers, "1"}, {{{"Alice", "2"}}, "1"}});
@@ -398,22 +406,31 @@ TEST_F(IrcWorldTest, TheHostCanLeaveWhileALineWaitsForTheServer) {
     Host host(world, waiter);
     HostConsole& console = *host.console;
     ASSERT_TRUE(console.Form_Load());
-    console.Set_Scoring_Click();
-    console.Get_Question_Click();
+    test::Press(console, QStringLiteral("Set_Scoring"));
+    test::Press(console, QStringLiteral("Get_Question"));
     ASSERT_TRUE(server.Stop());
     ASSERT_TRUE(test::PumpUntil([&] { return !world.Joined(); }));
 
     // The asking waits for the server; the host is told why, and Exit still acts.
+    // The host presses Exit once the hint says why (or, failing that, after half a minute).
+    const QString reason = QStringLiteral("The connection to 127.0.0.1 is lost (");
     QString statusBeforeExit;
-    QTimer::singleShot(3500, [&] {
-        statusBeforeExit = console.Status.caption;
-        console.Handle(console.Byeee, Clicked());
+    QElapsedTimer waited;
+    waited.start();
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const QString status = test::Ctl(console, QStringLiteral("Status")).caption;
+        if (status.contains(reason) || waited.elapsed() > 30000) {
+            watch.stop();
+            statusBeforeExit = status;
+            console.Handle(test::Ctl(console, QStringLiteral("Byeee")), Clicked());
+        }
     });
-    console.Handle(console.Show_Question, Clicked());
-    EXPECT_TRUE(console.closed);
+    watch.start(100);
+    console.Handle(test::Ctl(console, QStringLiteral("Show_Question")), Clicked());
+    EXPECT_TRUE(console.Closed());
     // Told by the link or by the wait, whichever spoke last: the connection is the reason.
-    EXPECT_TRUE(statusBeforeExit.contains(QStringLiteral("The connection to 127.0.0.1 is lost (")))
-        << statusBeforeExit.toStdString();
+    EXPECT_TRUE(statusBeforeExit.contains(reason)) << statusBeforeExit.toStdString();
     EXPECT_EQ(world.State().phase, LinkPhase::Closed);
 }
 

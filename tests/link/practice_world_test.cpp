@@ -69,10 +69,13 @@ TEST_F(PracticeWorldTest, KeepsTheLastLinesOnly) {
 
 TEST_F(PracticeWorldTest, SimulatedPlayersAnswerTheAskedQuestionAfterThePrompt) {
     PracticeWorld& w = Open(6, 1.0);
-    QuestionTable table;
-    table.ChoiceCount[2] = 4;
-    table.CorrectChoice[2] = 3;
-    w.QuizLoaded(kMultipleChoice, table);
+    // Told the quiz as the console tells it: question 2's right answer is 3.
+    w.SetQuiz([](int k, bool correct, Random&) -> std::optional<QString> {
+        if (k != 2) {
+            return std::nullopt;
+        }
+        return correct ? QStringLiteral("3") : QStringLiteral("1");
+    });
     HostSays(QStringLiteral("Quiz Question Number 2 of 5"));
     EXPECT_EQ(w.Transcript().size(), 1);  // nobody answers before the prompt
     HostSays(QStringLiteral("ESP your answer to Quiz Master NOW!"));

@@ -47,18 +47,27 @@ check_installed_program() {
     local home="$scratch/home"
     mkdir -p "$home" "$scratch/cwd" "$scratch/runtime"
     chmod 700 "$scratch/runtime"
-    local status=0
+    local sample="$home/data/kestrine-quiz/Sample2.KTZ"
     (cd "$scratch/cwd" &&
-        env -i PATH=/usr/bin:/bin HOME="$home" XDG_RUNTIME_DIR="$scratch/runtime" \
+        exec env -i PATH=/usr/bin:/bin HOME="$home" XDG_RUNTIME_DIR="$scratch/runtime" \
             XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
             XDG_CACHE_HOME="$home/cache" QT_QPA_PLATFORM=offscreen \
-            timeout --signal=TERM 4 "$program" >"$scratch/output" 2>&1) || status=$?
-    # 124: still running when the time was up, as a program waiting for its host should be.
-    if [ "$status" -ne 124 ]; then
+            "$program" >"$scratch/output" 2>&1) &
+    local pid=$!
+    # Set up once the sample quiz is written; a program waiting for its host then keeps running.
+    local waited=0
+    while [ ! -f "$sample" ] && kill -0 "$pid" 2>/dev/null && [ "$waited" -lt 600 ]; do
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    if ! kill -0 "$pid" 2>/dev/null; then
+        local status=0
+        wait "$pid" || status=$?
         cat "$scratch/output" >&2
-        fail "the program ended by itself within 4 seconds (status $status)"
+        fail "the program ended by itself (status $status)"
     fi
-    local sample="$home/data/kestrine-quiz/Sample2.KTZ"
+    kill -TERM "$pid"
+    wait "$pid" || true
     if [ ! -f "$sample" ]; then
         fail "no sample quiz at $sample; written were:" \
             "$(cd "$scratch" && find home cwd -type f | tr '\n' ' ')"

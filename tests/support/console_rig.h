@@ -7,6 +7,7 @@
 #include "authoring/sample_quiz.h"
 #include "hosting/host_console.h"
 #include "link/practice_world.h"
+#include "support/console_door.h"
 #include "support/fakes.h"
 #include "support/test_support.h"
 
@@ -64,6 +65,9 @@ public:
                                                 ScreenSize{15360, 11520});
         console->showManager = [this](bool show) { managerShown = show; };
         console->stateChanged = [this] { ++stateChanges; };
+        console->quizLoaded = [this](const QuizKind& kind, const QuestionTable& quiz) {
+            TellPlayersTheQuiz(*world, kind, quiz);
+        };
         return *console;
     }
 
@@ -76,6 +80,9 @@ public:
 
     // Presses a control as the host would: through the console's one door.
     void Click(Control& control) { console->Handle(control, Clicked()); }
+    void Press(const QString& name) { test::Press(*console, name); }
+    // A control of the console by its name.
+    Control& Ctl(const QString& name) { return test::Ctl(*console, name); }
 
     // The host's lines in the transcript, without the avatar's name.
     QStringList HostLines() const {

@@ -8,6 +8,8 @@
 #include <QFile>
 
 #include "hosting/host_console.h"
+#include "support/console_door.h"
+#include "support/game_table.h"
 #include "support/test_support.h"
 
 namespace kq::test {
@@ -22,17 +24,7 @@ enum PhrasePlayer {
     kMerry,  // joins in at the very end with a wrong answer
 };
 
-// A world the game is played in.
-class PhraseTable {
-public:
-    virtual ~PhraseTable() = default;
-    virtual HostConsole& Console() = 0;
-    virtual QString Name(PhrasePlayer player) const = 0;
-    // The player sends the host a private message; returns once the host's link has it.
-    virtual void Esp(PhrasePlayer player, const QString& text) = 0;
-    // What the players heard from the host since the last call, to compare with `expected`.
-    virtual QStringList Heard(const QStringList& expected) = 0;
-};
+using PhraseTable = GameTable;
 
 inline QStringList PhraseGameQuiz() {
     QStringList lines =
@@ -91,14 +83,13 @@ private:
     QString Host() const { return c_.shared().HostName; }
 
     void CloseIn(const char* seconds) {
-        c_.cdown.caption = QString::fromLatin1(seconds);
-        Press(c_.Countdown);
+        test::Type(c_, QStringLiteral("cdown"), QString::fromLatin1(seconds));
+        Press(test::Ctl(c_, QStringLiteral("Countdown")));
     }
 
     void SetScheme() {
-        c_.ppq.caption = QStringLiteral("2");
-        c_.Handle(c_.ppq, {EventKind::Change, MouseButton::None, kNoModifier});
-        Press(c_.Set_Scoring);
+        test::Type(c_, QStringLiteral("ppq"), QStringLiteral("2"));
+        Press(test::Ctl(c_, QStringLiteral("Set_Scoring")));
         Expect({"This quiz is 'Sayings' ", "There are 3 rounds.",
                 "Each correct answer scores 2 points",
                 "Players who match the phrase after the first scramble will score quintuple the "
@@ -110,10 +101,12 @@ private:
 
     void FirstPhrase() {
         const QString dashes(28, u'-');  // 16 characters
-        Press(c_.Get_Question);
-        EXPECT_EQ(c_.Show_Question.caption, QStringLiteral("Show First"));
-        EXPECT_EQ(c_.A_Text[1].caption, QStringLiteral(" ? ?T???? ?? ?I??"));
-        Press(c_.Show_Question);
+        Press(test::Ctl(c_, QStringLiteral("Get_Question")));
+        EXPECT_EQ(test::Ctl(c_, QStringLiteral("Show_Question")).caption,
+                  QStringLiteral("Show First"));
+        EXPECT_EQ(test::Ctl(c_, QStringLiteral("A_Text(1)")).caption,
+                  QStringLiteral(" ? ?T???? ?? ?I??"));
+        Press(test::Ctl(c_, QStringLiteral("Show_Question")));
         Expect(Asked(1, "One", "— —T———— —— —I——", 28), "phrase 1, scramble 1");
         t_.Esp(kQuick, QStringLiteral("a stitch in time"));
         t_.Esp(kSlow, QStringLiteral("A STITCH IN TINE"));
@@ -122,25 +115,27 @@ private:
         Expect({"Closing in one second", "Closed!!!", "Scores for Round 1 Part 1",
                 N(kQuick) + " scored 10"},
                "phrase 1, stage 1 judged");
-        EXPECT_EQ(c_.Round_Score[1].items,
+        EXPECT_EQ(test::Ctl(c_, QStringLiteral("Round_Score(1)")).items,
                   (QStringList{N(kQuick) + " 10", N(kSlow) + " 0", N(kAlan) + " 0"}));
-        EXPECT_TRUE(c_.Round_Score[1].visible);
-        EXPECT_EQ(c_.Round_Score[1].place.left, c_.Round_Score[0].place.left);
-        EXPECT_TRUE(c_.Round_Score[0].items.isEmpty());
-        EXPECT_TRUE(c_.Total_Score.items.isEmpty());
-        EXPECT_EQ(c_.Show_Question.caption, QStringLiteral("Show Second"));
-        EXPECT_TRUE(c_.Show_Question.enabled);
-        EXPECT_FALSE(c_.Get_Question.enabled);
-        EXPECT_FALSE(c_.Spot_Prize.enabled);
+        EXPECT_TRUE(test::Ctl(c_, QStringLiteral("Round_Score(1)")).visible);
+        EXPECT_EQ(test::Ctl(c_, QStringLiteral("Round_Score(1)")).place.left,
+                  test::Ctl(c_, QStringLiteral("Round_Score(0)")).place.left);
+        EXPECT_TRUE(test::Ctl(c_, QStringLiteral("Round_Score(0)")).items.isEmpty());
+        EXPECT_TRUE(test::Ctl(c_, QStringLiteral("Total_Score")).items.isEmpty());
+        EXPECT_EQ(test::Ctl(c_, QStringLiteral("Show_Question")).caption,
+                  QStringLiteral("Show Second"));
+        EXPECT_TRUE(test::Ctl(c_, QStringLiteral("Show_Question")).enabled);
+        EXPECT_FALSE(test::Ctl(c_, QStringLiteral("Get_Question")).enabled);
+        EXPECT_FALSE(test::Ctl(c_, QStringLiteral("Spot_Prize")).enabled);
 
         // Between the stages the round list is empty, and so is what "Round Score" says.
-        Press(c_.RScore);
+        Press(test::Ctl(c_, QStringLiteral("RScore")));
         Expect({"Scores for Round 1", "No player got the correct answer"}, "round score between");
 
-        Press(c_.Show_Question);
+        Press(test::Ctl(c_, QStringLiteral("Show_Question")));
         Expect(Asked(1, "Two", "A —TI—C— —N TI—E", 28), "phrase 1, scramble 2");
-        EXPECT_EQ(c_.PhraseStage, 2);
-        Press(c_.Show_Question);  // "Ask Again"
+        EXPECT_EQ(c_.game().PhraseStage, 2);
+        Press(test::Ctl(c_, QStringLiteral("Show_Question")));  // "Ask Again"
         Expect({dashes, "A —TI—C— —N TI—E", dashes, "ESP your answer to " + Host()},
                "phrase 1, scramble 2 again");
         t_.Esp(kAl, QStringLiteral("A Stitch In Time"));
@@ -149,11 +144,13 @@ private:
         Expect({"Closing in eleven seconds", "Closing in ten seconds", "A —TI—C— —N TI—E", "5", "4",
                 "3", "2", "1", "Closed!!!", "Scores for Round 1 Part 2", N(kAl) + " scored 6"},
                "phrase 1, stage 2 judged");
-        EXPECT_EQ(c_.Round_Score[2].items, QStringList{N(kAl) + " 6"});
-        EXPECT_TRUE(c_.Round_Score[2].visible);
-        EXPECT_EQ(c_.Show_Question.caption, QStringLiteral("Show Third"));
+        EXPECT_EQ(test::Ctl(c_, QStringLiteral("Round_Score(2)")).items,
+                  QStringList{N(kAl) + " 6"});
+        EXPECT_TRUE(test::Ctl(c_, QStringLiteral("Round_Score(2)")).visible);
+        EXPECT_EQ(test::Ctl(c_, QStringLiteral("Show_Question")).caption,
+                  QStringLiteral("Show Third"));
 
-        Press(c_.Show_Question);
+        Press(test::Ctl(c_, QStringLiteral("Show_Question")));
         Expect(Asked(1, "Three", "A STI—CH IN TI—E", 28), "phrase 1, scramble 3");
         t_.Esp(kJade, QStringLiteral("a stitch in time"));
         CloseIn("1");
@@ -162,35 +159,36 @@ private:
                 dashes, "Scores for Round 1", N(kQuick) + " scored 10", N(kAl) + " scored 6",
                 N(kJade) + " scored 2"},
                "phrase 1 scored");
-        EXPECT_EQ(c_.Round_Score[0].items,
+        EXPECT_EQ(test::Ctl(c_, QStringLiteral("Round_Score(0)")).items,
                   (QStringList{N(kQuick) + " 10", N(kSlow) + " 0", N(kAlan) + " 0", N(kAl) + " 6",
                                N(kJade) + " 2"}));
-        EXPECT_EQ(c_.Total_Score.items,
+        EXPECT_EQ(test::Ctl(c_, QStringLiteral("Total_Score")).items,
                   (QStringList{"00000 " + N(kAlan), "00000 " + N(kSlow), "00002 " + N(kJade),
                                "00006 " + N(kAl), "00010 " + N(kQuick)}));
         for (int s = 1; s <= 3; ++s) {
-            EXPECT_FALSE(c_.Round_Score[s].visible) << s;
-            EXPECT_EQ(c_.Round_Score[s].place.left, 6000) << s;
+            EXPECT_FALSE(test::Ctl(c_, QStringLiteral("Round_Score(%1)").arg(s)).visible) << s;
+            EXPECT_EQ(test::Ctl(c_, QStringLiteral("Round_Score(%1)").arg(s)).place.left, 6000)
+                << s;
         }
-        EXPECT_TRUE(c_.Get_Question.enabled);
-        EXPECT_TRUE(c_.Spot_Prize.enabled);
-        EXPECT_FALSE(c_.Show_Question.enabled);
+        EXPECT_TRUE(test::Ctl(c_, QStringLiteral("Get_Question")).enabled);
+        EXPECT_TRUE(test::Ctl(c_, QStringLiteral("Spot_Prize")).enabled);
+        EXPECT_FALSE(test::Ctl(c_, QStringLiteral("Show_Question")).enabled);
     }
 
     // Nobody finds the phrase at the first two scrambles; the first stage list of the last
     // phrase keeps nobody out.
     void SecondPhrase() {
         const QString dashes(19, u'-');  // 11 characters
-        Press(c_.Get_Question);
-        Press(c_.Show_Question);
+        Press(test::Ctl(c_, QStringLiteral("Get_Question")));
+        Press(test::Ctl(c_, QStringLiteral("Show_Question")));
         Expect(Asked(2, "One", "—P—— —E————", 19), "phrase 2, scramble 1");
         CloseIn("1");
         Expect({"Closing in one second", "Closed!!!", "Scores for Round 2 Part 1",
                 "No player got the correct answer"},
                "phrase 2, stage 1 judged");
-        EXPECT_TRUE(c_.Round_Score[1].items.isEmpty());
+        EXPECT_TRUE(test::Ctl(c_, QStringLiteral("Round_Score(1)")).items.isEmpty());
 
-        Press(c_.Show_Question);
+        Press(test::Ctl(c_, QStringLiteral("Show_Question")));
         Expect(Asked(2, "Two", "OP—N S—SA—E", 19), "phrase 2, scramble 2");
         t_.Esp(kAl, QStringLiteral("open seasame"));
         CloseIn("1");
@@ -198,7 +196,7 @@ private:
                 "No player got the correct answer"},
                "phrase 2, stage 2 judged");
 
-        Press(c_.Show_Question);
+        Press(test::Ctl(c_, QStringLiteral("Show_Question")));
         Expect(Asked(2, "Three", "OPEN SES—ME", 19), "phrase 2, scramble 3");
         t_.Esp(kQuick, QStringLiteral("open sesame"));
         t_.Esp(kAl, QStringLiteral("open sesame"));
@@ -209,17 +207,17 @@ private:
                 dashes, "OPEN SESAME", dashes, "Scores for Round 2", N(kQuick) + " scored 2",
                 N(kAlan) + " scored 2"},
                "phrase 2 scored");
-        EXPECT_EQ(c_.Round_Score[0].items,
+        EXPECT_EQ(test::Ctl(c_, QStringLiteral("Round_Score(0)")).items,
                   (QStringList{N(kAl) + " 0", N(kQuick) + " 2", N(kAlan) + " 2"}));
-        EXPECT_EQ(c_.Total_Score.items,
+        EXPECT_EQ(test::Ctl(c_, QStringLiteral("Total_Score")).items,
                   (QStringList{"00000 " + N(kSlow), "00002 " + N(kAlan), "00002 " + N(kJade),
                                "00006 " + N(kAl), "00012 " + N(kQuick)}));
     }
 
     void ThirdPhrase() {
         const QString dashes(18, u'-');  // 10 characters
-        Press(c_.Get_Question);
-        Press(c_.Show_Question);
+        Press(test::Ctl(c_, QStringLiteral("Get_Question")));
+        Press(test::Ctl(c_, QStringLiteral("Show_Question")));
         Expect(Asked(3, "One", "—I—— —L———", 18), "phrase 3, scramble 1");
         t_.Esp(kJade, QStringLiteral("time flies"));
         t_.Esp(kAl, QStringLiteral("TIME FLIES"));
@@ -228,7 +226,7 @@ private:
                 N(kJade) + " scored 10", N(kAl) + " scored 10"},
                "phrase 3, stage 1 judged");
 
-        Press(c_.Show_Question);
+        Press(test::Ctl(c_, QStringLiteral("Show_Question")));
         Expect(Asked(3, "Two", "TI—E F—IES", 18), "phrase 3, scramble 2");
         t_.Esp(kSlow, QStringLiteral("time flies"));
         t_.Esp(kJade, QStringLiteral("time flys"));  // her stage is over: changes nothing
@@ -237,7 +235,7 @@ private:
                 N(kSlow) + " scored 6"},
                "phrase 3, stage 2 judged");
 
-        Press(c_.Show_Question);
+        Press(test::Ctl(c_, QStringLiteral("Show_Question")));
         Expect(Asked(3, "Three", "TIME FLI—S", 18), "phrase 3, scramble 3");
         t_.Esp(kMerry, QStringLiteral("fruit flies"));
         CloseIn("1");
@@ -246,9 +244,10 @@ private:
                 "TIME FLIES", dashes, "Scores for Round 3", N(kJade) + " scored 10",
                 N(kAl) + " scored 10", N(kSlow) + " scored 6"},
                "phrase 3 scored");
-        EXPECT_EQ(c_.Round_Score[0].items, (QStringList{N(kJade) + " 10", N(kAl) + " 10",
-                                                        N(kSlow) + " 6", N(kMerry) + " 0"}));
-        EXPECT_EQ(c_.Total_Score.items,
+        EXPECT_EQ(
+            test::Ctl(c_, QStringLiteral("Round_Score(0)")).items,
+            (QStringList{N(kJade) + " 10", N(kAl) + " 10", N(kSlow) + " 6", N(kMerry) + " 0"}));
+        EXPECT_EQ(test::Ctl(c_, QStringLiteral("Total_Score")).items,
                   (QStringList{"00000 " + N(kMerry), "00002 " + N(kAlan), "00006 " + N(kSlow),
                                "00012 " + N(kQuick), "00012 " + N(kJade), "00016 " + N(kAl)}));
     }
@@ -258,12 +257,12 @@ private:
         const QStringList before = {"00000 " + N(kMerry), "00000 " + N(kSlow),
                                     "00002 " + N(kAlan),  "00002 " + N(kJade),
                                     "00006 " + N(kAl),    "00012 " + N(kQuick)};
-        Press(c_.Delete_Round_Score);
-        EXPECT_EQ(c_.Total_Score.items, before);
-        EXPECT_TRUE(c_.Round_Score[0].items.isEmpty());
-        Press(c_.Delete_Round_Score);
-        EXPECT_EQ(c_.Total_Score.items, before);
-        Press(c_.TScore);
+        Press(test::Ctl(c_, QStringLiteral("Delete_Round_Score")));
+        EXPECT_EQ(test::Ctl(c_, QStringLiteral("Total_Score")).items, before);
+        EXPECT_TRUE(test::Ctl(c_, QStringLiteral("Round_Score(0)")).items.isEmpty());
+        Press(test::Ctl(c_, QStringLiteral("Delete_Round_Score")));
+        EXPECT_EQ(test::Ctl(c_, QStringLiteral("Total_Score")).items, before);
+        Press(test::Ctl(c_, QStringLiteral("TScore")));
         Expect({"Scores after Round 3", "0 points " + N(kMerry) + ", " + N(kSlow),
                 "2 points " + N(kAlan) + ", " + N(kJade), "6 points " + N(kAl),
                 "In the lead ... on 12 points " + N(kQuick)},

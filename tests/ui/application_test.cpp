@@ -11,6 +11,7 @@
 #include "core/app_info.h"
 #include "linkbridge/standin/standin_kinds.h"
 #include "support/bridge_under_test.h"
+#include "support/console_door.h"
 #include "support/full_disk.h"
 #include "support/list_view.h"
 #include "support/test_support.h"
@@ -18,6 +19,11 @@
 
 namespace kq {
 namespace {
+
+// Whether a host console is linked to the world.
+bool Linked(Application& app) {
+    return app.world().State().phase == LinkPhase::Joined;
+}
 
 QPushButton* Button(ControlWidgets& widgets, const Control& control) {
     return qobject_cast<QPushButton*>(widgets.WidgetFor(control));
@@ -54,17 +60,18 @@ TEST_F(ApplicationTest, PlaysOneQuizAfterAnotherInOneRun) {
         EXPECT_TRUE(app.consoleWindow()->isVisible());
         EXPECT_FALSE(manager.isVisible());
         EXPECT_EQ(app.shared().HostName, QStringLiteral("Quiz Host"));
-        EXPECT_TRUE(app.practice()->Linked());
+        EXPECT_TRUE(Linked(app));
 
-        QTest::mouseClick(Button(app.consoleWindow()->widgets(), app.console()->Byeee),
+        QTest::mouseClick(Button(app.consoleWindow()->widgets(),
+                                 test::Ctl(*app.console(), QStringLiteral("Byeee"))),
                           Qt::LeftButton);
         ASSERT_TRUE(test::WaitUntil([&] { return app.console() == nullptr; }));
         EXPECT_TRUE(manager.isVisible());
-        EXPECT_FALSE(app.practice()->Linked());
+        EXPECT_FALSE(Linked(app));
     }
-    EXPECT_EQ(app.practice()->Transcript().count(
-                  QStringLiteral("Quiz Host: Your host today is Quiz Host")),
-              2);
+    EXPECT_EQ(
+        app.world().Transcript().count(QStringLiteral("Quiz Host: Your host today is Quiz Host")),
+        2);
     EXPECT_TRUE(config.Exists(QStringLiteral("quizplay.ini")));
 
     manager.close();
@@ -79,8 +86,8 @@ TEST_F(ApplicationTest, ClosingTheManagerClosesAnOpenConsole) {
     app.manager().Select_Click();
     ASSERT_NE(app.console(), nullptr);
     app.managerWindow().close();
-    EXPECT_TRUE(app.console() == nullptr || app.console()->closed);
-    EXPECT_FALSE(app.practice()->Linked());
+    EXPECT_TRUE(app.console() == nullptr || app.console()->Closed());
+    EXPECT_FALSE(Linked(app));
 }
 
 }  // namespace
@@ -97,19 +104,21 @@ TEST_F(ApplicationTest, ExitDuringARealCountStopsItAndClosesTheConsole) {
     ASSERT_NE(window, nullptr);
     HostConsole& console = *app.console();
     window->Dispatch([&] {
-        console.Set_Scoring_Click();
-        console.Get_Question_Click();
-        console.Show_Question_Click();
+        test::Press(console, QStringLiteral("Set_Scoring"));
+        test::Press(console, QStringLiteral("Get_Question"));
+        test::Press(console, QStringLiteral("Show_Question"));
     });
-    console.cdown.caption = QStringLiteral("20");
+    test::Type(console, QStringLiteral("cdown"), QStringLiteral("20"));
     QTimer::singleShot(1200, window, [&] {
         EXPECT_TRUE(window->Busy());  // inside the count's wait
-        QTest::mouseClick(Button(window->widgets(), console.Byeee), Qt::LeftButton);
+        QTest::mouseClick(Button(window->widgets(), test::Ctl(console, QStringLiteral("Byeee"))),
+                          Qt::LeftButton);
     });
-    QTest::mouseClick(Button(window->widgets(), console.Countdown), Qt::LeftButton);
-    EXPECT_FALSE(app.practice()->Transcript().contains(QStringLiteral("Quiz Host: Closed!!!")));
-    EXPECT_TRUE(app.practice()->Transcript().contains(
-        QStringLiteral("Quiz Host: Closing in twenty seconds")));
+    QTest::mouseClick(Button(window->widgets(), test::Ctl(console, QStringLiteral("Countdown"))),
+                      Qt::LeftButton);
+    EXPECT_FALSE(app.world().Transcript().contains(QStringLiteral("Quiz Host: Closed!!!")));
+    EXPECT_TRUE(
+        app.world().Transcript().contains(QStringLiteral("Quiz Host: Closing in twenty seconds")));
     ASSERT_TRUE(test::WaitUntil([&] { return app.console() == nullptr; }));
     EXPECT_TRUE(app.managerWindow().isVisible());
 }
@@ -147,11 +156,13 @@ TEST(ApplicationOnAFullDisk, LosesNothingAndSaysWhichFileAndWhy) {
     app.manager().Quiz_List.selected = 0;
     app.manager().Select_Click();
     ASSERT_NE(app.console(), nullptr);
-    EXPECT_FALSE(app.console()->closed);
-    EXPECT_EQ(app.console()->Quiz_Title.caption,
+    EXPECT_FALSE(app.console()->Closed());
+    EXPECT_EQ(test::Ctl(*app.console(), QStringLiteral("Quiz_Title")).caption,
               QStringLiteral("Sample Questions for testing quiz program"));
-    EXPECT_EQ(app.console()->cdown.caption, QStringLiteral("45"));
-    QTest::mouseClick(Button(app.consoleWindow()->widgets(), app.console()->Byeee), Qt::LeftButton);
+    EXPECT_EQ(test::Ctl(*app.console(), QStringLiteral("cdown")).caption, QStringLiteral("45"));
+    QTest::mouseClick(
+        Button(app.consoleWindow()->widgets(), test::Ctl(*app.console(), QStringLiteral("Byeee"))),
+        Qt::LeftButton);
     ASSERT_TRUE(test::WaitUntil([&] { return app.console() == nullptr; }));
     ASSERT_EQ(boxes.shown.size(), 2);
     EXPECT_EQ(boxes.shown[1].text,
@@ -224,16 +235,16 @@ TEST_F(ClientApplicationTest, HostsThroughTheLinkAndTellsTheHostWhenItIsLost) {
     EXPECT_FALSE(app.managerWindow().isVisible());
 
     // The client goes away in the middle of the game: the host reads why on the console.
-    ASSERT_NE(app.client(), nullptr);
-    ClientWorld& world = *app.client();
+    WorldLink& world = app.world();
     window->Dispatch(
         [&] { world.DapiCommunicate(ApplicationTitle(), standin::kVanish, QString(), QString()); });
-    EXPECT_TRUE(app.console()->Status.caption.contains(
-        QStringLiteral("Lines no longer reach the chat world")))
-        << app.console()->Status.caption.toStdString();
+    EXPECT_TRUE(test::Ctl(*app.console(), QStringLiteral("Status"))
+                    .caption.contains(QStringLiteral("Lines no longer reach the chat world")))
+        << test::Ctl(*app.console(), QStringLiteral("Status")).caption.toStdString();
     test::MaybeSaveScreenshot(*window, QStringLiteral("console_client_link_lost"));
 
-    QTest::mouseClick(Button(window->widgets(), app.console()->Byeee), Qt::LeftButton);
+    QTest::mouseClick(Button(window->widgets(), test::Ctl(*app.console(), QStringLiteral("Byeee"))),
+                      Qt::LeftButton);
     ASSERT_TRUE(test::WaitUntil([&] { return app.console() == nullptr; }));
     EXPECT_TRUE(app.managerWindow().isVisible());
     EXPECT_TRUE(boxes.shown.isEmpty());
@@ -294,17 +305,26 @@ TEST_F(ApplicationTest, AQuizTypedInTheWizardIsPlayedForOneRound) {
     ASSERT_NE(app.consoleWindow(), nullptr);
     ConsoleWindow& window = *app.consoleWindow();
     HostConsole& console = *app.console();
-    EXPECT_EQ(console.Quiz_Title.caption, QStringLiteral("Planets"));
+    EXPECT_EQ(test::Ctl(console, QStringLiteral("Quiz_Title")).caption, QStringLiteral("Planets"));
 
-    QTest::mouseClick(WidgetOf<QPushButton>(window, console.Set_Scoring), Qt::LeftButton);
-    QTest::mouseClick(WidgetOf<QPushButton>(window, console.Get_Question), Qt::LeftButton);
-    QTest::mouseClick(WidgetOf<QPushButton>(window, console.Show_Question), Qt::LeftButton);
-    app.practice()->PostEsp(QStringLiteral("Blue Fox"), QStringLiteral("2"));
-    app.practice()->PostEsp(QStringLiteral("Red Owl"), QStringLiteral("3"));
-    test::TypeOver(WidgetOf<QComboBox>(window, console.cdown), QStringLiteral("1"));
-    QTest::mouseClick(WidgetOf<QPushButton>(window, console.Countdown), Qt::LeftButton);
+    QTest::mouseClick(
+        WidgetOf<QPushButton>(window, test::Ctl(console, QStringLiteral("Set_Scoring"))),
+        Qt::LeftButton);
+    QTest::mouseClick(
+        WidgetOf<QPushButton>(window, test::Ctl(console, QStringLiteral("Get_Question"))),
+        Qt::LeftButton);
+    QTest::mouseClick(
+        WidgetOf<QPushButton>(window, test::Ctl(console, QStringLiteral("Show_Question"))),
+        Qt::LeftButton);
+    app.world().players()->PostEsp(QStringLiteral("Blue Fox"), QStringLiteral("2"));
+    app.world().players()->PostEsp(QStringLiteral("Red Owl"), QStringLiteral("3"));
+    test::TypeOver(WidgetOf<QComboBox>(window, test::Ctl(console, QStringLiteral("cdown"))),
+                   QStringLiteral("1"));
+    QTest::mouseClick(
+        WidgetOf<QPushButton>(window, test::Ctl(console, QStringLiteral("Countdown"))),
+        Qt::LeftButton);
 
-    const QStringList heard = app.practice()->Transcript();
+    const QStringList heard = app.world().Transcript();
     auto said = [&heard](const QString& text) {
         return heard.contains(QStringLiteral("Quiz Host: ") + text);
     };
@@ -315,8 +335,9 @@ TEST_F(ApplicationTest, AQuizTypedInTheWizardIsPlayedForOneRound) {
     EXPECT_TRUE(said(QStringLiteral("Over a thousand Earths would fit inside.")));
     EXPECT_TRUE(said(QStringLiteral("Blue Fox scored 1")));
     EXPECT_FALSE(heard.join(u'\n').contains(QStringLiteral("Red Owl scored")));
-    ASSERT_FALSE(console.Total_Score.items.isEmpty());
-    EXPECT_EQ(console.Total_Score.items.last(), QStringLiteral("00001 Blue Fox"));
+    ASSERT_FALSE(test::Ctl(console, QStringLiteral("Total_Score")).items.isEmpty());
+    EXPECT_EQ(test::Ctl(console, QStringLiteral("Total_Score")).items.last(),
+              QStringLiteral("00001 Blue Fox"));
     EXPECT_EQ(boxes.shown.size(), 1);
 }
 

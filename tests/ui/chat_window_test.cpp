@@ -86,7 +86,7 @@ TEST_F(ChatWindowApp, ThePracticeChatComesBackFromTheManagerAndTheConsoleAfterCl
     auto* message = chat.findChild<QLineEdit*>(QStringLiteral("message"));
     QTest::keyClicks(message, QStringLiteral("3"));
     QTest::keyClick(message, Qt::Key_Return);
-    EXPECT_EQ(app.practice()->Transcript().last(), QStringLiteral("ESP from Blue Fox: 3"));
+    EXPECT_EQ(app.world().Transcript().last(), QStringLiteral("ESP from Blue Fox: 3"));
 }
 
 TEST_F(ChatWindowApp, KeepsItsPlaceWithTheSettings) {
@@ -124,7 +124,7 @@ TEST(ChatWindowIrc, ShowsTheChannelTheHostAndAConnectionThatIsBeingRegained) {
         *ParseIrcAddress(QStringLiteral("irc://127.0.0.1:%1/#quiz").arg(server.port()));
     options.nick = QStringLiteral("QuizHost");
     IrcWorld world(options, waiter);
-    ChatWindow chat(world, nullptr);
+    ChatWindow chat(world);
     chat.resize(640, 300);
     chat.show();
     EXPECT_EQ(chat.windowTitle(), QStringLiteral("Chat - #quiz on 127.0.0.1"));
@@ -161,7 +161,7 @@ TEST(ChatWindowIrc, ShowsTheChannelTheHostAndAConnectionThatIsBeingRegained) {
 // The practice world with its chat window on screen, the practice world's own cap on its
 // transcript being the window's.
 struct PracticeChat {
-    PracticeChat() : world(Options(), waiter, random), window(world, &world) {
+    PracticeChat() : world(Options(), waiter, random), window(world) {
         window.resize(600, 420);
         window.show();
     }

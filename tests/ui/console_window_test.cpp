@@ -84,24 +84,27 @@ TEST_F(ConsoleWindowTest, EveryControlStandsAtItsPlaceAndTellsAScreenReaderWhatI
         EXPECT_EQ(widget->accessibleDescription(), control->tooltip) << control->name.toStdString();
         EXPECT_FALSE(widget->accessibleName().isEmpty()) << control->name.toStdString();
     }
-    EXPECT_EQ(Widget<QPushButton>(console.Done_Checking)->accessibleName(),
-              console.Done_Checking.caption);
-    EXPECT_EQ(Widget<QListView>(console.Total_Score)->accessibleName(),
-              QStringLiteral("Leader board"));
+    EXPECT_EQ(
+        Widget<QPushButton>(test::Ctl(console, QStringLiteral("Done_Checking")))->accessibleName(),
+        test::Ctl(console, QStringLiteral("Done_Checking")).caption);
+    EXPECT_EQ(
+        Widget<QListView>(test::Ctl(console, QStringLiteral("Total_Score")))->accessibleName(),
+        QStringLiteral("Leader board"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestrine Quiz"));
     EXPECT_EQ(window->width(), 5750 / 15);
     MaybeSaveScreenshot(*window, QStringLiteral("console"));
 
-    ChatWindow practice(*rig.world, rig.world.get());
+    ChatWindow practice(*rig.world);
     practice.show();
     MaybeSaveScreenshot(practice, QStringLiteral("practice"));
 }
 
 TEST_F(ConsoleWindowTest, ControlsWhoseWorkIsNotBuiltDoNotLookLive) {
     HostConsole& console = Start();
-    window->Dispatch([&] { console.Spot_Prize.enabled = true; });
-    EXPECT_EQ(Widget<QPushButton>(console.Spot_Prize)->isEnabled(),
-              console.controlSet().Handles(console.Spot_Prize, EventKind::Click));
+    window->Dispatch([&] { test::Ctl(console, QStringLiteral("Spot_Prize")).enabled = true; });
+    EXPECT_EQ(Widget<QPushButton>(test::Ctl(console, QStringLiteral("Spot_Prize")))->isEnabled(),
+              console.controlSet().Handles(test::Ctl(console, QStringLiteral("Spot_Prize")),
+                                           EventKind::Click));
     for (Control* control : console.Controls()) {
         if (control->kind == ControlKind::Button && control->visible && control->enabled &&
             !console.controlSet().Handles(*control, EventKind::Click)) {
@@ -120,7 +123,7 @@ TEST_F(ConsoleWindowTest, OpensAtItsSavedPlaceAndSavesWhereTheHostLeftIt) {
     MaybeSaveScreenshot(*window, QStringLiteral("console-at-saved-place"));
 
     window->move(330, 210);
-    Click(console.Byeee);
+    Click(test::Ctl(console, QStringLiteral("Byeee")));
     ConsoleSettings reread;
     ReadConsoleSettings(rig.config.File(kConsoleSettingsFile), ScreenSize{15360, 11520}, reread);
     EXPECT_EQ(reread.position, (WindowPosition{210 * 15, 330 * 15}));
@@ -128,15 +131,16 @@ TEST_F(ConsoleWindowTest, OpensAtItsSavedPlaceAndSavesWhereTheHostLeftIt) {
 
 TEST_F(ConsoleWindowTest, TypingIntoAChooserAndTickingABoxReachTheModel) {
     HostConsole& console = Start();
-    QLineEdit* points = Widget<QComboBox>(console.ppq)->lineEdit();
+    QLineEdit* points = Widget<QComboBox>(test::Ctl(console, QStringLiteral("ppq")))->lineEdit();
     points->selectAll();
     QTest::keyClicks(points, QStringLiteral("2"));
-    EXPECT_EQ(console.ppq.caption, QStringLiteral("2"));
-    EXPECT_EQ(Widget<QLabel>(console.Label4[1])->text(), QStringLiteral("points per question"));
+    EXPECT_EQ(test::Ctl(console, QStringLiteral("ppq")).caption, QStringLiteral("2"));
+    EXPECT_EQ(Widget<QLabel>(test::Ctl(console, QStringLiteral("Label4(1)")))->text(),
+              QStringLiteral("points per question"));
 
-    QCheckBox* onTop = Widget<QCheckBox>(console.StayOnTop);
+    QCheckBox* onTop = Widget<QCheckBox>(test::Ctl(console, QStringLiteral("StayOnTop")));
     QTest::mouseClick(onTop, Qt::LeftButton);
-    EXPECT_TRUE(console.onTop);
+    EXPECT_TRUE(console.OnTop());
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QTest::mouseClick(onTop, Qt::LeftButton);
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -146,47 +150,52 @@ TEST_F(ConsoleWindowTest, HoldingTheMouseOnAReviewEntryShowsItWholeAndDoubleClic
     WriteDirectQuiz();
     HostConsole& console = Start(QStringLiteral("caps.KTZ"));
     ASSERT_TRUE(rig.opened);
-    Click(console.Set_Scoring);
-    Click(console.Get_Question);
-    Click(console.Show_Question);
+    Click(test::Ctl(console, QStringLiteral("Set_Scoring")));
+    Click(test::Ctl(console, QStringLiteral("Get_Question")));
+    Click(test::Ctl(console, QStringLiteral("Show_Question")));
     rig.world->PostEsp(QStringLiteral("Blue Fox"), QStringLiteral("$paris"));
     rig.world->PostEsp(QStringLiteral("Merry Wanderer of the Western Woods"),
                        QStringLiteral("$Parree"));
-    console.cdown.caption = QStringLiteral("1");
-    Click(console.Countdown);
-    ASSERT_EQ(console.DA_Answers.items.size(), 2);
+    test::Type(console, QStringLiteral("cdown"), QStringLiteral("1"));
+    Click(test::Ctl(console, QStringLiteral("Countdown")));
+    ASSERT_EQ(test::Ctl(console, QStringLiteral("DA_Answers")).items.size(), 2);
 
-    auto* list = Widget<QListView>(console.DA_Answers);
+    auto* list = Widget<QListView>(test::Ctl(console, QStringLiteral("DA_Answers")));
     ASSERT_TRUE(list->isVisible());
     const QString entry = QStringLiteral("Reject: Merry Wanderer of the Western Woods") +
                           QChar(kNoBreakSpace) + QStringLiteral("PARREE");
-    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, EntryCentre(console.DA_Answers, 1));
-    auto* whole = Widget<QLineEdit>(console.Show_Ans);
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {},
+                      EntryCentre(test::Ctl(console, QStringLiteral("DA_Answers")), 1));
+    auto* whole = Widget<QLineEdit>(test::Ctl(console, QStringLiteral("Show_Ans")));
     EXPECT_TRUE(whole->isVisible());
     EXPECT_EQ(whole->text(), entry);
     MaybeSaveScreenshot(*window, QStringLiteral("console-review-held"));
-    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, EntryCentre(console.DA_Answers, 1));
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {},
+                        EntryCentre(test::Ctl(console, QStringLiteral("DA_Answers")), 1));
     EXPECT_FALSE(whole->isVisible());
 
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, EntryCentre(console.DA_Answers, 1));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                       EntryCentre(test::Ctl(console, QStringLiteral("DA_Answers")), 1));
     EXPECT_TRUE(test::EntryText(*list, 1).startsWith(QStringLiteral("Accept: ")));
     EXPECT_EQ(test::EntryTooltip(*list, 1), test::EntryText(*list, 1));
     MaybeSaveScreenshot(*window, QStringLiteral("console-review"));
-    Click(console.Done_Checking);
-    EXPECT_EQ(console.Round_Score[0].items,
+    Click(test::Ctl(console, QStringLiteral("Done_Checking")));
+    EXPECT_EQ(test::Ctl(console, QStringLiteral("Round_Score(0)")).items,
               (QStringList{"Blue Fox 1", "Merry Wanderer of the Western Woods 1"}));
 }
 
 TEST_F(ConsoleWindowTest, ARightClickOnTheLeaderBoardActsOnTheEntrySelectedBefore) {
     HostConsole& console = Start();
     window->Dispatch([&] {
-        console.SetTotals({"00001 Old Tom", "00003 Blue Fox", "00005 Lady Jade"});
+        console.boards().SetTotals({"00001 Old Tom", "00003 Blue Fox", "00005 Lady Jade"});
     });
-    auto* board = Widget<QListView>(console.Total_Score);
-    QTest::mouseClick(board->viewport(), Qt::LeftButton, {}, EntryCentre(console.Total_Score, 1));
-    ASSERT_EQ(console.Total_Score.selected, 1);
+    auto* board = Widget<QListView>(test::Ctl(console, QStringLiteral("Total_Score")));
+    QTest::mouseClick(board->viewport(), Qt::LeftButton, {},
+                      EntryCentre(test::Ctl(console, QStringLiteral("Total_Score")), 1));
+    ASSERT_EQ(test::Ctl(console, QStringLiteral("Total_Score")).selected, 1);
     rig.boxes.answers = {false};
-    QTest::mouseClick(board->viewport(), Qt::RightButton, {}, EntryCentre(console.Total_Score, 2));
+    QTest::mouseClick(board->viewport(), Qt::RightButton, {},
+                      EntryCentre(test::Ctl(console, QStringLiteral("Total_Score")), 2));
     EXPECT_EQ(board->currentIndex().row(), 1);
     ASSERT_EQ(rig.boxes.shown.size(), 1);
     EXPECT_EQ(rig.boxes.shown[0].text, QStringLiteral("Do you really want to delete Blue Fox?"));
@@ -196,7 +205,8 @@ TEST_F(ConsoleWindowTest, ARightClickOnTheLeaderBoardActsOnTheEntrySelectedBefor
     const qsizetype saidBefore = rig.HostLines().size();
     const qsizetype askedBefore = rig.boxes.shown.size();
     rig.boxes.answers = {false, false};
-    QTest::mouseDClick(board->viewport(), Qt::RightButton, {}, EntryCentre(console.Total_Score, 1));
+    QTest::mouseDClick(board->viewport(), Qt::RightButton, {},
+                       EntryCentre(test::Ctl(console, QStringLiteral("Total_Score")), 1));
     EXPECT_EQ(rig.HostLines().size(), saidBefore);
     ASSERT_GT(rig.boxes.shown.size(), askedBefore);
     EXPECT_EQ(rig.boxes.shown.last().text,
@@ -204,22 +214,27 @@ TEST_F(ConsoleWindowTest, ARightClickOnTheLeaderBoardActsOnTheEntrySelectedBefor
     EXPECT_EQ(board->currentIndex().row(), 1);
     // The arrow keys move the selection as a click does.
     QTest::keyClick(board, Qt::Key_Up);
-    EXPECT_EQ(console.Total_Score.selected, 0);
+    EXPECT_EQ(test::Ctl(console, QStringLiteral("Total_Score")).selected, 0);
     QTest::keyClick(board, Qt::Key_Down);
-    EXPECT_EQ(console.Total_Score.selected, 1);
+    EXPECT_EQ(test::Ctl(console, QStringLiteral("Total_Score")).selected, 1);
     rig.boxes.answers = {true, false};
-    QTest::mouseClick(board->viewport(), Qt::RightButton, {}, EntryCentre(console.Total_Score, 0));
-    EXPECT_EQ(console.Total_Score.items, (QStringList{"00001 Old Tom", "00005 Lady Jade"}));
+    QTest::mouseClick(board->viewport(), Qt::RightButton, {},
+                      EntryCentre(test::Ctl(console, QStringLiteral("Total_Score")), 0));
+    EXPECT_EQ(test::Ctl(console, QStringLiteral("Total_Score")).items,
+              (QStringList{"00001 Old Tom", "00005 Lady Jade"}));
     EXPECT_EQ(test::EntryCount(*board), 2);
     EXPECT_EQ(rig.HostLines().last(), QStringLiteral("Blue Fox's scores have been deleted."));
 
     // Deleting the last entry while it is selected leaves nothing selected: the list moving its
     // current row up as the entry goes must not select the player above.
-    QTest::mouseClick(board->viewport(), Qt::LeftButton, {}, EntryCentre(console.Total_Score, 1));
+    QTest::mouseClick(board->viewport(), Qt::LeftButton, {},
+                      EntryCentre(test::Ctl(console, QStringLiteral("Total_Score")), 1));
     rig.boxes.answers = {true, false};
-    QTest::mouseClick(board->viewport(), Qt::RightButton, {}, EntryCentre(console.Total_Score, 1));
-    EXPECT_EQ(console.Total_Score.items, QStringList{"00001 Old Tom"});
-    EXPECT_EQ(console.Total_Score.selected, -1);
+    QTest::mouseClick(board->viewport(), Qt::RightButton, {},
+                      EntryCentre(test::Ctl(console, QStringLiteral("Total_Score")), 1));
+    EXPECT_EQ(test::Ctl(console, QStringLiteral("Total_Score")).items,
+              QStringList{"00001 Old Tom"});
+    EXPECT_EQ(test::Ctl(console, QStringLiteral("Total_Score")).selected, -1);
     EXPECT_EQ(board->currentIndex().row(), -1);
 }
 
@@ -227,8 +242,8 @@ TEST_F(ConsoleWindowTest, ExitClosesTheConsoleAndReportsItOnceIdle) {
     HostConsole& console = Start();
     bool closed = false;
     window->onClosed = [&] { closed = true; };
-    Click(console.Byeee);
-    EXPECT_TRUE(console.closed);
+    Click(test::Ctl(console, QStringLiteral("Byeee")));
+    EXPECT_TRUE(console.Closed());
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(window->Busy());
     ASSERT_TRUE(test::WaitUntil([&] { return closed; }));
@@ -236,14 +251,14 @@ TEST_F(ConsoleWindowTest, ExitClosesTheConsoleAndReportsItOnceIdle) {
 
 TEST_F(ConsoleWindowTest, MacroEditorEditsReachTheModel) {
     HostConsole& console = Start();
-    Click(console.macro[0]);
-    auto* box = Widget<QLineEdit>(console.mcro[1]);
+    Click(test::Ctl(console, QStringLiteral("macro(0)")));
+    auto* box = Widget<QLineEdit>(test::Ctl(console, QStringLiteral("mcro(1)")));
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isVisible());
     MaybeSaveScreenshot(*window, QStringLiteral("console-macros"));
     box->clear();
     QTest::keyClicks(box, QStringLiteral("Welcome!"));
-    Click(console.macro[0]);
+    Click(test::Ctl(console, QStringLiteral("macro(0)")));
     EXPECT_EQ(rig.shared.MacroText[1], QStringLiteral("Welcome!"));
     EXPECT_FALSE(box->isVisible());
 }
@@ -257,24 +272,26 @@ TEST_F(ConsoleWindowTest, EveryCaptionIsReadable) {
         }
     };
     expectReadable("fresh");
-    QLineEdit* points = Widget<QComboBox>(console.ppq)->lineEdit();
+    QLineEdit* points = Widget<QComboBox>(test::Ctl(console, QStringLiteral("ppq")))->lineEdit();
     points->selectAll();
     QTest::keyClicks(points, QStringLiteral("2"));
     expectReadable("two points");
-    auto* bonus = Widget<QComboBox>(console.speed_bonus);
+    auto* bonus = Widget<QComboBox>(test::Ctl(console, QStringLiteral("speed_bonus")));
     bonus->setCurrentIndex(0);
     Q_EMIT bonus->activated(0);
     expectReadable("speed bonus picked");
     MaybeSaveScreenshot(*window, QStringLiteral("console-choosing"));
-    Click(console.Set_Scoring);
+    Click(test::Ctl(console, QStringLiteral("Set_Scoring")));
     expectReadable("scheme set");
     MaybeSaveScreenshot(*window, QStringLiteral("console-set"));
-    Click(console.Get_Question);
-    Click(console.Show_Question);
+    Click(test::Ctl(console, QStringLiteral("Get_Question")));
+    Click(test::Ctl(console, QStringLiteral("Show_Question")));
     expectReadable("question asked");
     MaybeSaveScreenshot(*window, QStringLiteral("console-asked"));
-    window->Dispatch([&] { console.SetTotals({"00001 Merry Wanderer of the Western Woods"}); });
-    EXPECT_EQ(test::EntryTooltip(*Widget<QListView>(console.Total_Score), 0),
+    window->Dispatch(
+        [&] { console.boards().SetTotals({"00001 Merry Wanderer of the Western Woods"}); });
+    EXPECT_EQ(test::EntryTooltip(
+                  *Widget<QListView>(test::Ctl(console, QStringLiteral("Total_Score"))), 0),
               QStringLiteral("00001 Merry Wanderer of the Western Woods"));
 }
 
@@ -293,7 +310,7 @@ TEST_F(ConsoleWindowTest,
     };
     // Where the list box and the board first differ, entry or tooltip, or nothing.
     const auto firstDifference = [&](const QListView& list) {
-        const QStringList& items = console.Total_Score.items;
+        const QStringList& items = test::Ctl(console, QStringLiteral("Total_Score")).items;
         if (test::EntryCount(list) != items.size()) {
             return QStringLiteral("%1 entries shown, %2 on the board")
                 .arg(test::EntryCount(list))
@@ -308,11 +325,12 @@ TEST_F(ConsoleWindowTest,
         }
         return QString();
     };
-    auto* list = Widget<QListView>(console.Total_Score);
+    auto* list = Widget<QListView>(test::Ctl(console, QStringLiteral("Total_Score")));
     // Every reload keeps to what a model must tell its views, and when.
     QAbstractItemModelTester tester(list->model(),
                                     QAbstractItemModelTester::FailureReportingMode::Fatal);
-    window->Dispatch([&] { console.Total_Score.items = board(1, 5000); });
+    window->Dispatch(
+        [&] { test::Ctl(console, QStringLiteral("Total_Score")).items = board(1, 5000); });
     ASSERT_TRUE(list->isVisible());
     EXPECT_EQ(firstDifference(*list), QString());
 
@@ -320,23 +338,25 @@ TEST_F(ConsoleWindowTest,
     QCoreApplication::processEvents();
     list->verticalScrollBar()->setValue(2000);
     ASSERT_EQ(list->verticalScrollBar()->value(), 2000);
-    window->Dispatch([&] { console.Total_Score.items = board(2, 5000); });
+    window->Dispatch(
+        [&] { test::Ctl(console, QStringLiteral("Total_Score")).items = board(2, 5000); });
     EXPECT_EQ(firstDifference(*list), QString());
     EXPECT_EQ(list->verticalScrollBar()->value(), 2000);
 
     // The selected entry stays selected and comes into view; the hovered one shows whole.
-    window->Dispatch([&] { console.Total_Score.selected = 4000; });
+    window->Dispatch([&] { test::Ctl(console, QStringLiteral("Total_Score")).selected = 4000; });
     list->scrollToTop();
-    window->Dispatch([&] { console.Total_Score.items = board(3, 5001); });
+    window->Dispatch(
+        [&] { test::Ctl(console, QStringLiteral("Total_Score")).items = board(3, 5001); });
     EXPECT_EQ(firstDifference(*list), QString());
     EXPECT_EQ(list->currentIndex().row(), 4000);
     EXPECT_TRUE(list->selectionModel()->isSelected(test::Entry(*list, 4000)));
     // The entry is wider than the list: the pointer rests on its beginning.
-    const QPoint at(4, EntryCentre(console.Total_Score, 4000).y());
+    const QPoint at(4, EntryCentre(test::Ctl(console, QStringLiteral("Total_Score")), 4000).y());
     ASSERT_TRUE(list->viewport()->rect().contains(at));
     QHelpEvent hover(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
     QApplication::sendEvent(list->viewport(), &hover);
-    EXPECT_EQ(QToolTip::text(), console.Total_Score.items[4000]);
+    EXPECT_EQ(QToolTip::text(), test::Ctl(console, QStringLiteral("Total_Score")).items[4000]);
     MaybeSaveScreenshot(*window, QStringLiteral("console-board-reloaded"));
     // The entry added at the end is laid out like the others.
     list->scrollTo(test::Entry(*list, 5000));
@@ -345,8 +365,8 @@ TEST_F(ConsoleWindowTest,
         << last.top() << ".." << last.bottom();
 
     window->Dispatch([&] {
-        console.Total_Score.items = board(4, 3);
-        console.Total_Score.selected = -1;
+        test::Ctl(console, QStringLiteral("Total_Score")).items = board(4, 3);
+        test::Ctl(console, QStringLiteral("Total_Score")).selected = -1;
     });
     EXPECT_EQ(firstDifference(*list), QString());
     EXPECT_EQ(list->currentIndex().row(), -1);
@@ -355,20 +375,20 @@ TEST_F(ConsoleWindowTest,
 TEST_F(ConsoleWindowTest, SpotPrizeDrawsAWinnerAndSpotsSaysThemAll) {
     HostConsole& console = Start();
     ASSERT_TRUE(rig.opened);
-    auto* spotPrize = Widget<QPushButton>(console.Spot_Prize);
+    auto* spotPrize = Widget<QPushButton>(test::Ctl(console, QStringLiteral("Spot_Prize")));
     EXPECT_FALSE(spotPrize->isEnabled());
-    Click(console.Set_Scoring);
-    Click(console.Get_Question);
-    Click(console.Show_Question);
+    Click(test::Ctl(console, QStringLiteral("Set_Scoring")));
+    Click(test::Ctl(console, QStringLiteral("Get_Question")));
+    Click(test::Ctl(console, QStringLiteral("Show_Question")));
     rig.world->PostEsp(QStringLiteral("Blue Fox"), QStringLiteral("4"));
     rig.world->PostEsp(QStringLiteral("Merry Wanderer of the Western Woods"), QStringLiteral("2"));
-    console.cdown.caption = QStringLiteral("1");
-    Click(console.Countdown);
-    ASSERT_GE(console.Total_Score.items.size(), 2);
+    test::Type(console, QStringLiteral("cdown"), QStringLiteral("1"));
+    Click(test::Ctl(console, QStringLiteral("Countdown")));
+    ASSERT_GE(test::Ctl(console, QStringLiteral("Total_Score")).items.size(), 2);
     ASSERT_TRUE(spotPrize->isEnabled());
 
-    auto* winners = Widget<QListView>(console.Winners);
-    auto* spots = Widget<QPushButton>(console.Spots);
+    auto* winners = Widget<QListView>(test::Ctl(console, QStringLiteral("Winners")));
+    auto* spots = Widget<QPushButton>(test::Ctl(console, QStringLiteral("Spots")));
     EXPECT_FALSE(winners->isVisible());
     EXPECT_FALSE(spots->isVisible());
     QTest::mouseClick(spotPrize, Qt::LeftButton);
@@ -394,14 +414,14 @@ TEST_F(ConsoleWindowTest, SpotPrizeDrawsAWinnerAndSpotsSaysThemAll) {
 TEST_F(ConsoleWindowTest, ARecoveryLogThatCannotBeWrittenIsToldInTheHintLine) {
     HostConsole& console = Start();
     ASSERT_TRUE(QDir(rig.work.path()).mkdir(QStringLiteral("quiz.log")));
-    Click(console.Set_Scoring);
-    Click(console.Get_Question);
-    Click(console.Show_Question);
-    console.cdown.caption = QStringLiteral("1");
-    Click(console.Countdown);
+    Click(test::Ctl(console, QStringLiteral("Set_Scoring")));
+    Click(test::Ctl(console, QStringLiteral("Get_Question")));
+    Click(test::Ctl(console, QStringLiteral("Show_Question")));
+    test::Type(console, QStringLiteral("cdown"), QStringLiteral("1"));
+    Click(test::Ctl(console, QStringLiteral("Countdown")));
     // The log is written beside the close; its failure reaches the hint line a moment later.
     ASSERT_TRUE(test::WaitUntil([&] {
-        return Widget<QLabel>(console.Status)
+        return Widget<QLabel>(test::Ctl(console, QStringLiteral("Status")))
             ->text()
             .startsWith(QStringLiteral("The recovery log quiz.log could not be written"));
     }));
@@ -415,12 +435,12 @@ TEST_F(ConsoleWindowTest, EveryCaptionIsReadableInAPhraseQuiz) {
     rig.WritePhraseQuiz(QStringLiteral("say.KTZ"));
     HostConsole& console = Start(QStringLiteral("say.KTZ"));
     ASSERT_TRUE(rig.opened);
-    console.R1_bonus.caption = QStringLiteral("10");
+    test::Type(console, QStringLiteral("R1_bonus"), QStringLiteral("10"));
     for (const QString& cut : test::CutCaptions(*window)) {
         ADD_FAILURE() << "choosing: " << cut.toStdString();
     }
-    Click(console.Set_Scoring);
-    EXPECT_FALSE(console.Scoring4.caption.isEmpty());
+    Click(test::Ctl(console, QStringLiteral("Set_Scoring")));
+    EXPECT_FALSE(test::Ctl(console, QStringLiteral("Scoring4")).caption.isEmpty());
     for (const QString& cut : test::CutCaptions(*window)) {
         ADD_FAILURE() << "set: " << cut.toStdString();
     }
@@ -429,22 +449,23 @@ TEST_F(ConsoleWindowTest, EveryCaptionIsReadableInAPhraseQuiz) {
 
 TEST_F(ConsoleWindowTest, ACountTypedWrongIsRefusedWithAHint) {
     HostConsole& console = Start();
-    Click(console.Set_Scoring);
-    Click(console.Get_Question);
-    Click(console.Show_Question);
-    QLineEdit* count = Widget<QComboBox>(console.cdown)->lineEdit();
+    Click(test::Ctl(console, QStringLiteral("Set_Scoring")));
+    Click(test::Ctl(console, QStringLiteral("Get_Question")));
+    Click(test::Ctl(console, QStringLiteral("Show_Question")));
+    QLineEdit* count = Widget<QComboBox>(test::Ctl(console, QStringLiteral("cdown")))->lineEdit();
     count->selectAll();
     QTest::keyClicks(count, QStringLiteral("abc"));
     const qsizetype said = rig.HostLines().size();
-    Click(console.Countdown);
+    Click(test::Ctl(console, QStringLiteral("Countdown")));
     EXPECT_EQ(rig.HostLines().size(), said);
     EXPECT_TRUE(
-        Widget<QLabel>(console.Status)
+        Widget<QLabel>(test::Ctl(console, QStringLiteral("Status")))
             ->text()
             .startsWith(QStringLiteral("The countdown needs a number of seconds, 1 or more")));
-    EXPECT_EQ(Widget<QComboBox>(console.cdown)->currentText(), QStringLiteral("abc"));
-    EXPECT_TRUE(Widget<QComboBox>(console.cdown)->isEnabled());
-    EXPECT_TRUE(Widget<QPushButton>(console.Countdown)->isEnabled());
+    EXPECT_EQ(Widget<QComboBox>(test::Ctl(console, QStringLiteral("cdown")))->currentText(),
+              QStringLiteral("abc"));
+    EXPECT_TRUE(Widget<QComboBox>(test::Ctl(console, QStringLiteral("cdown")))->isEnabled());
+    EXPECT_TRUE(Widget<QPushButton>(test::Ctl(console, QStringLiteral("Countdown")))->isEnabled());
     MaybeSaveScreenshot(*window, QStringLiteral("console-count-refused"));
 }
 

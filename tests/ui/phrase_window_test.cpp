@@ -55,14 +55,15 @@ protected:
         for (qsizetype i = 0; i + 1 < espFromTo.size(); i += 2) {
             rig.world->PostEsp(espFromTo[i], espFromTo[i + 1]);
         }
-        Click(C().Countdown);
+        Click(test::Ctl(C(), QStringLiteral("Countdown")));
     }
     QStringList Shown(const Control& list) { return test::Entries(*Widget<QListView>(list)); }
     // The list the host sees at the round list's place: the one in front.
     void ExpectOnShow(const Control& list, const QStringList& entries) {
         auto* widget = Widget<QListView>(list);
         EXPECT_TRUE(widget->isVisible()) << list.name.toStdString();
-        EXPECT_EQ(widget->geometry(), Widget<QListView>(C().Round_Score[0])->geometry());
+        EXPECT_EQ(widget->geometry(),
+                  Widget<QListView>(test::Ctl(C(), QStringLiteral("Round_Score(0)")))->geometry());
         EXPECT_EQ(window->childAt(widget->geometry().center())->parentWidget(), widget)
             << list.name.toStdString() << " is not in front";
         EXPECT_EQ(Shown(list), entries);
@@ -73,39 +74,45 @@ protected:
 };
 
 TEST_F(PhraseWindowTest, EachStagesScoresStandOverTheRoundListUntilThePhraseIsScored) {
-    Type(C().ppq, QStringLiteral("2"));
-    Click(C().Set_Scoring);
-    Click(C().Get_Question);
-    EXPECT_EQ(Widget<QPushButton>(C().Show_Question)->accessibleName(),
-              QStringLiteral("Show First"));
-    Click(C().Show_Question);
-    Type(C().cdown, QStringLiteral("1"));
+    Type(test::Ctl(C(), QStringLiteral("ppq")), QStringLiteral("2"));
+    Click(test::Ctl(C(), QStringLiteral("Set_Scoring")));
+    Click(test::Ctl(C(), QStringLiteral("Get_Question")));
+    EXPECT_EQ(
+        Widget<QPushButton>(test::Ctl(C(), QStringLiteral("Show_Question")))->accessibleName(),
+        QStringLiteral("Show First"));
+    Click(test::Ctl(C(), QStringLiteral("Show_Question")));
+    Type(test::Ctl(C(), QStringLiteral("cdown")), QStringLiteral("1"));
     CloseStage({"Blue Fox", "a stitch in time", "Old Tom", "a stitch in tine", "Alan",
                 "a switch in time"});
-    ExpectOnShow(C().Round_Score[1], {"Blue Fox 10", "Old Tom 0", "Alan 0"});
-    auto* show = Widget<QPushButton>(C().Show_Question);
+    ExpectOnShow(test::Ctl(C(), QStringLiteral("Round_Score(1)")),
+                 {"Blue Fox 10", "Old Tom 0", "Alan 0"});
+    auto* show = Widget<QPushButton>(test::Ctl(C(), QStringLiteral("Show_Question")));
     EXPECT_TRUE(show->isEnabled());
     EXPECT_EQ(show->accessibleName(), QStringLiteral("Show Second"));
-    EXPECT_FALSE(Widget<QPushButton>(C().Get_Question)->isEnabled());
+    EXPECT_FALSE(Widget<QPushButton>(test::Ctl(C(), QStringLiteral("Get_Question")))->isEnabled());
 
-    Click(C().Show_Question);
+    Click(test::Ctl(C(), QStringLiteral("Show_Question")));
     MaybeSaveScreenshot(*window, QStringLiteral("console-phrase-stage2"));
     CloseStage({"Al", "A Stitch In Time", "Old Tom", "a stitch in time"});
-    ExpectOnShow(C().Round_Score[2], {"Al 6"});
+    ExpectOnShow(test::Ctl(C(), QStringLiteral("Round_Score(2)")), {"Al 6"});
     MaybeSaveScreenshot(*window, QStringLiteral("console-phrase-stage2-judged"));
 
-    Click(C().Show_Question);
+    Click(test::Ctl(C(), QStringLiteral("Show_Question")));
     CloseStage({"Lady Jade", "a stitch in time"});
     for (int s = 1; s <= 3; ++s) {
-        EXPECT_FALSE(Widget<QListView>(C().Round_Score[s])->isVisible()) << s;
+        EXPECT_FALSE(Widget<QListView>(test::Ctl(C(), QStringLiteral("Round_Score(%1)").arg(s)))
+                         ->isVisible())
+            << s;
     }
-    ExpectOnShow(C().Round_Score[0], {"Blue Fox 10", "Old Tom 0", "Alan 0", "Al 6", "Lady Jade 2"});
-    EXPECT_EQ(Shown(C().Total_Score), (QStringList{"00000 Alan", "00000 Old Tom", "00002 Lady Jade",
-                                                   "00006 Al", "00010 Blue Fox"}));
-    EXPECT_TRUE(Widget<QPushButton>(C().Get_Question)->isEnabled());
+    ExpectOnShow(test::Ctl(C(), QStringLiteral("Round_Score(0)")),
+                 {"Blue Fox 10", "Old Tom 0", "Alan 0", "Al 6", "Lady Jade 2"});
+    EXPECT_EQ(Shown(test::Ctl(C(), QStringLiteral("Total_Score"))),
+              (QStringList{"00000 Alan", "00000 Old Tom", "00002 Lady Jade", "00006 Al",
+                           "00010 Blue Fox"}));
+    EXPECT_TRUE(Widget<QPushButton>(test::Ctl(C(), QStringLiteral("Get_Question")))->isEnabled());
     MaybeSaveScreenshot(*window, QStringLiteral("console-phrase-scored"));
 
-    ChatWindow practice(*rig.world, rig.world.get());
+    ChatWindow practice(*rig.world);
     practice.show();
     const QString chat = practice.findChild<ChatView*>(QStringLiteral("chat"))->Lines().join(u'\n');
     EXPECT_TRUE(chat.contains(QStringLiteral("Quiz Master: A —TI—C— —N TI—E")));

@@ -1,0 +1,25 @@
+// Player moderation: a right click on the leader board deletes the selected player's scores
+// and offers to ignore that player's answers for the rest of the console's life.
+#pragma once
+
+#include "core/control_set.h"
+#include "hosting/area_context.h"
+
+namespace kq {
+
+class BoardsArea;
+
+class ModerationArea {
+public:
+    ModerationArea(AreaContext context, BoardsArea& boards) : c_(context), boards_(boards) {}
+    // Binds the right click on the leader board, which the boards built.
+    void Build();
+
+private:
+    void Total_Score_MouseDown(const ControlEvent& event);
+
+    AreaContext c_;
+    BoardsArea& boards_;
+};
+
+}  // namespace kq

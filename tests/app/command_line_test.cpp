@@ -1,0 +1,132 @@
+// The command line read as the program reads it: each option into the program's options, and
+// each refusal with its message and exit status.
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QDir>
+
+namespace kq {
+namespace {
+
+QStringList Args(std::initializer_list<const char*> arguments) {
+    QStringList list{QStringLiteral("kestrine-quiz")};
+    for (const char* argument : arguments) {
+        list << QString::fromUtf8(argument);
+    }
+    return list;
+}
+
+// The environment the program would see: only the IRC password is set.
+QString Environment(const char* name) {
+    return qstrcmp(name, "KESTRINE_IRC_PASSWORD") == 0 ? QStringLiteral("s3cret") : QString();
+}
+
+CommandLine Parse(std::initializer_list<const char*> arguments) {
+    return ParseCommandLine(Args(arguments), Environment);
+}
+
+TEST(CommandLine, ReadsEachOption) {
+    const CommandLine practice =
+        Parse({"--quiz-dir", "/tmp/q", "--config-dir", "/tmp/c", "--world", "practice", "--avatar",
+               " Ann Host ", "--players", "12", "--skill", "0.25"});
+    ASSERT_EQ(practice.outcome, CommandLine::Outcome::Run) << practice.text.toStdString();
+    EXPECT_EQ(practice.options.folders.workDir, QStringLiteral("/tmp/q"));
+    EXPECT_EQ(practice.options.folders.configDir, QStringLiteral("/tmp/c"));
+    EXPECT_EQ(practice.options.world.kind, WorldChoice::Kind::Practice);
+    EXPECT_EQ(practice.options.world.practice.avatar, QStringLiteral("Ann Host"));
+    EXPECT_EQ(practice.options.world.practice.players, 12);
+    EXPECT_EQ(practice.options.world.practice.skill, 0.25);
+
+    const CommandLine irc =
+        Parse({"--world", "ircs://irc.example.org:6697/#trivia", "--avatar", "Host", "--irc-burst",
+               "3", "--irc-interval-ms", "1500", "--irc-ca", "/tmp/ca.pem"});
+    ASSERT_EQ(irc.outcome, CommandLine::Outcome::Run) << irc.text.toStdString();
+    EXPECT_EQ(irc.options.world.kind, WorldChoice::Kind::Irc);
+    EXPECT_EQ(irc.options.world.irc.nick, QStringLiteral("Host"));
+    EXPECT_EQ(irc.options.world.irc.burst, 3);
+    EXPECT_EQ(irc.options.world.irc.intervalMs, 1500);
+    EXPECT_EQ(irc.options.world.irc.caFile, QStringLiteral("/tmp/ca.pem"));
+    // The password comes from the environment, and from nowhere else.
+    EXPECT_EQ(irc.options.world.irc.password, QStringLiteral("s3cret"));
+
+    const CommandLine client = Parse({"--world", "client", "--link-library", "sub/link.dll"});
+    ASSERT_EQ(client.outcome, CommandLine::Outcome::Run) << client.text.toStdString();
+    EXPECT_EQ(client.options.world.kind, WorldChoice::Kind::Client);
+    // A library named with a folder is taken from the current folder.
+    EXPECT_EQ(
+        client.options.world.client.library,
+        QDir::toNativeSeparators(QDir::current().absoluteFilePath(QStringLiteral("sub/link.dll"))));
+    const CommandLine bare = Parse({"--world", "client", "--link-library", "other.dll"});
+    EXPECT_EQ(bare.options.world.client.library, QStringLiteral("other.dll"));
+}
+
+TEST(CommandLine, DefaultsWithoutOptions) {
+    const CommandLine none = Parse({});
+    ASSERT_EQ(none.outcome, CommandLine::Outcome::Run);
+    EXPECT_EQ(none.options.world.practice.avatar, QStringLiteral("Quiz Host"));
+    EXPECT_EQ(none.options.world.practice.players, 5);
+    EXPECT_EQ(none.options.world.practice.skill, 0.6);
+    EXPECT_EQ(none.options.folders.workDir, DefaultWorkDir());
+    EXPECT_EQ(none.options.folders.configDir, DefaultConfigDir());
+    const CommandLine irc = Parse({"--world", "irc://127.0.0.1:6667/#quiz"});
+    EXPECT_EQ(irc.options.world.irc.nick, QStringLiteral("QuizHost"));
+    EXPECT_EQ(irc.options.world.irc.burst, 5);
+    EXPECT_EQ(irc.options.world.irc.intervalMs, 1000);
+}
+
+TEST(CommandLine, RefusesWhatItCannotUseSayingWhy) {
+    const struct {
+        std::initializer_list<const char*> arguments;
+        const char* message;
+        int status;
+    } cases[] = {
+        {{"--link-library", "x.dll"}, "--link-library applies to --world client only", 2},
+        {{"--world", "client", "--link-library", ""}, "--link-library needs a file", 2},
+        {{"--world", "elsewhere"}, "unknown world \"elsewhere\": ", 2},
+        {{"--world", "irc://host:6667/#c", "--avatar", "two words"},
+         "\"two words\" is not a nick an IRC server accepts",
+         2},
+        {{"--world", "irc://host:6667/#c", "--irc-burst", "0"},
+         "--irc-burst takes a whole number from 1 to 100",
+         2},
+        {{"--world", "irc://host:6667/#c", "--irc-burst", "many"},
+         "--irc-burst takes a whole number from 1 to 100",
+         2},
+        {{"--world", "irc://host:6667/#c", "--irc-interval-ms", "9"},
+         "--irc-interval-ms takes a whole number from 10 to 60000",
+         2},
+        {{"--avatar", "  "}, "--avatar needs a name", 2},
+        {{"--players", "201"}, "--players takes a whole number from 0 to 200", 2},
+        {{"--players", "-1"}, "--players takes a whole number from 0 to 200", 2},
+        {{"--skill", "1.5"}, "--skill takes a number from 0 to 1", 2},
+        {{"--skill", "half"}, "--skill takes a number from 0 to 1", 2},
+        // Qt's own refusals keep their status; a password is never an option.
+        {{"--irc-password", "s3cret"}, "Unknown option 'irc-password'.", 1},
+        {{"--players"}, "Missing value after '--players'.", 1},
+    };
+    for (const auto& c : cases) {
+        const CommandLine result = Parse(c.arguments);
+        const QString expected = QStringLiteral("kestrine-quiz: ") + QString::fromUtf8(c.message);
+        EXPECT_EQ(result.outcome, CommandLine::Outcome::Refused) << c.message;
+        EXPECT_TRUE(result.text.startsWith(expected)) << result.text.toStdString();
+        EXPECT_TRUE(result.text.endsWith(u'\n')) << result.text.toStdString();
+        EXPECT_EQ(result.exitCode, c.status) << c.message;
+    }
+}
+
+TEST(CommandLine, HelpAndVersionAreShownNotRun) {
+    QCoreApplication::setApplicationName(QStringLiteral("kestrine-quiz"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("9.8.7"));
+    const CommandLine version = Parse({"--version"});
+    EXPECT_EQ(version.outcome, CommandLine::Outcome::Show);
+    EXPECT_EQ(version.text, QStringLiteral("kestrine-quiz 9.8.7\n"));
+    const CommandLine help = Parse({"--help"});
+    EXPECT_EQ(help.outcome, CommandLine::Outcome::Show);
+    EXPECT_TRUE(help.text.contains(QStringLiteral("--irc-interval-ms <MS>")))
+        << help.text.toStdString();
+    EXPECT_TRUE(help.text.contains(QStringLiteral("KESTRINE_IRC_PASSWORD")));
+}
+
+}  // namespace
+}  // namespace kq
