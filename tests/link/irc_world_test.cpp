@@ -13,8 +13,8 @@
 
 #include "authoring/sample_quiz.h"
 #include "hosting/host_console.h"
-#include "support/console_door.h"
 #include "link/practice_world.h"
+#include "support/console_door.h"
 #include "support/fakes.h"
 #include "support/ngircd_server.h"
 #include "support/test_support.h"
