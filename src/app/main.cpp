@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/application.h"
+#include "app/termination_signals.h"
 #include "core/app_info.h"
 #include "link/client_world.h"
 #include "link/irc_world.h"
@@ -219,6 +220,7 @@ int main(int argc, char* argv[]) {
     // Closing the quiz manager ends the program, whatever other windows are open.
     QApplication::setQuitOnLastWindowClosed(false);
     program.onQuit = [] { QApplication::quit(); };
+    const kq::TerminationSignals endRequests([&program] { program.Quit(); });
     program.Show();
     return QApplication::exec();
 }
