@@ -19,6 +19,7 @@
 #include <QToolTip>
 
 #include "hosting/answer_rules.h"
+#include "support/accessible_names.h"
 #include "support/caption_check.h"
 #include "support/console_rig.h"
 #include "support/list_view.h"
@@ -90,10 +91,12 @@ TEST_F(ConsoleWindowTest, EveryControlStandsAtItsPlaceAndTellsAScreenReaderWhatI
               QStringLiteral("Leader board"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestrine Quiz"));
     EXPECT_EQ(window->width(), 5750 / 15);
+    test::ExpectEveryControlNamed(*window, QStringLiteral("console"));
     MaybeSaveScreenshot(*window, QStringLiteral("console"));
 
     ChatWindow practice(*rig.world, rig.world.get());
     practice.show();
+    test::ExpectEveryControlNamed(practice, QStringLiteral("practice"));
     MaybeSaveScreenshot(practice, QStringLiteral("practice"));
 }
 
@@ -117,6 +120,7 @@ TEST_F(ConsoleWindowTest, OpensAtItsSavedPlaceAndSavesWhereTheHostLeftIt) {
     HostConsole& console = Start();
     EXPECT_EQ(window->pos(), QPoint(4500 / 15, 3000 / 15));
     EXPECT_EQ(console.position, (WindowPosition{3000, 4500}));
+    test::ExpectEveryControlNamed(*window, QStringLiteral("console-at-saved-place"));
     MaybeSaveScreenshot(*window, QStringLiteral("console-at-saved-place"));
 
     window->move(330, 210);
@@ -164,6 +168,7 @@ TEST_F(ConsoleWindowTest, HoldingTheMouseOnAReviewEntryShowsItWholeAndDoubleClic
     auto* whole = Widget<QLineEdit>(console.Show_Ans);
     EXPECT_TRUE(whole->isVisible());
     EXPECT_EQ(whole->text(), entry);
+    test::ExpectEveryControlNamed(*window, QStringLiteral("console-review-held"));
     MaybeSaveScreenshot(*window, QStringLiteral("console-review-held"));
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, EntryCentre(console.DA_Answers, 1));
     EXPECT_FALSE(whole->isVisible());
@@ -171,6 +176,7 @@ TEST_F(ConsoleWindowTest, HoldingTheMouseOnAReviewEntryShowsItWholeAndDoubleClic
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, EntryCentre(console.DA_Answers, 1));
     EXPECT_TRUE(test::EntryText(*list, 1).startsWith(QStringLiteral("Accept: ")));
     EXPECT_EQ(test::EntryTooltip(*list, 1), test::EntryText(*list, 1));
+    test::ExpectEveryControlNamed(*window, QStringLiteral("console-review"));
     MaybeSaveScreenshot(*window, QStringLiteral("console-review"));
     Click(console.Done_Checking);
     EXPECT_EQ(console.Round_Score[0].items,
@@ -240,6 +246,7 @@ TEST_F(ConsoleWindowTest, MacroEditorEditsReachTheModel) {
     auto* box = Widget<QLineEdit>(console.mcro[1]);
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isVisible());
+    test::ExpectEveryControlNamed(*window, QStringLiteral("console-macros"));
     MaybeSaveScreenshot(*window, QStringLiteral("console-macros"));
     box->clear();
     QTest::keyClicks(box, QStringLiteral("Welcome!"));
@@ -265,13 +272,16 @@ TEST_F(ConsoleWindowTest, EveryCaptionIsReadable) {
     bonus->setCurrentIndex(0);
     Q_EMIT bonus->activated(0);
     expectReadable("speed bonus picked");
+    test::ExpectEveryControlNamed(*window, QStringLiteral("console-choosing"));
     MaybeSaveScreenshot(*window, QStringLiteral("console-choosing"));
     Click(console.Set_Scoring);
     expectReadable("scheme set");
+    test::ExpectEveryControlNamed(*window, QStringLiteral("console-set"));
     MaybeSaveScreenshot(*window, QStringLiteral("console-set"));
     Click(console.Get_Question);
     Click(console.Show_Question);
     expectReadable("question asked");
+    test::ExpectEveryControlNamed(*window, QStringLiteral("console-asked"));
     MaybeSaveScreenshot(*window, QStringLiteral("console-asked"));
     window->Dispatch([&] { console.SetTotals({"00001 Merry Wanderer of the Western Woods"}); });
     EXPECT_EQ(test::EntryTooltip(*Widget<QListView>(console.Total_Score), 0),
@@ -337,6 +347,7 @@ TEST_F(ConsoleWindowTest,
     QHelpEvent hover(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
     QApplication::sendEvent(list->viewport(), &hover);
     EXPECT_EQ(QToolTip::text(), console.Total_Score.items[4000]);
+    test::ExpectEveryControlNamed(*window, QStringLiteral("console-board-reloaded"));
     MaybeSaveScreenshot(*window, QStringLiteral("console-board-reloaded"));
     // The entry added at the end is laid out like the others.
     list->scrollTo(test::Entry(*list, 5000));
@@ -380,6 +391,7 @@ TEST_F(ConsoleWindowTest, SpotPrizeDrawsAWinnerAndSpotsSaysThemAll) {
     const QStringList said = rig.HostLines();
     EXPECT_EQ(said.mid(said.size() - 2),
               (QStringList{"........ and the winner is .......", test::EntryText(*winners, 1)}));
+    test::ExpectEveryControlNamed(*window, QStringLiteral("console-spot-prizes"));
     MaybeSaveScreenshot(*window, QStringLiteral("console-spot-prizes"));
     for (const QString& cut : test::CutCaptions(*window)) {
         ADD_FAILURE() << cut.toStdString();
@@ -405,6 +417,7 @@ TEST_F(ConsoleWindowTest, ARecoveryLogThatCannotBeWrittenIsToldInTheHintLine) {
             ->text()
             .startsWith(QStringLiteral("The recovery log quiz.log could not be written"));
     }));
+    test::ExpectEveryControlNamed(*window, QStringLiteral("console-log-not-written"));
     MaybeSaveScreenshot(*window, QStringLiteral("console-log-not-written"));
     for (const QString& cut : test::CutCaptions(*window)) {
         ADD_FAILURE() << cut.toStdString();
@@ -424,6 +437,7 @@ TEST_F(ConsoleWindowTest, EveryCaptionIsReadableInAPhraseQuiz) {
     for (const QString& cut : test::CutCaptions(*window)) {
         ADD_FAILURE() << "set: " << cut.toStdString();
     }
+    test::ExpectEveryControlNamed(*window, QStringLiteral("console-phrase-set"));
     MaybeSaveScreenshot(*window, QStringLiteral("console-phrase-set"));
 }
 
@@ -445,6 +459,7 @@ TEST_F(ConsoleWindowTest, ACountTypedWrongIsRefusedWithAHint) {
     EXPECT_EQ(Widget<QComboBox>(console.cdown)->currentText(), QStringLiteral("abc"));
     EXPECT_TRUE(Widget<QComboBox>(console.cdown)->isEnabled());
     EXPECT_TRUE(Widget<QPushButton>(console.Countdown)->isEnabled());
+    test::ExpectEveryControlNamed(*window, QStringLiteral("console-count-refused"));
     MaybeSaveScreenshot(*window, QStringLiteral("console-count-refused"));
 }
 
