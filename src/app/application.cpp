@@ -52,6 +52,10 @@ void Application::ShowChat() {
     chatWindow_->ShowAgain();
 }
 
+void Application::Quit() {
+    managerWindow_->close();
+}
+
 void Application::PlaceChatWindow() {
     if (chatPlace_.width > 0 && chatPlace_.height > 0) {
         chatWindow_->resize(TwipsToPixels(chatPlace_.width), TwipsToPixels(chatPlace_.height));

@@ -38,6 +38,9 @@ public:
     void Show();
     // Shows the chat window again, wherever it was hidden.
     void ShowChat();
+    // Ends the program as closing the quiz manager does: an open console is closed as "Exit"
+    // closes it, and every window's settings are saved.
+    void Quit();
 
     QuizManager& manager() { return manager_; }
     ManagerWindow& managerWindow() { return *managerWindow_; }

@@ -7,6 +7,7 @@
 
 #include "app/application.h"
 #include "app/command_line.h"
+#include "app/termination_signals.h"
 #include "core/app_info.h"
 #include "quizdata/folders.h"
 #include "ui/app_icon.h"
@@ -77,6 +78,7 @@ int main(int argc, char* argv[]) {
     // Closing the quiz manager ends the program, whatever other windows are open.
     QApplication::setQuitOnLastWindowClosed(false);
     program.onQuit = [] { QApplication::quit(); };
+    const kq::TerminationSignals endRequests([&program] { program.Quit(); });
     program.Show();
     return QApplication::exec();
 }

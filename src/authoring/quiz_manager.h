@@ -34,6 +34,13 @@ inline const QString kFinishCaption =
 inline const QString kHeaderMessage = QStringLiteral(
     "You have either selected an existing file name or neglected to complete one or more fields. "
     "Please try again");
+inline const QString kRoundsCountMessage =
+    QStringLiteral("The number of rounds must be a whole number from 0 to 99. Please try again");
+inline const QString kTieBreakersCountMessage = QStringLiteral(
+    "The number of tie breakers must be a whole number from 0 to 99. Please try again");
+inline const QString kQuestionTotalMessage = QStringLiteral(
+    "A quiz has from 1 to 100 questions in all, rounds and tie breakers together. Please try "
+    "again");
 inline const QString kChoiceQuestionMessage = QStringLiteral(
     "You have either failed to provide a question, left an answer blank or not selected one "
     "correct answer. Try Again.");

@@ -31,6 +31,21 @@ int CountIn(const Control& box) {
     return RoundHalfEven(NumericValue(box.caption));
 }
 
+// What is wrong with counts of rounds and tie breakers that are not empty, or nothing when a
+// quiz file can carry them.
+QString WrongCountsMessage(const QString& rounds, const QString& tieBreakers) {
+    if (!QuestionCount(rounds)) {
+        return kRoundsCountMessage;
+    }
+    if (!QuestionCount(tieBreakers)) {
+        return kTieBreakersCountMessage;
+    }
+    if (!AcceptsCounts(rounds, tieBreakers)) {
+        return kQuestionTotalMessage;
+    }
+    return {};
+}
+
 }  // namespace
 
 // --- The header ---
@@ -58,10 +73,16 @@ void QuizManager::Next1_Click() {
             type == QuizType::FindThePhrase ? QStringLiteral("3") : QStringLiteral("1");
     }
     // A type the wizard cannot save, or counts a quiz file cannot carry, would let the host
-    // type questions that are never written or never read back.
+    // type questions that are never written or never read back. A count left empty is a field
+    // not completed; one that is there but cannot be used is told apart, with what may be used.
     if (TrimSpaces(Quiz_Title.caption).isEmpty() || type == QuizType::None ||
-        !AcceptsCounts(Num_Rounds.caption, Num_TBs.caption)) {
+        TrimSpaces(Num_Rounds.caption).isEmpty() || TrimSpaces(Num_TBs.caption).isEmpty()) {
         RefuseHeader();
+        return;
+    }
+    if (const QString wrong = WrongCountsMessage(Num_Rounds.caption, Num_TBs.caption);
+        !wrong.isEmpty()) {
+        Tell(wrong);
         return;
     }
     AcceptHeader(DraftHeader{DateLine(clock_.Now()), Quiz_Title.caption, type,

@@ -55,7 +55,7 @@ public:
             }
         }
         for (char16_t c = 0x80; c < kTwoByteEnd; ++c) {
-            twoByteRepertoire_.set(c, Byte(c) >= 0);
+            ordinaryTwoByte_.set(c, Byte(c) >= 0 || OfOrdinaryText(c));
         }
     }
 
@@ -74,13 +74,14 @@ public:
 
     QChar Char(unsigned char byte) const { return QChar(toUnicode_[byte]); }
 
-    // Whether every character of `text` from U+0080 to U+07FF is one of the code page's. In
-    // UTF-8 these are the two-byte sequences, the only ones that ordinary Windows-1252 text
-    // forms by chance (a capital accented letter followed by a symbol such as ’).
-    bool CoversTwoByteRange(QStringView text) const {
+    // Whether every character of `text` from U+0080 to U+07FF is one that ordinary text uses.
+    // In UTF-8 these are the two-byte sequences, the only ones that Windows-1252 text forms by
+    // chance: an accented capital, or ß or ×, followed by a symbol such as ’. What they give
+    // then is mostly what no text is written in: "É’" is the phonetic letter "ɒ".
+    bool OrdinaryTwoByteRange(QStringView text) const {
         for (QChar c : text) {
             const char16_t u = c.unicode();
-            if (u >= 0x80 && u < kTwoByteEnd && !twoByteRepertoire_.test(u)) {
+            if (u >= 0x80 && u < kTwoByteEnd && !ordinaryTwoByte_.test(u)) {
                 return false;
             }
         }
@@ -89,6 +90,18 @@ public:
 
 private:
     static constexpr char16_t kTwoByteEnd = 0x800;
+
+    // Beside the code page's own characters, those of two bytes that text in any script is
+    // written in: the Latin letters of Europe's and Africa's alphabets up to U+01FF and
+    // Romanian's Ș ș Ț ț, then Greek, Cyrillic, Armenian, Hebrew, Arabic, Syriac, Thaana and
+    // N'Ko. Left out are the C1 controls, the rarer Latin letters from U+0200, the phonetic
+    // alphabet, the spacing modifiers and the combining marks, which ordinary text in
+    // precomposed form does not use, and every code point not assigned.
+    static bool OfOrdinaryText(char16_t c) {
+        const bool inScript = (c >= 0xA0 && c <= 0x1FF) || (c >= 0x218 && c <= 0x21B) ||
+                              (c >= 0x370 && c < kTwoByteEnd);
+        return inScript && QChar::category(c) != QChar::Other_NotAssigned;
+    }
     struct Beyond {
         char16_t c;
         char byte;
@@ -96,7 +109,7 @@ private:
     std::array<char16_t, 256> toUnicode_{};
     std::array<std::int16_t, 256> fromLatin1Range_{};
     std::vector<Beyond> beyond_;  // the 27 characters of bytes 0x80 to 0x9F above U+00FF
-    std::bitset<kTwoByteEnd> twoByteRepertoire_;
+    std::bitset<kTwoByteEnd> ordinaryTwoByte_;
 };
 
 const CodePage& Windows1252() {
@@ -330,7 +343,7 @@ QString DecodeFileText(const QByteArray& bytes) {
         return QString::fromLatin1(bytes);
     }
     if (std::optional<QString> utf8 = StrictUtf8(bytes);
-        utf8 && Windows1252().CoversTwoByteRange(*utf8)) {
+        utf8 && Windows1252().OrdinaryTwoByteRange(*utf8)) {
         return *std::move(utf8);
     }
     return DecodeWindows1252(bytes);

@@ -3,11 +3,12 @@
 // is written as UTF-8 behind a byte-order mark instead, so nothing the host typed becomes "?".
 // Readers accept both, and also UTF-8 without a mark, as a text editor on this system saves it.
 //
-// Bytes without a mark can often be read either way: "É’" in Windows-1252 is C9 92, which is
+// Bytes without a mark can sometimes be read either way: "É’" in Windows-1252 is C9 92, which is
 // also valid UTF-8 for "ɒ". Reading Windows-1252 as UTF-8 changes the text, and the next save
-// makes the change permanent; reading UTF-8 as Windows-1252 shows odd characters but keeps every
-// byte. So UTF-8 without a mark is taken only where it is what an editor writes for text that
-// Windows-1252 could hold (accents, curly quotes, the euro sign), and the writer adds the mark
+// makes the change permanent. But UTF-8 is what most editors save today, in every language, and
+// what such Windows-1252 bytes give as UTF-8 is almost always a character no text is written
+// in (a phonetic letter, a lone combining mark). So UTF-8 without a mark is taken when every
+// character it gives is one of ordinary text in some script, and the writer adds the mark
 // whenever its Windows-1252 bytes would be read back as anything else. Every text the program
 // writes therefore reads back exactly as it was.
 #pragma once
@@ -29,8 +30,9 @@ struct FileResult {
 
 // Bytes from a file as text: UTF-8 when they start with its byte-order mark (an invalid byte then
 // reads as U+FFFD); otherwise UTF-8 when the bytes are valid UTF-8 throughout (a sequence cut off
-// at the end is invalid too) and each character they give below U+0800 is one Windows-1252 has;
-// Windows-1252 in every other case.
+// at the end is invalid too) and each character they give below U+0800 is one of ordinary text:
+// one Windows-1252 has, or a letter or sign of the Latin alphabets, Greek, Cyrillic, Armenian,
+// Hebrew, Arabic and the other scripts of that range; Windows-1252 in every other case.
 QString DecodeFileText(const QByteArray& bytes);
 
 // Text as file bytes: Windows-1252 when every character fits and DecodeFileText reads the bytes

@@ -1,28 +1,54 @@
 #include "ui/app_style.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QFontDatabase>
+
+// The fonts live in a static library: the resource is registered by hand, or the linker would
+// drop it because nothing refers to it. Q_INIT_RESOURCE declares a global function, so this
+// stays outside every namespace.
+static void RegisterFontResource() {
+    Q_INIT_RESOURCE(fonts);
+}
 
 namespace kq {
 
-QFont FirstInstalledFont(const QFont& base, std::initializer_list<const char*> families,
-                         double pointSize) {
-    QFont font = base;
-    const QStringList installed = QFontDatabase::families();
-    for (const char* family : families) {
-        if (installed.contains(QString::fromLatin1(family))) {
-            font.setFamily(QString::fromLatin1(family));
-            break;
+namespace {
+
+const QString kSansFamily = QStringLiteral("Liberation Sans");
+const QString kSerifFamily = QStringLiteral("Liberation Serif");
+
+void RegisterShippedFonts() {
+    static const bool registered = [] {
+        RegisterFontResource();
+        for (const char* file : {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf",
+                                 "LiberationSerif-Regular.ttf", "LiberationSerif-Bold.ttf"}) {
+            if (QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") +
+                                                  QLatin1String(file)) < 0) {
+                qWarning("The built-in font %s could not be loaded", file);
+            }
         }
-    }
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+QFont InFamily(const QFont& base, const QString& family, double pointSize) {
+    QFont font = base;
+    font.setFamilies({family});
     font.setPointSizeF(pointSize);
     return font;
 }
 
+}  // namespace
+
 void ApplyApplicationStyle() {
-    QApplication::setFont(FirstInstalledFont(
-        QApplication::font(), {"Liberation Sans", "Arial", "DejaVu Sans Condensed"}, 8.25));
+    RegisterShippedFonts();
+    QApplication::setFont(InFamily(QApplication::font(), kSansFamily, 8.25));
+}
+
+QFont SerifFont(const QFont& base, double pointSize) {
+    RegisterShippedFonts();
+    return InFamily(base, kSerifFamily, pointSize);
 }
 
 }  // namespace kq

@@ -2,16 +2,17 @@
 #pragma once
 
 #include <QFont>
-#include <initializer_list>
 
 namespace kq {
 
-// Sets the application font: a sans-serif face with the metrics of the classic desktop font
-// the windows' twip layouts were drawn for, so captions fit their controls.
+// Registers the fonts built into the program and makes the sans-serif one the application font.
+// The windows' twip layouts were drawn for the metrics of the classic desktop fonts, which the
+// Liberation fonts share; a machine without them would fall back to much wider faces (a plain
+// Debian has only DejaVu) and cut captions all over the windows, so the program brings its own
+// and uses them whatever the machine has.
 void ApplyApplicationStyle();
 
-// `base` in the first of `families` that is installed, at `pointSize`.
-QFont FirstInstalledFont(const QFont& base, std::initializer_list<const char*> families,
-                         double pointSize);
+// `base` in the serif face the host console is drawn in, at `pointSize`.
+QFont SerifFont(const QFont& base, double pointSize);
 
 }  // namespace kq

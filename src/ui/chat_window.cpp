@@ -110,7 +110,10 @@ ChatWindow::ChatWindow(WorldLink& world, QWidget* parent)
         player_->addItems(practice_->PlayerNames());
         player_->setToolTip(QStringLiteral("Speak as this player (type any name)"));
         player_->setMinimumContentsLength(14);
+        // A placeholder is no name: a screen reader would announce an unnamed box.
+        player_->setAccessibleName(QStringLiteral("Player"));
         message_->setPlaceholderText(QStringLiteral("What the player says"));
+        message_->setAccessibleName(QStringLiteral("What the player says"));
         message_->setObjectName(QStringLiteral("message"));
         auto* sayButton = new QPushButton(QStringLiteral("Say"), this);
         sayButton->setToolTip(QStringLiteral("Say it in public chat"));

@@ -11,10 +11,6 @@ namespace {
 
 constexpr BgrColour kLightGreen = Bgr(192, 255, 192);
 
-QFont SerifFont(const QFont& base) {
-    return FirstInstalledFont(base, {"Liberation Serif", "Times New Roman", "DejaVu Serif"}, 8.25);
-}
-
 }  // namespace
 
 ConsoleWindow::ConsoleWindow(HostConsole& model, QWidget* parent)
@@ -22,7 +18,7 @@ ConsoleWindow::ConsoleWindow(HostConsole& model, QWidget* parent)
                   Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       model_(model) {
     setObjectName(QStringLiteral("Play_Quiz"));
-    canvas()->setFont(SerifFont(canvas()->font()));
+    canvas()->setFont(SerifFont(canvas()->font(), 8.25));
     canvas()->setAutoFillBackground(true);
     QPalette palette = canvas()->palette();
     palette.setColor(QPalette::Window, ToQColor(kLightGreen));

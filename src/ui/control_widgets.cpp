@@ -342,8 +342,14 @@ QWidget* ControlWidgets::Create(Control& control) {
         }
         case ControlKind::TextBox: {
             auto* edit = new QLineEdit(canvas_);
-            QObject::connect(edit, &QLineEdit::textEdited, edit,
+            // Every change of the text but the window's own: key presses, and also a screen
+            // reader, voice control or an automation tool setting the text, undo and redo.
+            // Following only the host's key presses would lose such text at the next refresh.
+            QObject::connect(edit, &QLineEdit::textChanged, edit,
                              [this, &control](const QString& text) {
+                                 if (applying_) {
+                                     return;
+                                 }
                                  control.caption = text;
                                  Fire(control, {EventKind::Change});
                              });

@@ -314,25 +314,42 @@ TEST_F(WizardTest, AHeaderThatCannotMakeAReadableQuizIsRefusedAndStaysForCorrect
     work.Write(QStringLiteral("taken.ktz"), "x");
     struct Case {
         QString title, type, rounds, tieBreakers, file;
+        QString message = kHeaderMessage;
     };
     const QString mc = kMultipleChoice;
+    const QString one = QStringLiteral("1");
+    const QString q = QStringLiteral("q");
     const Case cases[] = {
-        {QStringLiteral("T"), mc, QStringLiteral("1"), QStringLiteral("1"), QString()},
-        {QStringLiteral("T"), mc, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("   ")},
-        {QStringLiteral("T"), mc, QStringLiteral("1"), QStringLiteral("1"),
-         QStringLiteral("Sample2")},
-        {QStringLiteral("T"), mc, QStringLiteral("1"), QStringLiteral("1"),
-         QStringLiteral("TAKEN")},
-        {QStringLiteral("T"), mc, QStringLiteral("1"), QStringLiteral("1"),
-         QStringLiteral("../outside")},
-        {QStringLiteral("T"), mc, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("a/b")},
-        {QStringLiteral("  "), mc, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("q")},
-        {QStringLiteral("T"), QStringLiteral("multiple choice"), QStringLiteral("1"),
-         QStringLiteral("1"), QStringLiteral("q")},
-        {QStringLiteral("T"), mc, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("q")},
-        {QStringLiteral("T"), mc, QStringLiteral("ten"), QStringLiteral("5"), QStringLiteral("q")},
-        {QStringLiteral("T"), mc, QStringLiteral("100"), QStringLiteral("0"), QStringLiteral("q")},
-        {QStringLiteral("T"), mc, QStringLiteral("60"), QStringLiteral("41"), QStringLiteral("q")},
+        {QStringLiteral("T"), mc, one, one, QString()},
+        {QStringLiteral("T"), mc, one, one, QStringLiteral("   ")},
+        {QStringLiteral("T"), mc, one, one, QStringLiteral("Sample2")},
+        {QStringLiteral("T"), mc, one, one, QStringLiteral("TAKEN")},
+        {QStringLiteral("T"), mc, one, one, QStringLiteral("../outside")},
+        {QStringLiteral("T"), mc, one, one, QStringLiteral("a/b")},
+        {QStringLiteral("  "), mc, one, one, q},
+        {QStringLiteral("T"), QStringLiteral("multiple choice"), one, one, q},
+        // A count left empty is a field not completed.
+        {QStringLiteral("T"), mc, QStringLiteral(" "), one, q},
+        {QStringLiteral("T"), mc, one, QString(), q},
+        // A count that is there but cannot be used says what a count may be.
+        {QStringLiteral("T"), mc, QStringLiteral("ten"), QStringLiteral("5"), q,
+         kRoundsCountMessage},
+        {QStringLiteral("T"), mc, QStringLiteral("100"), QStringLiteral("0"), q,
+         kRoundsCountMessage},
+        {QStringLiteral("T"), mc, QStringLiteral("-1"), QStringLiteral("5"), q,
+         kRoundsCountMessage},
+        {QStringLiteral("T"), mc, QStringLiteral("2.5"), QStringLiteral("5"), q,
+         kRoundsCountMessage},
+        {QStringLiteral("T"), mc, QStringLiteral("10"), QStringLiteral("100"), q,
+         kTieBreakersCountMessage},
+        {QStringLiteral("T"), mc, QStringLiteral("10"), QStringLiteral("5 more"), q,
+         kTieBreakersCountMessage},
+        {QStringLiteral("T"), mc, QStringLiteral("0"), QStringLiteral("0"), q,
+         kQuestionTotalMessage},
+        {QStringLiteral("T"), mc, QStringLiteral("60"), QStringLiteral("41"), q,
+         kQuestionTotalMessage},
+        {QStringLiteral("T"), mc, QStringLiteral("99"), QStringLiteral("99"), q,
+         kQuestionTotalMessage},
     };
     for (const Case& c : cases) {
         boxes.shown.clear();
@@ -341,13 +358,23 @@ TEST_F(WizardTest, AHeaderThatCannotMakeAReadableQuizIsRefusedAndStaysForCorrect
         const std::string what =
             (c.title + u'|' + c.type + u'|' + c.rounds + u'|' + c.tieBreakers + u'|' + c.file)
                 .toStdString();
-        EXPECT_EQ(Messages(), QStringList{kHeaderMessage}) << what;
+        EXPECT_EQ(Messages(), QStringList{c.message}) << what;
         EXPECT_FALSE(m->draft().has_value()) << what;
         EXPECT_TRUE(m->Next1.enabled) << what;
         EXPECT_TRUE(m->Filename1.visible) << what;
         EXPECT_FALSE(m->Q_Text.visible) << what;
         EXPECT_EQ(m->Filename1.caption, c.file) << what;  // left as typed, for correction
     }
+    // The wrong counts' messages say what is allowed.
+    EXPECT_EQ(kRoundsCountMessage,
+              QStringLiteral("The number of rounds must be a whole number from 0 to 99. Please "
+                             "try again"));
+    EXPECT_EQ(kTieBreakersCountMessage,
+              QStringLiteral("The number of tie breakers must be a whole number from 0 to 99. "
+                             "Please try again"));
+    EXPECT_EQ(kQuestionTotalMessage,
+              QStringLiteral("A quiz has from 1 to 100 questions in all, rounds and tie breakers "
+                             "together. Please try again"));
     EXPECT_FALSE(QFile::exists(work.path() + QStringLiteral("/../outside.KTZ")));
     EXPECT_EQ(QDir(work.path()).entryList(QDir::Files).size(), 2);
 

@@ -49,6 +49,47 @@ TEST(DecodeFileText, ReadsEachFileAsItsWriterMeantIt) {
     }
 }
 
+// A quiz saved by a text editor as UTF-8 without a mark (the default of most), in the languages
+// whose letters Windows-1252 lacks, reads as written; Windows-1252 text whose bytes happen to be
+// valid UTF-8 gives letters no ordinary text uses (phonetic letters, combining marks on their
+// own, rare Latin letters) and keeps its own.
+TEST(DecodeFileText, ReadsAnEditorsUtf8InAnyScriptButKeepsWindows1252) {
+    const QString sentences[] = {
+        QStringLiteral("Zażółć gęślą jaźń – pchnąć w tę łódź jeża"),                 // Polish
+        QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy"),                    // Czech
+        QStringLiteral("Pijamalı hasta yağız şoföre çabucak güvendi"),               // Turkish
+        QStringLiteral("Înșiră-te mărgărite, țară și Țara Românească"),              // Romanian
+        QStringLiteral("Árvíztűrő tükörfúrógép, őrült ügyű"),                        // Hungarian
+        QStringLiteral("Ξεσκεπάζω την ψυχοφθόρα βδελυγμία;"),                        // Greek
+        QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю"),  // Russian
+        QStringLiteral("Чуєш їх, доцю, га? Кумедна ж ти, прощайся без ґольфів!"),    // Ukrainian
+        QStringLiteral("דג סקרן שט בים מאוכזב ולפתע מצא חברה"),                      // Hebrew
+        QStringLiteral("نص حكيم له سر قاطع وذو شأن عظيم"),                           // Arabic
+        QStringLiteral("Ե՞րբ է Երևանը դարձել մայրաքաղաք"),                           // Armenian
+        QStringLiteral("Įlinkdama fechtuotojo špaga sublykčiojusi pragręžė"),        // Lithuanian
+        QStringLiteral("Četri zaļi ķirbji, ģimene un Ņūdžersija"),                   // Latvian
+    };
+    for (const QString& sentence : sentences) {
+        EXPECT_EQ(DecodeFileText(sentence.toUtf8()), sentence);
+        EXPECT_EQ(DecodeFileText(EncodeFileText(sentence)), sentence);
+    }
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString text;
+    } windows1252[] = {
+        {"a phonetic letter: CAFÉ’S", "CAF\xC9\x92S", QStringLiteral("CAFÉ’S")},
+        {"a rare Latin letter: É…", "\xC9\x85", QStringLiteral("É…")},
+        {"another rare Latin letter: PERCHÈ’", "PERCH\xC8\x92", QStringLiteral("PERCHÈ’")},
+        {"a combining mark alone: ASÍ…", "AS\xCD\x85", QStringLiteral("ASÍ…")},
+        {"a spacing modifier: FÊ»", "F\xCA\xBB", QStringLiteral("FÊ»")},
+    };
+    for (const auto& c : windows1252) {
+        EXPECT_EQ(DecodeFileText(c.bytes), c.text) << c.what;
+        EXPECT_EQ(EncodeFileText(c.text), c.bytes) << c.what;
+    }
+}
+
 TEST(EncodeFileText, UsesWindows1252UnlessItWouldNotReadBackTheSame) {
     const struct {
         QString text;
@@ -129,8 +170,15 @@ QString ReferenceDecode(const QByteArray& bytes) {
             upper.append(static_cast<char>(b));
         }
         const QString windows = windows1252.decode(upper);
+        // Beside Windows-1252's own, the two-byte characters of ordinary text: Latin letters but
+        // the rare ones from U+0200 (Romanian's four apart), then every script from Greek on.
+        const auto ordinary = [](QChar c) {
+            const char16_t u = c.unicode();
+            return ((u >= 0xA0 && u <= 0x1FF) || (u >= 0x218 && u <= 0x21B) || u >= 0x370) &&
+                   c.category() != QChar::Other_NotAssigned;
+        };
         const bool covered = std::all_of(text.begin(), text.end(), [&](QChar c) {
-            return c.unicode() < 0x80 || c.unicode() >= 0x800 || windows.contains(c);
+            return c.unicode() < 0x80 || c.unicode() >= 0x800 || windows.contains(c) || ordinary(c);
         });
         if (covered) {
             return text;

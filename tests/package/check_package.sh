@@ -32,6 +32,9 @@ check_installed_program() {
         [ -f "$root/$file" ] || fail "the package lacks /$file"
     done
 
+    grep -q 'SIL OPEN FONT LICENSE Version 1.1' "$root/usr/share/doc/kestrine-quiz/copyright" ||
+        fail "the copyright file lacks the licence of the fonts built into the program"
+
     local depends
     depends="$(dpkg-deb --field "$deb" Depends)"
     for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6; do

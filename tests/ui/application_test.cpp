@@ -6,10 +6,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 
+#include "app/termination_signals.h"
 #include "authoring/sample_quiz.h"
 #include "core/app_info.h"
 #include "linkbridge/standin/standin_kinds.h"
+#include "support/accessible_names.h"
 #include "support/bridge_under_test.h"
 #include "support/console_door.h"
 #include "support/full_disk.h"
@@ -121,6 +124,44 @@ TEST_F(ApplicationTest, ExitDuringARealCountStopsItAndClosesTheConsole) {
         app.world().Transcript().contains(QStringLiteral("Quiz Host: Closing in twenty seconds")));
     ASSERT_TRUE(test::WaitUntil([&] { return app.console() == nullptr; }));
     EXPECT_TRUE(app.managerWindow().isVisible());
+}
+
+// A signal from outside (here SIGTERM, as a desktop session that ends sends it) in the middle of
+// a count ends the program as "Exit" and closing the manager do: the count stops where it was,
+// nothing more is said, every window's settings are saved and the recovery log stays as it was.
+TEST_F(ApplicationTest, ASignalDuringACountEndsTheProgramAsExitDoes) {
+    bool quit = false;
+    app.onQuit = [&] { quit = true; };
+    const TerminationSignals endRequests([this] { app.Quit(); });
+    app.Show();
+    app.manager().Quiz_List.selected = 0;
+    app.manager().Select_Click();
+    ConsoleWindow* window = app.consoleWindow();
+    ASSERT_NE(window, nullptr);
+    HostConsole& console = *app.console();
+    window->Dispatch([&] {
+        test::Press(console, QStringLiteral("Set_Scoring"));
+        test::Press(console, QStringLiteral("Get_Question"));
+        test::Press(console, QStringLiteral("Show_Question"));
+    });
+    test::Type(console, QStringLiteral("cdown"), QStringLiteral("20"));
+    const QByteArray log = work.Read(QStringLiteral("quiz.log"));
+    QStringList saidBefore;
+    QTimer::singleShot(1200, window, [&] {
+        saidBefore = app.world().Transcript();
+        std::raise(SIGTERM);
+    });
+    QTest::mouseClick(Button(window->widgets(), test::Ctl(console, QStringLiteral("Countdown"))),
+                      Qt::LeftButton);
+    ASSERT_TRUE(test::WaitUntil([&] { return quit; }));
+    EXPECT_TRUE(saidBefore.contains(QStringLiteral("Quiz Host: Closing in twenty seconds")));
+    EXPECT_EQ(app.world().Transcript(), saidBefore);
+    EXPECT_FALSE(Linked(app));
+    for (const QString& file : {kManagerSettingsFile, kConsoleSettingsFile, kChatSettingsFile}) {
+        EXPECT_TRUE(config.Exists(file)) << file.toStdString();
+    }
+    EXPECT_EQ(work.Read(QStringLiteral("quiz.log")), log);
+    EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
 TEST(ApplicationOnAFullDisk, LosesNothingAndSaysWhichFileAndWhy) {
@@ -241,6 +282,7 @@ TEST_F(ClientApplicationTest, HostsThroughTheLinkAndTellsTheHostWhenItIsLost) {
     EXPECT_TRUE(test::Ctl(*app.console(), QStringLiteral("Status"))
                     .caption.contains(QStringLiteral("Lines no longer reach the chat world")))
         << test::Ctl(*app.console(), QStringLiteral("Status")).caption.toStdString();
+    test::ExpectEveryControlNamed(*window, QStringLiteral("console_client_link_lost"));
     test::MaybeSaveScreenshot(*window, QStringLiteral("console_client_link_lost"));
 
     QTest::mouseClick(Button(window->widgets(), test::Ctl(*app.console(), QStringLiteral("Byeee"))),

@@ -19,6 +19,7 @@
 
 #include "app/application.h"
 #include "link/irc_world.h"
+#include "support/accessible_names.h"
 #include "support/fakes.h"
 #include "support/ngircd_server.h"
 #include "support/test_support.h"
@@ -77,6 +78,7 @@ TEST_F(ChatWindowApp, ThePracticeChatComesBackFromTheManagerAndTheConsoleAfterCl
     const QString shown = chat.findChild<ChatView*>(QStringLiteral("chat"))->Lines().join(u'\n');
     EXPECT_TRUE(shown.contains(QStringLiteral("Quiz Host: Your host today is Quiz Host")));
     EXPECT_EQ(StateText(chat), QStringLiteral("The host Quiz Host is linked."));
+    test::ExpectEveryControlNamed(chat, QStringLiteral("practice-chat-back"));
     MaybeSaveScreenshot(chat, QStringLiteral("practice-chat-back"));
 
     // Players typed in by the host reach the chat like any other line.
@@ -144,6 +146,7 @@ TEST(ChatWindowIrc, ShowsTheChannelTheHostAndAConnectionThatIsBeingRegained) {
                                           "Alice: ooh I know this one", "ESP from Alice: 3"}));
     ASSERT_TRUE(test::PumpUntil([&] { return world.InFlight() == 0; }));
     EXPECT_EQ(StateText(chat), QStringLiteral("In #quiz on 127.0.0.1 as QuizHost."));
+    test::ExpectEveryControlNamed(chat, QStringLiteral("irc-chat-joined"));
     MaybeSaveScreenshot(chat, QStringLiteral("irc-chat-joined"));
 
     ASSERT_TRUE(server.Stop());
@@ -151,6 +154,7 @@ TEST(ChatWindowIrc, ShowsTheChannelTheHostAndAConnectionThatIsBeingRegained) {
     EXPECT_TRUE(StateText(chat).startsWith(QStringLiteral(
         "Reconnecting to #quiz on 127.0.0.1 as QuizHost. The connection to 127.0.0.1 is lost (")))
         << StateText(chat).toStdString();
+    test::ExpectEveryControlNamed(chat, QStringLiteral("irc-chat-reconnecting"));
     MaybeSaveScreenshot(chat, QStringLiteral("irc-chat-reconnecting"));
 
     ASSERT_TRUE(server.Start());
@@ -233,6 +237,7 @@ TEST(ChatWindowBurst, AHostWhoScrolledBackKeepsThePlaceWhileOldLinesArePushedOut
 
     chat.Say(PracticeWorld::kTranscriptLimit, 700);
     QCoreApplication::processEvents();
+    test::ExpectEveryControlNamed(chat.window, QStringLiteral("practice-chat-scrolled-back"));
     MaybeSaveScreenshot(chat.window, QStringLiteral("practice-chat-scrolled-back"));
     EXPECT_EQ(chat.TopLine(), place);
     EXPECT_EQ(FirstDifference(chat), QString());

@@ -19,6 +19,7 @@
 #include <QToolTip>
 
 #include "hosting/answer_rules.h"
+#include "support/accessible_names.h"
 #include "support/caption_check.h"
 #include "support/console_rig.h"
 #include "support/list_view.h"
@@ -92,10 +93,12 @@ TEST_F(ConsoleWindowTest, EveryControlStandsAtItsPlaceAndTellsAScreenReaderWhatI
         QStringLiteral("Leader board"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestrine Quiz"));
     EXPECT_EQ(window->width(), 5750 / 15);
+    test::ExpectEveryControlNamed(*window, QStringLiteral("console"));
     MaybeSaveScreenshot(*window, QStringLiteral("console"));
 
     ChatWindow practice(*rig.world);
     practice.show();
+    test::ExpectEveryControlNamed(practice, QStringLiteral("practice"));
     MaybeSaveScreenshot(practice, QStringLiteral("practice"));
 }
 
@@ -120,6 +123,7 @@ TEST_F(ConsoleWindowTest, OpensAtItsSavedPlaceAndSavesWhereTheHostLeftIt) {
     HostConsole& console = Start();
     EXPECT_EQ(window->pos(), QPoint(4500 / 15, 3000 / 15));
     EXPECT_EQ(console.position, (WindowPosition{3000, 4500}));
+    test::ExpectEveryControlNamed(*window, QStringLiteral("console-at-saved-place"));
     MaybeSaveScreenshot(*window, QStringLiteral("console-at-saved-place"));
 
     window->move(330, 210);
@@ -169,6 +173,7 @@ TEST_F(ConsoleWindowTest, HoldingTheMouseOnAReviewEntryShowsItWholeAndDoubleClic
     auto* whole = Widget<QLineEdit>(test::Ctl(console, QStringLiteral("Show_Ans")));
     EXPECT_TRUE(whole->isVisible());
     EXPECT_EQ(whole->text(), entry);
+    test::ExpectEveryControlNamed(*window, QStringLiteral("console-review-held"));
     MaybeSaveScreenshot(*window, QStringLiteral("console-review-held"));
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {},
                         EntryCentre(test::Ctl(console, QStringLiteral("DA_Answers")), 1));
@@ -178,6 +183,7 @@ TEST_F(ConsoleWindowTest, HoldingTheMouseOnAReviewEntryShowsItWholeAndDoubleClic
                        EntryCentre(test::Ctl(console, QStringLiteral("DA_Answers")), 1));
     EXPECT_TRUE(test::EntryText(*list, 1).startsWith(QStringLiteral("Accept: ")));
     EXPECT_EQ(test::EntryTooltip(*list, 1), test::EntryText(*list, 1));
+    test::ExpectEveryControlNamed(*window, QStringLiteral("console-review"));
     MaybeSaveScreenshot(*window, QStringLiteral("console-review"));
     Click(test::Ctl(console, QStringLiteral("Done_Checking")));
     EXPECT_EQ(test::Ctl(console, QStringLiteral("Round_Score(0)")).items,
@@ -255,6 +261,7 @@ TEST_F(ConsoleWindowTest, MacroEditorEditsReachTheModel) {
     auto* box = Widget<QLineEdit>(test::Ctl(console, QStringLiteral("mcro(1)")));
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isVisible());
+    test::ExpectEveryControlNamed(*window, QStringLiteral("console-macros"));
     MaybeSaveScreenshot(*window, QStringLiteral("console-macros"));
     box->clear();
     QTest::keyClicks(box, QStringLiteral("Welcome!"));
@@ -280,13 +287,16 @@ TEST_F(ConsoleWindowTest, EveryCaptionIsReadable) {
     bonus->setCurrentIndex(0);
     Q_EMIT bonus->activated(0);
     expectReadable("speed bonus picked");
+    test::ExpectEveryControlNamed(*window, QStringLiteral("console-choosing"));
     MaybeSaveScreenshot(*window, QStringLiteral("console-choosing"));
     Click(test::Ctl(console, QStringLiteral("Set_Scoring")));
     expectReadable("scheme set");
+    test::ExpectEveryControlNamed(*window, QStringLiteral("console-set"));
     MaybeSaveScreenshot(*window, QStringLiteral("console-set"));
     Click(test::Ctl(console, QStringLiteral("Get_Question")));
     Click(test::Ctl(console, QStringLiteral("Show_Question")));
     expectReadable("question asked");
+    test::ExpectEveryControlNamed(*window, QStringLiteral("console-asked"));
     MaybeSaveScreenshot(*window, QStringLiteral("console-asked"));
     window->Dispatch(
         [&] { console.boards().SetTotals({"00001 Merry Wanderer of the Western Woods"}); });
@@ -357,6 +367,7 @@ TEST_F(ConsoleWindowTest,
     QHelpEvent hover(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
     QApplication::sendEvent(list->viewport(), &hover);
     EXPECT_EQ(QToolTip::text(), test::Ctl(console, QStringLiteral("Total_Score")).items[4000]);
+    test::ExpectEveryControlNamed(*window, QStringLiteral("console-board-reloaded"));
     MaybeSaveScreenshot(*window, QStringLiteral("console-board-reloaded"));
     // The entry added at the end is laid out like the others.
     list->scrollTo(test::Entry(*list, 5000));
@@ -400,6 +411,7 @@ TEST_F(ConsoleWindowTest, SpotPrizeDrawsAWinnerAndSpotsSaysThemAll) {
     const QStringList said = rig.HostLines();
     EXPECT_EQ(said.mid(said.size() - 2),
               (QStringList{"........ and the winner is .......", test::EntryText(*winners, 1)}));
+    test::ExpectEveryControlNamed(*window, QStringLiteral("console-spot-prizes"));
     MaybeSaveScreenshot(*window, QStringLiteral("console-spot-prizes"));
     for (const QString& cut : test::CutCaptions(*window)) {
         ADD_FAILURE() << cut.toStdString();
@@ -425,6 +437,7 @@ TEST_F(ConsoleWindowTest, ARecoveryLogThatCannotBeWrittenIsToldInTheHintLine) {
             ->text()
             .startsWith(QStringLiteral("The recovery log quiz.log could not be written"));
     }));
+    test::ExpectEveryControlNamed(*window, QStringLiteral("console-log-not-written"));
     MaybeSaveScreenshot(*window, QStringLiteral("console-log-not-written"));
     for (const QString& cut : test::CutCaptions(*window)) {
         ADD_FAILURE() << cut.toStdString();
@@ -444,6 +457,7 @@ TEST_F(ConsoleWindowTest, EveryCaptionIsReadableInAPhraseQuiz) {
     for (const QString& cut : test::CutCaptions(*window)) {
         ADD_FAILURE() << "set: " << cut.toStdString();
     }
+    test::ExpectEveryControlNamed(*window, QStringLiteral("console-phrase-set"));
     MaybeSaveScreenshot(*window, QStringLiteral("console-phrase-set"));
 }
 
@@ -466,6 +480,7 @@ TEST_F(ConsoleWindowTest, ACountTypedWrongIsRefusedWithAHint) {
               QStringLiteral("abc"));
     EXPECT_TRUE(Widget<QComboBox>(test::Ctl(console, QStringLiteral("cdown")))->isEnabled());
     EXPECT_TRUE(Widget<QPushButton>(test::Ctl(console, QStringLiteral("Countdown")))->isEnabled());
+    test::ExpectEveryControlNamed(*window, QStringLiteral("console-count-refused"));
     MaybeSaveScreenshot(*window, QStringLiteral("console-count-refused"));
 }
 

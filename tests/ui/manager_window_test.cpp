@@ -1,6 +1,7 @@
 #include "ui/manager_window.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -10,6 +11,7 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include "support/accessible_names.h"
 #include "support/caption_check.h"
 #include "support/fakes.h"
 #include "support/list_view.h"
@@ -73,6 +75,7 @@ TEST_F(ManagerWindowTest, EveryControlStandsAtItsPlaceWithItsCaption) {
     EXPECT_EQ(Widget<QPushButton>(model.Select)->text(), QStringLiteral("Select and Play"));
     EXPECT_EQ(Widget<QLabel>(model.Label11)->textFormat(), Qt::PlainText);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestrine Quiz - Manage Quiz Files"));
+    test::ExpectEveryControlNamed(*window, QStringLiteral("manager"));
     MaybeSaveScreenshot(*window, QStringLiteral("manager"));
 }
 
@@ -88,6 +91,7 @@ TEST_F(ManagerWindowTest, ClickingAQuizShowsItsLines) {
                       list->visualRect(test::Entry(*list, 0)).center());
     EXPECT_EQ(model.Quiz_List.selected, 0);
     EXPECT_EQ(test::EntryCount(*Widget<QListView>(model.Quiz_Data)), 89);
+    test::ExpectEveryControlNamed(*window, QStringLiteral("manager-viewing"));
     MaybeSaveScreenshot(*window, QStringLiteral("manager-viewing"));
 
     auto* folder = window->findChild<QLabel*>(QStringLiteral("Work_Folder"));
@@ -104,6 +108,7 @@ TEST_F(ManagerWindowTest, ClickingAQuizShowsItsLines) {
     EXPECT_EQ(window->statusBar()->currentMessage(),
               QStringLiteral("\"Sample2.KTZ\" was moved to the trash."));
     EXPECT_TRUE(QFile::exists(trash.File(QStringLiteral("Sample2.KTZ"))));
+    test::ExpectEveryControlNamed(*window, QStringLiteral("manager-deleted"));
     MaybeSaveScreenshot(*window, QStringLiteral("manager-deleted"));
 }
 
@@ -116,6 +121,7 @@ TEST_F(ManagerWindowTest, AChoiceQuizIsTypedIntoTheWizardAndRecorded) {
     TypeOver(Widget<QComboBox>(model.Num_TBs), QStringLiteral("0"));
     TypeOver(Widget<QLineEdit>(model.Filename1), QStringLiteral("stars"));
     EXPECT_EQ(model.Num_TBs.caption, QStringLiteral("0"));
+    test::ExpectEveryControlNamed(*window, QStringLiteral("wizard-header"));
     MaybeSaveScreenshot(*window, QStringLiteral("wizard-header"));
 
     QTest::mouseClick(Widget<QPushButton>(model.Next1), Qt::LeftButton);
@@ -145,6 +151,7 @@ TEST_F(ManagerWindowTest, AChoiceQuizIsTypedIntoTheWizardAndRecorded) {
     for (const QString& cut : test::CutCaptions(*window)) {
         ADD_FAILURE() << cut.toStdString();
     }
+    test::ExpectEveryControlNamed(*window, QStringLiteral("wizard-choice-nine"));
     MaybeSaveScreenshot(*window, QStringLiteral("wizard-choice-nine"));
 
     QTest::mouseClick(Widget<QPushButton>(model.Next2), Qt::LeftButton);
@@ -162,6 +169,52 @@ TEST_F(ManagerWindowTest, AChoiceQuizIsTypedIntoTheWizardAndRecorded) {
     EXPECT_EQ(written.size(), 6 + 13);
     EXPECT_EQ(written[8], QStringLiteral("Correct is: 4"));
     EXPECT_EQ(written.last(), QStringLiteral("Comment: Io is the most volcanic."));
+}
+
+// A screen reader's edit mode, voice control or an automation tool fills a box through its
+// accessible interface, which sets the text without a key press: the box keeps that text when the
+// window is next refreshed, and the quiz is built from it.
+TEST_F(ManagerWindowTest, TextSetWithoutKeysIsKeptWhenAnotherControlChanges) {
+    enum class Way { EditableText, AccessibleValue, SetText };
+    struct Case {
+        Control& box;
+        Way way;
+        QString text;
+    };
+    const Case cases[] = {
+        {model.Quiz_Title, Way::EditableText, QStringLiteral("Said Aloud")},
+        {model.Filename1, Way::AccessibleValue, QStringLiteral("spoken")},
+        {model.Num_TBs, Way::EditableText, QStringLiteral("2")},
+        {model.Quiz_Title, Way::SetText, QStringLiteral("Set From Outside")},
+    };
+    for (const Case& c : cases) {
+        QWidget* widget = window->widgets().WidgetFor(c.box);
+        auto* combo = qobject_cast<QComboBox*>(widget);
+        QLineEdit* edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(widget);
+        ASSERT_NE(edit, nullptr) << c.box.name.toStdString();
+        QAccessibleInterface* access = QAccessible::queryAccessibleInterface(edit);
+        ASSERT_NE(access, nullptr);
+        switch (c.way) {
+            case Way::EditableText:
+                ASSERT_NE(access->editableTextInterface(), nullptr);
+                access->editableTextInterface()->replaceText(
+                    0, access->textInterface()->characterCount(), c.text);
+                break;
+            case Way::AccessibleValue:
+                access->setText(QAccessible::Value, c.text);
+                break;
+            case Way::SetText:
+                edit->setText(c.text);
+                break;
+        }
+        TypeOver(Widget<QComboBox>(model.Num_Rounds), QStringLiteral("1"));
+        EXPECT_EQ(c.box.caption, c.text) << c.box.name.toStdString();
+        EXPECT_EQ(edit->text(), c.text) << c.box.name.toStdString();
+    }
+    QTest::mouseClick(Widget<QPushButton>(model.Next1), Qt::LeftButton);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(Widget<QLabel>(model.Label1)->text(), QStringLiteral("Quiz Title: Set From Outside"));
+    EXPECT_EQ(Widget<QLabel>(model.Label4)->text(), QStringLiteral("Tie Breakers: 2"));
 }
 
 TEST_F(ManagerWindowTest, APhraseTurnsToCapitalsAsTypedAndIsScrambled) {
@@ -203,6 +256,7 @@ TEST_F(ManagerWindowTest, APhraseTurnsToCapitalsAsTypedAndIsScrambled) {
     for (const QString& cut : test::CutCaptions(*window)) {
         ADD_FAILURE() << cut.toStdString();
     }
+    test::ExpectEveryControlNamed(*window, QStringLiteral("wizard-scrambled-phrase"));
     MaybeSaveScreenshot(*window, QStringLiteral("wizard-scrambled-phrase"));
 }
 
@@ -226,6 +280,7 @@ TEST(ManagerWindow, OpensAtItsSavedPlaceAndSavesWhereTheHostLeftIt) {
     ManagerWindow window(model);
     window.Open();
     EXPECT_EQ(window.pos(), QPoint(2250 / 15, 1500 / 15));
+    test::ExpectEveryControlNamed(window, QStringLiteral("manager-at-saved-place"));
     MaybeSaveScreenshot(window, QStringLiteral("manager-at-saved-place"));
 
     window.move(400, 120);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "support/accessible_names.h"
 #include "support/console_rig.h"
 #include "support/list_view.h"
 #include "ui/chat_window.h"
@@ -92,9 +93,11 @@ TEST_F(PhraseWindowTest, EachStagesScoresStandOverTheRoundListUntilThePhraseIsSc
     EXPECT_FALSE(Widget<QPushButton>(test::Ctl(C(), QStringLiteral("Get_Question")))->isEnabled());
 
     Click(test::Ctl(C(), QStringLiteral("Show_Question")));
+    test::ExpectEveryControlNamed(*window, QStringLiteral("console-phrase-stage2"));
     MaybeSaveScreenshot(*window, QStringLiteral("console-phrase-stage2"));
     CloseStage({"Al", "A Stitch In Time", "Old Tom", "a stitch in time"});
     ExpectOnShow(test::Ctl(C(), QStringLiteral("Round_Score(2)")), {"Al 6"});
+    test::ExpectEveryControlNamed(*window, QStringLiteral("console-phrase-stage2-judged"));
     MaybeSaveScreenshot(*window, QStringLiteral("console-phrase-stage2-judged"));
 
     Click(test::Ctl(C(), QStringLiteral("Show_Question")));
@@ -110,12 +113,14 @@ TEST_F(PhraseWindowTest, EachStagesScoresStandOverTheRoundListUntilThePhraseIsSc
               (QStringList{"00000 Alan", "00000 Old Tom", "00002 Lady Jade", "00006 Al",
                            "00010 Blue Fox"}));
     EXPECT_TRUE(Widget<QPushButton>(test::Ctl(C(), QStringLiteral("Get_Question")))->isEnabled());
+    test::ExpectEveryControlNamed(*window, QStringLiteral("console-phrase-scored"));
     MaybeSaveScreenshot(*window, QStringLiteral("console-phrase-scored"));
 
     ChatWindow practice(*rig.world);
     practice.show();
     const QString chat = practice.findChild<ChatView*>(QStringLiteral("chat"))->Lines().join(u'\n');
     EXPECT_TRUE(chat.contains(QStringLiteral("Quiz Master: A —TI—C— —N TI—E")));
+    test::ExpectEveryControlNamed(practice, QStringLiteral("practice-phrase"));
     MaybeSaveScreenshot(practice, QStringLiteral("practice-phrase"));
 }
 
