@@ -29,7 +29,8 @@ void CollectionArea::CollectAnswers() {
     const QList<QStringView> lines = speech_.CaptureLineViews();
     const qsizetype start = FirstLineAfterPrompt(lines, game.PromptMarker, speech_.HostNames());
 
-    const QSet<QString> banned(game.Banned.begin(), game.Banned.end());
+    QSet<QString> banned(game.Banned.begin(), game.Banned.end());
+    banned.unite(QSet<QString>(game.OutOfRound.begin(), game.OutOfRound.end()));
     QStringList found;
     for (qsizetype i = start; i < lines.size(); ++i) {
         if (const auto entry = AnswerEntryFromLine(lines[i], *game.kind, banned)) {

@@ -27,6 +27,8 @@ struct GameState {
     std::array<QString, 31> NumberWords;                  // 0 to 30; only some slots have words
     QStringList FirstAnswer, LastAnswer;                  // each player's first and latest answer
     QStringList Banned;                                   // players whose answers are ignored
+    // Players deleted while this question is in play: out of the rest of it.
+    QStringList OutOfRound;
 
     // The question number as the console shows and says it.
     QString QuestionNumberText() const { return QString::number(QuestionNumber); }

@@ -9,6 +9,20 @@ void ModerationArea::Build() {
     boards_.OnLeaderBoardPress([this](const ControlEvent& event) { Total_Score_MouseDown(event); });
 }
 
+// A deleted player's answers and scramble scores of the question in play go, and nothing more of
+// theirs is taken until the next question: scores of theirs that came back at the round's end
+// would contradict what the chat was just told.
+void ModerationArea::KeepOutOfTheRound(const QString& name) {
+    GameState& game = c_.game;
+    game.OutOfRound.append(name);
+    const auto theirs = [&game, &name](const QString& entry) {
+        return game.kind->EntryName(entry) == name;
+    };
+    game.FirstAnswer.removeIf(theirs);
+    game.LastAnswer.removeIf(theirs);
+    boards_.DropFromStages(name);
+}
+
 void ModerationArea::Total_Score_MouseDown(const ControlEvent& event) {
     // The press leaves the selection alone: the host selects the player first, then
     // right-clicks.
@@ -31,6 +45,7 @@ void ModerationArea::Total_Score_MouseDown(const ControlEvent& event) {
     boards_.RemoveTotal(index);
     QString line = name + QStringLiteral("'s scores have been deleted");
     boards_.DropFromRound(name);
+    KeepOutOfTheRound(name);
     if (boxes.AskYesNo(QStringLiteral("Do you want to ignore future answers from ") + name +
                            QStringLiteral("?\r(if you choose Yes, player will be ignored until "
                                           "you shut down and restart the host)"),

@@ -17,6 +17,7 @@ public:
 
 private:
     void Total_Score_MouseDown(const ControlEvent& event);
+    void KeepOutOfTheRound(const QString& name);
 
     AreaContext c_;
     BoardsArea& boards_;

@@ -131,6 +131,7 @@ void QuestionArea::LoadQuestion() {
     areas_.spots.AllowDraw(false);
     game.FirstAnswer.clear();
     game.LastAnswer.clear();
+    game.OutOfRound.clear();
     areas_.boards.ClearRound();
     Show_Question.caption = kind.FirstAskCaption();
     Get_Question.enabled = false;

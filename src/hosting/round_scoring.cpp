@@ -78,9 +78,12 @@ void RoundScoring::ListRound(const std::vector<RoundScore>& round) {
     areas_.boards.ListRound(std::move(entries));
 }
 
-// Step D.
+// Step D. The totals are final here, so the recovery log is written now, before a word of the
+// round's scores is said: on a paced link that can take minutes, and a crash meanwhile must not
+// cost the round.
 void RoundScoring::MergeIntoTotals(const std::vector<RoundScore>& round) {
     areas_.boards.MergeRound(round);
+    areas_.recovery.WriteRecoveryLog();
 }
 
 // Step E.
@@ -91,7 +94,6 @@ void RoundScoring::CloseOutRound() {
     c_.voice.Hint(QStringLiteral(
         "'Round Scores' shows score for this round 'Total Score' shows scores to date. Click "
         "'Get Question' to start the next round"));
-    areas_.recovery.WriteRecoveryLog();
 }
 
 }  // namespace kq

@@ -128,6 +128,19 @@ void BoardsArea::DropFromRound(const QString& name) {
     }
 }
 
+void BoardsArea::DropFromStages(const QString& name) {
+    for (int s = 1; s <= 3; ++s) {
+        QStringList& entries = Round_Score[s].items;
+        const qsizetype before = entries.size();
+        entries.removeIf([&name](const QString& entry) {
+            return SplitAtLastSpace(TrimSpaces(entry)).name == name;
+        });
+        if (entries.size() != before) {
+            Round_Score[s].selected = -1;
+        }
+    }
+}
+
 void BoardsArea::ShowStage(int stage, QStringList entries) {
     Round_Score[stage].items = std::move(entries);
     Round_Score[stage].selected = -1;

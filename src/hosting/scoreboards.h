@@ -27,6 +27,8 @@ public:
     void SayRoundScores();
     // Takes the last round entry of `name` off the round list.
     void DropFromRound(const QString& name);
+    // Takes every entry of `name` off the lists of the phrase's scrambles.
+    void DropFromStages(const QString& name);
 
     // --- The lists of a phrase's scrambles, 1 to 3 ---
     const QStringList& StageEntries(int stage) const { return Round_Score[stage].items; }

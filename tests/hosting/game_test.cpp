@@ -288,9 +288,8 @@ TEST_F(GameTest, SimulatedPlayersProduceRealScores) {
     for (int k = 1; k <= 10; ++k) {
         test::Press(c, QStringLiteral("Get_Question"));
         test::Press(c, QStringLiteral("Show_Question"));
-        test::Press(c,
-                    QStringLiteral(
-                        "Countdown"));  // 20 seconds: every simulated player has had time to answer
+        // 20 seconds: every simulated player has had time to answer.
+        test::Press(c, QStringLiteral("Countdown"));
     }
     EXPECT_FALSE(test::Ctl(c, QStringLiteral("Total_Score")).items.isEmpty());
     int points = 0;

@@ -72,6 +72,42 @@ TEST_F(PhraseStagesTest, PlayersOfEarlierStagesStillTakeSpeedBonusPlaces) {
               (QStringList{"00000 Bob", "00001 Ed", "00003 Di", "00012 Cy", "00020 Ann"}));
 }
 
+// A player deleted between the scrambles keeps nothing of the phrase in play: the scramble's
+// scores go at once, later answers are not taken, and the phrase's scoring does not bring the
+// player back onto the board the chat was told they left.
+TEST_F(PhraseStagesTest, APlayerDeletedBetweenTheScramblesStaysOutOfThePhrase) {
+    rig.work.Write(QStringLiteral("sayings.KTZ"), test::CrLf(test::PhraseGameQuiz()));
+    HostConsole& c = rig.Open(QStringLiteral("sayings.KTZ"));
+    ASSERT_TRUE(rig.opened);
+    test::Type(c, QStringLiteral("cdown"), QStringLiteral("1"));
+    rig.Click(test::Ctl(c, QStringLiteral("Set_Scoring")));
+    rig.Click(test::Ctl(c, QStringLiteral("Get_Question")));
+    Stage({"Ann", "a stitch in time"});
+    Stage({});
+    Stage({});
+    ASSERT_EQ(test::Ctl(c, QStringLiteral("Total_Score")).items, QStringList{"00005 Ann"});
+
+    rig.Click(test::Ctl(c, QStringLiteral("Get_Question")));
+    Stage({"Ann", "open sesame", "Bob", "open sesame"});
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Round_Score(1)")).items,
+              (QStringList{"Ann 5", "Bob 5"}));
+    test::Select(c, QStringLiteral("Total_Score"), 0);
+    rig.boxes.answers = {true, false};  // delete her, but do not ignore her for good
+    test::Send(c, QStringLiteral("Total_Score"),
+               {EventKind::MouseDown, MouseButton::Right, kNoModifier});
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Round_Score(1)")).items, QStringList{"Bob 5"});
+
+    Stage({"Ann", "open sesame"});
+    EXPECT_TRUE(test::Ctl(c, QStringLiteral("Round_Score(2)")).items.isEmpty());
+    Stage({});
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Total_Score")).items, QStringList{"00005 Bob"});
+
+    // The next phrase takes her answers again.
+    rig.Click(test::Ctl(c, QStringLiteral("Get_Question")));
+    Stage({"Ann", "time flies"});
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Round_Score(1)")).items, QStringList{"Ann 5"});
+}
+
 // Exit during the second in which the last stage's scores are on show: the phrase is neither
 // revealed nor scored, and nothing of the closed console is touched.
 TEST_F(PhraseStagesTest, ExitWhileAStagesScoresAreShownStopsTheJudging) {

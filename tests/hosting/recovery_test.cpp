@@ -119,9 +119,8 @@ TEST_F(RecoveryTest, AGameThatCrashedResumesWithItsLeaderBoardAndQuestion) {
     EXPECT_EQ(rig.work.Read(kLog),
               test::CrLf({"13/12/2026", "19:29", "Sample2.KTZ", "2", "00001 Blue Fox",
                           "00001 Merry Wanderer of the Woods", "00001 Old Tom"}));
-    rig.Click(test::Ctl(
-        c, QStringLiteral(
-               "Get_Question")));  // the third question is on the console when the program dies
+    // The third question is on the console when the program dies.
+    rig.Click(test::Ctl(c, QStringLiteral("Get_Question")));
     Crash();
 
     rig.clock.now = At(13, 19, 59);
@@ -148,6 +147,33 @@ TEST_F(RecoveryTest, AGameThatCrashedResumesWithItsLeaderBoardAndQuestion) {
     EXPECT_EQ(rig.work.Read(kLog),
               test::CrLf({"13/12/2026", "19:59", "Sample2.KTZ", "3", "00001 Blue Fox",
                           "00001 Merry Wanderer of the Woods", "00002 Old Tom"}));
+}
+
+// On a slow link a round's scores take minutes to say; the totals are in the log before the
+// first of them goes out, so a crash while they are said loses nothing.
+TEST_F(RecoveryTest, TheLogHoldsTheRoundBeforeItsScoresAreSaid) {
+    HostConsole& c = rig.Open();
+    ASSERT_TRUE(rig.opened);
+    rig.Click(test::Ctl(c, QStringLiteral("Set_Scoring")));
+    QString logWhileWaiting;
+    bool scoresSaid = false;
+    rig.OnLine([&](const QString& line) {
+        if (line == QStringLiteral("Quiz Master: Three feet three inches is a meter "
+                                   "(approximately)")) {
+            // The client refuses the next line ("Scores for Round 1") for a while.
+            rig.world->alwaysBusy = true;
+            rig.waiter.At(rig.waiter.now + 1500, [&] {
+                rig.console->FinishWrites();
+                logWhileWaiting = rig.work.Read(kLog);
+                rig.world->alwaysBusy = false;
+            });
+        }
+        scoresSaid = scoresSaid || line == QStringLiteral("Quiz Master: Scores for Round 1");
+    });
+    PlayRound({{"Blue Fox", "4"}});
+    ASSERT_TRUE(scoresSaid);
+    EXPECT_EQ(logWhileWaiting,
+              test::CrLf({"13/12/2026", "19:29", "Sample2.KTZ", "1", "00001 Blue Fox"}));
 }
 
 TEST_F(RecoveryTest, NoDeletesTheLogSoTheNextStartOffersNothing) {
