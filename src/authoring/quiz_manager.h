@@ -30,10 +30,7 @@ inline const QString kNextCaption =
 inline const QString kFinishCaption =
     QStringLiteral("Finish (when all fields above have been completed)");
 
-// The wizard's messages.
-inline const QString kHeaderMessage = QStringLiteral(
-    "You have either selected an existing file name or neglected to complete one or more fields. "
-    "Please try again");
+// The wizard's messages (the header's, kHeaderMessage, is shared with the import).
 inline const QString kChoiceQuestionMessage = QStringLiteral(
     "You have either failed to provide a question, left an answer blank or not selected one "
     "correct answer. Try Again.");
