@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "app/world_factory.h"
+#include "authoring/quiz_import_command.h"
 #include "authoring/quiz_manager.h"
 #include "core/message_boxes.h"
 #include "core/services.h"
@@ -25,6 +26,7 @@ namespace kq {
 struct AppOptions {
     Folders folders;
     WorldChoice world;
+    std::optional<ImportCommand> import;  // --import: import a file and end
 };
 
 class Application {

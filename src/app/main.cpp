@@ -119,9 +119,16 @@ kq::AppOptions ParseCommandLine(const QCoreApplication& app) {
                                              &players, &skill, &ircBurst, &ircInterval, &ircCa}) {
         parser.addOption(*option);
     }
+    const kq::ImportCommandLine importLine;
+    importLine.AddTo(parser);
     parser.process(app);
 
     kq::AppOptions options;
+    QString importError;
+    options.import = importLine.Read(parser, &importError);
+    if (!importError.isEmpty()) {
+        Fail(importError);
+    }
     options.folders.workDir =
         parser.isSet(quizDir) ? QDir(parser.value(quizDir)).absolutePath() : kq::DefaultWorkDir();
     options.folders.configDir = parser.isSet(configDir)
@@ -178,6 +185,16 @@ kq::AppOptions ParseCommandLine(const QCoreApplication& app) {
     return options;
 }
 
+// Imports a question bank into the working folder, without any window.
+int RunImport(const kq::ImportCommand& command, const QString& workDir) {
+    kq::SystemClock clock;
+    kq::SystemRandom random;
+    const kq::CommandResult result = kq::RunImportCommand(command, workDir, clock, random);
+    std::fputs(result.out.toLocal8Bit().constData(), stdout);
+    std::fputs(result.err.toLocal8Bit().constData(), stderr);
+    return result.exitCode;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -188,6 +205,9 @@ int main(int argc, char* argv[]) {
         QCoreApplication parsing(argc, argv);
         return ParseCommandLine(parsing);
     }();
+    if (options.import) {
+        return RunImport(*options.import, options.folders.workDir);
+    }
 
     QApplication app(argc, argv);
     // No display name: window managers would append it to every window's title.
