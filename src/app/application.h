@@ -20,6 +20,7 @@
 #include "ui/chat_window.h"
 #include "ui/console_window.h"
 #include "ui/manager_window.h"
+#include "ui/qt_file_dialogs.h"
 
 namespace kq {
 
@@ -77,6 +78,7 @@ private:
     ChatWindowSettings chatPlace_;
     QTimer playerTimer_;
     QuizManager manager_;
+    QtFileDialogs fileDialogs_;
     std::unique_ptr<ManagerWindow> managerWindow_;
     std::unique_ptr<HostConsole> console_;
     QPointer<ConsoleWindow> consoleWindow_;

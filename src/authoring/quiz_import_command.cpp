@@ -52,8 +52,8 @@ ImportChoices Choose(const ImportCommand& command, const ImportSource& source,
 
 }  // namespace
 
-CommandResult RunImportCommand(const ImportCommand& command, const QString& workDir,
-                               Clock& clock, Random& random) {
+CommandResult RunImportCommand(const ImportCommand& command, const QString& workDir, Clock& clock,
+                               Random& random) {
     CommandResult result;
     ImportSource source;
     const FileResult read = ReadImportFile(command.file, random, source);
@@ -66,14 +66,14 @@ CommandResult RunImportCommand(const ImportCommand& command, const QString& work
     result.out = ReadReport(source);
     if (source.quiz.questions.isEmpty()) {
         result.exitCode = 1;
-        result.err = QStringLiteral("Nothing was written: the file holds no question a quiz can "
-                                    "ask.\n");
+        result.err = QStringLiteral(
+            "Nothing was written: the file holds no question a quiz can "
+            "ask.\n");
         return result;
     }
     QDir().mkpath(workDir);
     const ImportChoices choices = Choose(command, source, workDir);
-    const ImportPlan plan =
-        PlanImport(source.quiz, choices, QuizDateLine(clock.Now()), workDir);
+    const ImportPlan plan = PlanImport(source.quiz, choices, QuizDateLine(clock.Now()), workDir);
     if (!plan.ok()) {
         result.exitCode = 1;
         result.err = QStringLiteral("Nothing was written. ") + plan.refusal + u'\n';
@@ -133,20 +133,21 @@ void ImportCommandLine::AddTo(QCommandLineParser& parser) const {
 std::optional<ImportCommand> ImportCommandLine::Read(const QCommandLineParser& parser,
                                                      QString* error) const {
     auto value = [&](const QCommandLineOption& option) -> std::optional<QString> {
-        return parser.isSet(option) ? std::optional<QString>(parser.value(option))
-                                    : std::nullopt;
+        return parser.isSet(option) ? std::optional<QString>(parser.value(option)) : std::nullopt;
     };
     if (!parser.isSet(import_)) {
-        for (const QCommandLineOption* option : {&title_, &rounds_, &tieBreakers_, &out_, &split_}) {
+        for (const QCommandLineOption* option :
+             {&title_, &rounds_, &tieBreakers_, &out_, &split_}) {
             if (parser.isSet(*option)) {
-                *error = QStringLiteral("--%1 applies to --import only").arg(option->names().first());
+                *error =
+                    QStringLiteral("--%1 applies to --import only").arg(option->names().first());
                 return std::nullopt;
             }
         }
         return std::nullopt;
     }
-    return ImportCommand{parser.value(import_), value(title_),      value(rounds_),
-                         value(tieBreakers_),   value(out_),        parser.isSet(split_)};
+    return ImportCommand{parser.value(import_), value(title_), value(rounds_),
+                         value(tieBreakers_),   value(out_),   parser.isSet(split_)};
 }
 
 }  // namespace kq

@@ -29,8 +29,8 @@ struct CommandResult {
     QString err;
 };
 
-CommandResult RunImportCommand(const ImportCommand& command, const QString& workDir,
-                               Clock& clock, Random& random);
+CommandResult RunImportCommand(const ImportCommand& command, const QString& workDir, Clock& clock,
+                               Random& random);
 
 // The command's options on the program's command line.
 class ImportCommandLine {

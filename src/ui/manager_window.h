@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "authoring/quiz_manager.h"
 #include "ui/model_window.h"
@@ -23,10 +24,15 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
 
+    // The import dialog's window while it is open (nullptr before the first import).
+    ModelWindow* importWindow() { return importWindow_.get(); }
+
 private:
     void BuildStatusBar();
+    void ShowImport(ImportDialog& dialog);
 
     QuizManager& model_;
+    std::unique_ptr<ModelWindow> importWindow_;
 };
 
 }  // namespace kq

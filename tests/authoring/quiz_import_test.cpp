@@ -16,8 +16,8 @@ ImportedQuiz DirectQuestions(int count) {
     ImportedQuiz quiz;
     quiz.type = QuizType::DirectAnswer;
     for (int k = 1; k <= count; ++k) {
-        quiz.questions << DraftQuestion{QStringLiteral("Q%1?").arg(k), {QStringLiteral("A%1").arg(k)},
-                                        0, QString()};
+        quiz.questions << DraftQuestion{
+            QStringLiteral("Q%1?").arg(k), {QStringLiteral("A%1").arg(k)}, 0, QString()};
     }
     return quiz;
 }
@@ -41,7 +41,8 @@ TEST(QuizImport, ChoicesFollowTheWizardsRules) {
         "you chose. Choose at most 30 in all and try again.");
     const Case cases[] = {
         {Choices(QStringLiteral("25"), QStringLiteral("5")), QString()},
-        {Choices(QStringLiteral(" 3 "), QStringLiteral("0"), QStringLiteral(" spaced ")), QString()},
+        {Choices(QStringLiteral(" 3 "), QStringLiteral("0"), QStringLiteral(" spaced ")),
+         QString()},
         {Choices(QStringLiteral("25"), QStringLiteral("6")), tooFew},
         {Choices(QStringLiteral("0"), QStringLiteral("0")), kHeaderMessage},
         {Choices(QStringLiteral("100"), QStringLiteral("0")), kHeaderMessage},
@@ -58,14 +59,13 @@ TEST(QuizImport, ChoicesFollowTheWizardsRules) {
     };
     for (const Case& c : cases) {
         const ImportPlan plan = PlanImport(quiz, c.choices, date, work.path());
-        EXPECT_EQ(plan.refusal, c.refusal) << c.choices.fileName.toStdString() << " "
-                                           << c.choices.rounds.toStdString();
+        EXPECT_EQ(plan.refusal, c.refusal)
+            << c.choices.fileName.toStdString() << " " << c.choices.rounds.toStdString();
         EXPECT_EQ(plan.quizzes.isEmpty(), !c.refusal.isEmpty());
     }
-    const ImportPlan plan =
-        PlanImport(quiz, Choices(QStringLiteral(" 3 "), QStringLiteral("0"),
-                                 QStringLiteral(" spaced ")),
-                   date, work.path());
+    const ImportPlan plan = PlanImport(
+        quiz, Choices(QStringLiteral(" 3 "), QStringLiteral("0"), QStringLiteral(" spaced ")), date,
+        work.path());
     ASSERT_EQ(plan.quizzes.size(), 1);
     EXPECT_EQ(plan.quizzes[0].header().fileName, QStringLiteral("spaced.KTZ"));
     EXPECT_EQ(plan.quizzes[0].header().rounds, QStringLiteral("3"));
@@ -119,16 +119,17 @@ TEST(QuizImport, ALargeBankSplitsIntoQuizzesTheLastTakingWhatRemains) {
 // byte for byte, through the same writer.
 TEST(QuizImport, WritesTheBytesOfTheSameQuizTypedIntoTheWizard) {
     test::ScratchFolder work;
-    const ImportedQuiz quiz = ReadGift(QStringLiteral(
-        "Who wrote Hamlet? {=Shakespeare ~Marlowe ####Early 1600s.}\n\nCafé’s colour? {~red =brown}"));
+    const ImportedQuiz quiz =
+        ReadGift(QStringLiteral("Who wrote Hamlet? {=Shakespeare ~Marlowe ####Early "
+                                "1600s.}\n\nCafé’s colour? {~red =brown}"));
     const ImportPlan plan = PlanImport(quiz, Choices(QStringLiteral("1"), QStringLiteral("1")),
                                        QStringLiteral("13 Dec 2026"), work.path());
     QStringList written;
     ASSERT_TRUE(WriteImport(plan, work.path(), written).ok);
     EXPECT_EQ(written, QStringList{QStringLiteral("bank.KTZ")});
-    QStringList typed = QuizHeaderLines(
-        QStringLiteral("13 Dec 2026"), QStringLiteral("Bank"), kMultipleChoice,
-        QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("bank.KTZ"));
+    QStringList typed =
+        QuizHeaderLines(QStringLiteral("13 Dec 2026"), QStringLiteral("Bank"), kMultipleChoice,
+                        QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("bank.KTZ"));
     typed += ChoiceQuestionLines(1, QStringLiteral("Who wrote Hamlet?"),
                                  {QStringLiteral("Shakespeare"), QStringLiteral("Marlowe")}, 1,
                                  QStringLiteral("Early 1600s."));
@@ -153,9 +154,9 @@ protected:
 TEST_F(ImportCommandTest, WritesTheQuizAndReportsWhatWasLeftOut) {
     source.Write(QStringLiteral("planets.gift"),
                  "Red planet? {=Mars ~Venus}\n\nEssay {}\n\nBig one? {~Mars =Jupiter}\n");
-    const CommandResult result = Run(
-        {source.File(QStringLiteral("planets.gift")), QStringLiteral("Planets"), std::nullopt,
-         std::nullopt, QStringLiteral("planets.ktz"), false});
+    const CommandResult result =
+        Run({source.File(QStringLiteral("planets.gift")), QStringLiteral("Planets"), std::nullopt,
+             std::nullopt, QStringLiteral("planets.ktz"), false});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err, QString());
     EXPECT_EQ(result.out,
@@ -166,9 +167,9 @@ TEST_F(ImportCommandTest, WritesTheQuizAndReportsWhatWasLeftOut) {
     EXPECT_TRUE(work.Exists(QStringLiteral("planets.KTZ")));
 
     // The same again: the name is taken, nothing is written, and the status says so.
-    const CommandResult again = Run({source.File(QStringLiteral("planets.gift")), std::nullopt,
-                                     QStringLiteral("1"), std::nullopt,
-                                     QStringLiteral("planets"), false});
+    const CommandResult again =
+        Run({source.File(QStringLiteral("planets.gift")), std::nullopt, QStringLiteral("1"),
+             std::nullopt, QStringLiteral("planets"), false});
     EXPECT_EQ(again.exitCode, 1);
     EXPECT_EQ(again.err, QStringLiteral("Nothing was written. ") + kHeaderMessage + u'\n');
 }
@@ -192,7 +193,8 @@ TEST_F(ImportCommandTest, NothingIsWrittenOutsideTheWorkingFolderOrFromNothing) 
     const CommandResult missing = Run({source.File(QStringLiteral("gone.gift")), std::nullopt,
                                        std::nullopt, std::nullopt, std::nullopt, false});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_TRUE(missing.err.contains(QStringLiteral("could not be read"))) << missing.err.toStdString();
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("could not be read")))
+        << missing.err.toStdString();
 }
 
 }  // namespace
