@@ -33,7 +33,8 @@ QStringList ImportPreview(const ImportSource& source) {
     const ImportedQuiz& quiz = source.quiz;
     QStringList lines{
         QStringLiteral("Format: ") + FormatName(source.format),
-        QStringLiteral("Title: ") + quiz.title,
+        QStringLiteral("Title: ") +
+            (quiz.title.isEmpty() ? QStringLiteral("(none in the file)") : quiz.title),
         QStringLiteral("Type: ") +
             (quiz.type == QuizType::None ? QStringLiteral("none") : QuizTypeName(quiz.type)),
         QStringLiteral("Questions: %1").arg(quiz.questions.size()),

@@ -18,14 +18,14 @@ public:
     // Also gives the status bar below the canvas its room.
     void Refresh() override;
 
+    // The import dialog's window while it is open (nullptr before the first import).
+    ModelWindow* importWindow() { return importWindow_.get(); }
+
     // Called after the window has closed and saved its settings.
     std::function<void()> onClosed;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-
-    // The import dialog's window while it is open (nullptr before the first import).
-    ModelWindow* importWindow() { return importWindow_.get(); }
 
 private:
     void BuildStatusBar();
