@@ -1,6 +1,6 @@
-// Fuzzes the Aiken reader. Whatever the bytes, reading never crashes or hangs, and what it keeps is what
-// a quiz file can hold: one type, texts on one line, 1 to 9 choices with one right one; what it
-// leaves out has a line and a reason.
+// Fuzzes the Aiken reader. Whatever the bytes, reading never crashes or hangs, and what it keeps is
+// what a quiz file can hold: one type, texts on one line, 1 to 9 choices with one right one; what
+// it leaves out has a line and a reason.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

@@ -42,9 +42,10 @@ TEST(ImportedGame, AnOpenTriviaDatabaseQuizPlaysARound) {
 
     const QStringList said = rig.HostLines();
     for (const QString& line :
-         {QStringLiteral("Which planet is called the \"Red Planet\"?"), QStringLiteral("1 -  Venus"),
-          QStringLiteral("4 -  Mars"), QStringLiteral("The correct answer is 4 -  Mars"),
-          QStringLiteral("Scores for Round 1"), QStringLiteral("Blue Fox scored 1")}) {
+         {QStringLiteral("Which planet is called the \"Red Planet\"?"),
+          QStringLiteral("1 -  Venus"), QStringLiteral("4 -  Mars"),
+          QStringLiteral("The correct answer is 4 -  Mars"), QStringLiteral("Scores for Round 1"),
+          QStringLiteral("Blue Fox scored 1")}) {
         EXPECT_TRUE(said.contains(line)) << line.toStdString();
     }
     EXPECT_FALSE(said.contains(QStringLiteral("Old Tom scored 1")));
