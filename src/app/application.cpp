@@ -23,6 +23,8 @@ Application::Application(AppOptions options, MessageBoxes& boxes, ScreenSize scr
 
     manager_.Form_Load();
     managerWindow_ = std::make_unique<ManagerWindow>(manager_);
+    fileDialogs_.SetParent(managerWindow_.get());
+    manager_.UseFileDialogs(fileDialogs_);
     AddViewMenu(*managerWindow_);
     ParentBoxes(managerWindow_.get());
     manager_.closeWindow = [this] { managerWindow_->close(); };
@@ -87,12 +89,13 @@ void Application::SaveChatWindowPlace() {
 
 void Application::AddViewMenu(QMainWindow& window) {
     // The chat window belongs to the program, not to the window's model: the application adds
-    // the item that shows it, before "Help", where menus other than help stand.
+    // the item that shows it, just before "Help" (the last menu), where menus other than help
+    // stand.
     QMenuBar* bar = window.menuBar();
     const QList<QAction*> existing = bar->actions();
     auto* view = new QMenu(QStringLiteral("View"), bar);
     view->setObjectName(QStringLiteral("ViewMenu"));
-    bar->insertMenu(existing.isEmpty() ? nullptr : existing.first(), view);
+    bar->insertMenu(existing.isEmpty() ? nullptr : existing.last(), view);
     QAction* chat = view->addAction(QStringLiteral("Chat Window"));
     chat->setObjectName(QStringLiteral("ShowChat"));
     chat->setToolTip(QStringLiteral("Show the chat window: the live chat and the link's state"));

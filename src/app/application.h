@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "app/world_factory.h"
+#include "authoring/quiz_import_command.h"
 #include "authoring/quiz_manager.h"
 #include "core/message_boxes.h"
 #include "core/services.h"
@@ -19,12 +20,14 @@
 #include "ui/chat_window.h"
 #include "ui/console_window.h"
 #include "ui/manager_window.h"
+#include "ui/qt_file_dialogs.h"
 
 namespace kq {
 
 struct AppOptions {
     Folders folders;
     WorldChoice world;
+    std::optional<ImportCommand> import;  // --import: import a file and end
 };
 
 class Application {
@@ -74,6 +77,7 @@ private:
     ChatWindowSettings chatPlace_;
     QTimer playerTimer_;
     QuizManager manager_;
+    QtFileDialogs fileDialogs_;
     std::unique_ptr<ManagerWindow> managerWindow_;
     std::unique_ptr<HostConsole> console_;
     QPointer<ConsoleWindow> consoleWindow_;

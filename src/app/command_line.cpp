@@ -109,6 +109,8 @@ AppOptions ReadOptions(const QStringList& arguments,
                                              &players, &skill, &ircBurst, &ircInterval, &ircCa}) {
         parser.addOption(*option);
     }
+    const ImportCommandLine importLine;
+    importLine.AddTo(parser);
     if (!parser.parse(arguments)) {
         // As Qt's own processing of the command line says it, with its status.
         result.outcome = CommandLine::Outcome::Refused;
@@ -129,6 +131,11 @@ AppOptions ReadOptions(const QStringList& arguments,
     }
 
     AppOptions options;
+    QString importError;
+    options.import = importLine.Read(parser, &importError);
+    if (!importError.isEmpty()) {
+        Fail(importError);
+    }
     options.folders.workDir =
         parser.isSet(quizDir) ? QDir(parser.value(quizDir)).absolutePath() : DefaultWorkDir();
     options.folders.configDir =

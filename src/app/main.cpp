@@ -25,6 +25,16 @@ kq::ScreenSize ScreenInTwips() {
     return {kq::PixelsToTwips(geometry.width()), kq::PixelsToTwips(geometry.height())};
 }
 
+// Imports a question bank into the working folder, without any window.
+int RunImport(const kq::ImportCommand& command, const QString& workDir) {
+    kq::SystemClock clock;
+    kq::SystemRandom random;
+    const kq::CommandResult result = kq::RunImportCommand(command, workDir, clock, random);
+    std::fputs(result.out.toLocal8Bit().constData(), stdout);
+    std::fputs(result.err.toLocal8Bit().constData(), stderr);
+    return result.exitCode;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -47,6 +57,9 @@ int main(int argc, char* argv[]) {
             break;
     }
     const kq::AppOptions& options = command.options;
+    if (options.import) {
+        return RunImport(*options.import, options.folders.workDir);
+    }
 
     QApplication app(argc, argv);
     // No display name: window managers would append it to every window's title.

@@ -1,6 +1,9 @@
 #include "authoring/quiz_draft.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 
 #include "core/text_rules.h"
 
@@ -117,6 +120,20 @@ bool IsPlainFileName(const QString& name) {
         }
     }
     return QFile::encodeName(name + kQuizExtension).size() <= kLongestFileName;
+}
+
+bool QuizFileExists(const QString& workDir, const QString& fileName) {
+    const QDir folder(workDir.isEmpty() ? QStringLiteral(".") : workDir);
+    if (QFileInfo::exists(folder.filePath(fileName))) {
+        return true;
+    }
+    const QStringList names = folder.entryList(QDir::Files | QDir::Dirs | QDir::Hidden |
+                                               QDir::System | QDir::NoDotAndDotDot);
+    return names.contains(fileName, Qt::CaseInsensitive);
+}
+
+QString QuizDateLine(const QDateTime& now) {
+    return QLocale::c().toString(now.date(), QStringLiteral("dd MMM yyyy"));
 }
 
 QString OneLine(const QString& text) {

@@ -4,6 +4,7 @@
 // what was collected. It knows nothing of controls and can be tested alone.
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,11 @@
 namespace kq {
 
 inline const QString kQuizExtension = QStringLiteral(".KTZ");
+
+// What the wizard says of a header it refuses; the import says the same of the same choices.
+inline const QString kHeaderMessage = QStringLiteral(
+    "You have either selected an existing file name or neglected to complete one or more fields. "
+    "Please try again");
 
 struct DraftHeader {
     QString date;   // "dd mmm yyyy"
@@ -74,6 +80,14 @@ bool AcceptsCounts(const QString& rounds, const QString& tieBreakers);
 // folder on every system a quiz file may travel to: not empty, no folder separator, no "..", no
 // character a file system refuses, no device name, not too long.
 bool IsPlainFileName(const QString& name);
+
+// Whether a quiz of that name is already in `workDir`, in any letter case: the list shows names
+// without their extension, and quiz files travel to systems whose names ignore case.
+bool QuizFileExists(const QString& workDir, const QString& fileName);
+
+// The date line's form, "02 Jan 2000"; the month's short name in English wherever the program
+// runs, so that a quiz file reads the same on every host.
+QString QuizDateLine(const QDateTime& now);
 
 // `text` on one line: each line break (CR, LF or CR LF) becomes one blank. A quiz file cannot
 // hold a break inside a line, and a pasted text may bring one.

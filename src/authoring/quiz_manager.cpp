@@ -34,6 +34,7 @@ QuizManager::QuizManager(Folders folders, MessageBoxes& boxes, Clock& clock, Ran
                          ScreenSize screen)
     : folders_(std::move(folders)), boxes_(boxes), clock_(clock), random_(random), screen_(screen) {
     BuildRightSide();
+    BuildFileMenu();  // before "Help", whose item the left side adds
     BuildLeftSide();
     BindEvents();
 }

@@ -10,12 +10,15 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
+#include "authoring/import_dialog.h"
 #include "authoring/quiz_draft.h"
 #include "core/control.h"
 #include "core/control_set.h"
+#include "core/file_dialogs.h"
 #include "core/message_boxes.h"
 #include "core/services.h"
 #include "quizdata/folders.h"
@@ -30,10 +33,7 @@ inline const QString kNextCaption =
 inline const QString kFinishCaption =
     QStringLiteral("Finish (when all fields above have been completed)");
 
-// The wizard's messages.
-inline const QString kHeaderMessage = QStringLiteral(
-    "You have either selected an existing file name or neglected to complete one or more fields. "
-    "Please try again");
+// The wizard's messages (the header's, kHeaderMessage, is shared with the import).
 inline const QString kRoundsCountMessage =
     QStringLiteral("The number of rounds must be a whole number from 0 to 99. Please try again");
 inline const QString kTieBreakersCountMessage = QStringLiteral(
@@ -96,7 +96,9 @@ public:
     Control Next2;
 
     // --- The menu bar ---
-    Control About1;  // under "Help"
+    Control Import1;  // under "File": a question bank into a quiz file
+    Control Export1;  // under "File": the selected quiz as a question bank
+    Control About1;   // under "Help"
 
     // Every control, back to front, as registered where it is built.
     const QList<Control*>& Controls() const { return controls_.all(); }
@@ -138,6 +140,8 @@ public:
     void Command1_Click();
     void Form_Unload();
     void About1_Click();
+    void Import1_Click();
+    void Export1_Click();
 
     // --- The new-quiz wizard ---
     void Next1_Click();
@@ -169,6 +173,14 @@ public:
 
     const Folders& folders() const { return folders_; }
 
+    // The file dialogs "Import Quiz..." and "Export Quiz..." ask through; until the application
+    // gives them, the two items do nothing.
+    void UseFileDialogs(FileDialogs& dialogs) { fileDialogs_ = &dialogs; }
+    // Shows the import dialog that "Import Quiz..." has just opened; the view wires it.
+    std::function<void(ImportDialog&)> showImport;
+    // The import dialog last opened, while the manager keeps it (nullptr before the first).
+    ImportDialog* importDialog() { return import_.get(); }
+
     // The line that tells the host where the quiz files are.
     QString WorkFolderLine() const;
 
@@ -195,6 +207,11 @@ private:
     void SetExistingQuizzesReachable(bool reachable);
     void FocusOn(Control& control) { focusRequest_ = &control; }
 
+    // Import and export (quiz_manager_transfer.cpp).
+    void BuildFileMenu();
+    void Imported(const QStringList& fileNames);
+    void SelectQuiz(const QString& fileName);
+
     Folders folders_;
     MessageBoxes& boxes_;
     Clock& clock_;
@@ -202,6 +219,8 @@ private:
     ScreenSize screen_;
     ControlSet controls_;
     std::optional<QuizDraft> draft_;
+    FileDialogs* fileDialogs_ = nullptr;
+    std::unique_ptr<ImportDialog> import_;
     // The last question passed its checks but the quiz could not be written: its form stays
     // as it is, ticks included, for another try.
     bool writeFailed_ = false;

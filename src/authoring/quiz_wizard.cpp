@@ -15,12 +15,6 @@ namespace {
 
 const QString kAnswerTip = QStringLiteral("This will be one of the possible answers shown");
 
-// The date line's form, "02 Jan 2000"; the month's short name in English wherever the program
-// runs, so that a quiz file reads the same on every host.
-QString DateLine(const QDateTime& now) {
-    return QLocale::c().toString(now.date(), QStringLiteral("dd MMM yyyy"));
-}
-
 QString QuestionLabel(QuizType type, int number) {
     return type == QuizType::FindThePhrase ? QStringLiteral("  Phrase Number %1").arg(number)
                                            : QStringLiteral("Question Number %1").arg(number);
@@ -85,7 +79,7 @@ void QuizManager::Next1_Click() {
         Tell(wrong);
         return;
     }
-    AcceptHeader(DraftHeader{DateLine(clock_.Now()), Quiz_Title.caption, type,
+    AcceptHeader(DraftHeader{QuizDateLine(clock_.Now()), Quiz_Title.caption, type,
                              TrimSpaces(Num_Rounds.caption), TrimSpaces(Num_TBs.caption),
                              fileName});
 }
@@ -94,16 +88,8 @@ void QuizManager::RefuseHeader() {
     Tell(kHeaderMessage);
 }
 
-// A quiz of that name already there, in any letter case: the list shows names without their
-// extension, and quiz files travel to systems whose names ignore case.
 bool QuizManager::QuizFileExists(const QString& fileName) const {
-    if (QFileInfo::exists(folders_.WorkFile(fileName))) {
-        return true;
-    }
-    const QDir folder(folders_.workDir.isEmpty() ? QStringLiteral(".") : folders_.workDir);
-    const QStringList names = folder.entryList(QDir::Files | QDir::Dirs | QDir::Hidden |
-                                               QDir::System | QDir::NoDotAndDotDot);
-    return names.contains(fileName, Qt::CaseInsensitive);
+    return kq::QuizFileExists(folders_.workDir, fileName);
 }
 
 void QuizManager::AcceptHeader(const DraftHeader& header) {

@@ -9,6 +9,36 @@ namespace kq {
 
 namespace {
 
+// A dialog over a model of its own, modal to the manager: after each of its events the manager's
+// window is brought up to date too (an import lists and selects the new quiz), and closing it
+// by its frame is its "Cancel".
+class DialogWindow : public ModelWindow {
+public:
+    DialogWindow(ImportDialog& model, ModelWindow& owner)
+        : ModelWindow(model, /*fixedSize=*/true, &owner, Qt::Dialog), model_(model), owner_(owner) {
+        setWindowModality(Qt::WindowModal);
+        setObjectName(QStringLiteral("Import_Quiz"));
+    }
+
+    void Refresh() override {
+        ModelWindow::Refresh();
+        owner_.Refresh();
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (model_.Visible()) {
+            model_.Handle(model_.Imp_Cancel, Clicked());
+            Refresh();
+        }
+        event->accept();
+    }
+
+private:
+    ImportDialog& model_;
+    ModelWindow& owner_;
+};
+
 // How long a note stays in the status bar before the quiz folder shows again.
 constexpr int kNoteMs = 15000;
 
@@ -18,7 +48,13 @@ ManagerWindow::ManagerWindow(QuizManager& model, QWidget* parent)
     : ModelWindow(model, /*fixedSize=*/false, parent), model_(model) {
     setObjectName(QStringLiteral("Setup_Quiz"));
     BuildStatusBar();
+    model_.showImport = [this](ImportDialog& dialog) { ShowImport(dialog); };
     Refresh();
+}
+
+void ManagerWindow::ShowImport(ImportDialog& dialog) {
+    importWindow_ = std::make_unique<DialogWindow>(dialog, *this);
+    importWindow_->Open();
 }
 
 void ManagerWindow::BuildStatusBar() {

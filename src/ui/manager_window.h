@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "authoring/quiz_manager.h"
 #include "ui/model_window.h"
@@ -17,6 +18,9 @@ public:
     // Also gives the status bar below the canvas its room.
     void Refresh() override;
 
+    // The import dialog's window while it is open (nullptr before the first import).
+    ModelWindow* importWindow() { return importWindow_.get(); }
+
     // Called after the window has closed and saved its settings.
     std::function<void()> onClosed;
 
@@ -25,8 +29,10 @@ protected:
 
 private:
     void BuildStatusBar();
+    void ShowImport(ImportDialog& dialog);
 
     QuizManager& model_;
+    std::unique_ptr<ModelWindow> importWindow_;
 };
 
 }  // namespace kq

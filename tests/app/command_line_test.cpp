@@ -61,6 +61,20 @@ TEST(CommandLine, ReadsEachOption) {
     EXPECT_EQ(bare.options.world.client.library, QStringLiteral("other.dll"));
 }
 
+TEST(CommandLine, ReadsAnImport) {
+    const CommandLine batch = Parse({"--import", "bank.gift", "--title", "Capitals", "--rounds",
+                                     "8", "--tie-breakers", "2", "--out", "caps", "--split"});
+    ASSERT_EQ(batch.outcome, CommandLine::Outcome::Run) << batch.text.toStdString();
+    ASSERT_TRUE(batch.options.import.has_value());
+    EXPECT_EQ(batch.options.import->file, QStringLiteral("bank.gift"));
+    EXPECT_EQ(batch.options.import->title, QStringLiteral("Capitals"));
+    EXPECT_EQ(batch.options.import->rounds, QStringLiteral("8"));
+    EXPECT_EQ(batch.options.import->tieBreakers, QStringLiteral("2"));
+    EXPECT_EQ(batch.options.import->out, QStringLiteral("caps"));
+    EXPECT_TRUE(batch.options.import->split);
+    EXPECT_FALSE(Parse({}).options.import.has_value());
+}
+
 TEST(CommandLine, DefaultsWithoutOptions) {
     const CommandLine none = Parse({});
     ASSERT_EQ(none.outcome, CommandLine::Outcome::Run);
@@ -101,6 +115,7 @@ TEST(CommandLine, RefusesWhatItCannotUseSayingWhy) {
         {{"--players", "-1"}, "--players takes a whole number from 0 to 200", 2},
         {{"--skill", "1.5"}, "--skill takes a number from 0 to 1", 2},
         {{"--skill", "half"}, "--skill takes a number from 0 to 1", 2},
+        {{"--title", "Capitals"}, "--title applies to --import only", 2},
         // Qt's own refusals keep their status; a password is never an option.
         {{"--irc-password", "s3cret"}, "Unknown option 'irc-password'.", 1},
         {{"--players"}, "Missing value after '--players'.", 1},

@@ -281,9 +281,12 @@ TEST_F(RecoveryTest, ALogThatCannotBeWrittenIsHintedAndTheGameGoesOn) {
 TEST_F(RecoveryTest, NothingIsLoggedOnceTheHostHasLeft) {
     HostConsole& c = rig.Open();
     rig.Click(test::Ctl(c, QStringLiteral("Set_Scoring")));
-    // The client refuses the round's scores until the host gives up and leaves.
+    // The client refuses the round's solution until the host gives up and leaves, before the
+    // round was scored.
     rig.OnLine([this](const QString& said) {
-        if (said == QStringLiteral("Quiz Master: Scores for Round 1")) {
+        if (said ==
+            QStringLiteral("Quiz Master: The question was ... How many millimeters in three feet "
+                           "three inches?")) {
             rig.world->alwaysBusy = true;
             rig.waiter.At(rig.waiter.now + 500,
                           [this] { rig.Click(test::Ctl(*rig.console, QStringLiteral("Byeee"))); });

@@ -15,6 +15,7 @@
 #include <functional>
 #include <ostream>
 
+#include "core/file_dialogs.h"
 #include "core/message_boxes.h"
 
 // Lets GoogleTest print QStrings in failure messages.
@@ -126,6 +127,29 @@ public:
 
     QList<ShownBox> shown;
     QList<bool> answers;
+};
+
+// File dialogs answered from queues: each dialog takes the next path queued (none: the host
+// cancelled), and what was asked is recorded.
+class QueuedFileDialogs : public FileDialogs {
+public:
+    QString OpenFile(const QString& title, const QStringList&) override {
+        asked << title;
+        return toOpen.isEmpty() ? QString() : toOpen.takeFirst();
+    }
+    QString SaveFile(const QString& title, const QString& suggestedName, const QStringList&,
+                     int* filter) override {
+        asked << title;
+        suggested = suggestedName;
+        *filter = saveFilter;
+        return toSave.isEmpty() ? QString() : toSave.takeFirst();
+    }
+
+    QStringList toOpen;
+    QStringList toSave;
+    int saveFilter = 0;
+    QStringList asked;
+    QString suggested;
 };
 
 // Runs the event loop until `condition` holds or `timeoutMs` have passed; whether it holds. Use

@@ -1,0 +1,74 @@
+// The import dialog's model: what a question bank holds (its format, title, quiz type, number
+// of questions and every question left out with the reason), and the boxes in which the host
+// sets the title, the numbers of rounds and tie breakers and the file name, as in the wizard's
+// header, under the wizard's rules and messages. "Import" writes the quiz (or, split, several)
+// through the wizard's writer; "Cancel" writes nothing. The Qt view only mirrors it.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "authoring/quiz_import.h"
+#include "core/control.h"
+#include "core/control_set.h"
+#include "core/message_boxes.h"
+#include "core/services.h"
+
+namespace kq {
+
+class ImportDialog : public WindowModel {
+public:
+    ImportDialog(ImportSource source, QString workDir, MessageBoxes& boxes, Clock& clock);
+
+    Control Imp_Source;  // "From: file (format)"
+    Control Imp_Preview;
+    Control Imp_Label1;
+    Control Imp_Title;
+    Control Imp_Label2;
+    Control Imp_Rounds;
+    Control Imp_Label3;
+    Control Imp_TBs;
+    Control Imp_Label4;
+    Control Imp_Filename;
+    Control Imp_Ext;
+    Control Imp_Split;
+    Control Imp_Note;
+    Control Imp_Ok;
+    Control Imp_Cancel;
+
+    // --- The one door (WindowModel) ---
+    void Handle(Control& control, const ControlEvent& event) override;
+    const ControlSet& controlSet() const override { return controls_; }
+    QString Title() const override { return QStringLiteral("Import Quiz"); }
+    int Width() const override { return kWidth; }
+    int Height() const override { return kHeight; }
+    bool Visible() const override { return visible_; }
+    std::optional<WindowPosition> Position() const override { return std::nullopt; }
+    void Moved(WindowPosition) override {}
+
+    static constexpr int kWidth = 6000;
+    static constexpr int kHeight = 5340;
+
+    // Called with the names of the quiz files written, once the dialog has closed after them.
+    std::function<void(const QStringList&)> onImported;
+
+private:
+    void Build();
+    void Fill();
+    void Imp_Ok_Click();
+    void Imp_Cancel_Click();
+    void ShowNote();
+
+    ImportSource source_;
+    QString workDir_;
+    MessageBoxes& boxes_;
+    Clock& clock_;
+    ControlSet controls_;
+    bool visible_ = true;
+};
+
+// The preview's lines: format, title, type, questions, and the skipped ones with reasons.
+QStringList ImportPreview(const ImportSource& source);
+
+}  // namespace kq
