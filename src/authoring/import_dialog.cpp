@@ -47,13 +47,17 @@ QStringList ImportPreview(const ImportSource& source) {
 }
 
 ImportDialog::ImportDialog(ImportSource source, QString workDir, MessageBoxes& boxes, Clock& clock)
-    : source_(std::move(source)), workDir_(std::move(workDir)), boxes_(boxes), clock_(clock) {
+    : ModelFrame(kWidth, true),
+      source_(std::move(source)),
+      workDir_(std::move(workDir)),
+      boxes_(boxes),
+      clock_(clock) {
     Build();
     Fill();
 }
 
 void ImportDialog::Handle(Control& control, const ControlEvent& event) {
-    if (!control.enabled || !control.visible || !visible_) {
+    if (!visible || !Accepts(control)) {
         return;
     }
     controls_.Dispatch(control, event);
@@ -198,7 +202,7 @@ void ImportDialog::Imp_Ok_Click() {
             return;  // the dialog stays, with everything chosen, for another try
         }
     }
-    visible_ = false;
+    visible = false;
     boxes_.ShowOk(ImportedMessage(written), ApplicationTitle());
     if (onImported) {
         onImported(written);
@@ -206,7 +210,7 @@ void ImportDialog::Imp_Ok_Click() {
 }
 
 void ImportDialog::Imp_Cancel_Click() {
-    visible_ = false;
+    visible = false;
 }
 
 }  // namespace kq

@@ -17,7 +17,7 @@
 
 namespace kq {
 
-class ImportDialog : public WindowModel {
+class ImportDialog : public ModelFrame {
 public:
     ImportDialog(ImportSource source, QString workDir, MessageBoxes& boxes, Clock& clock);
 
@@ -39,13 +39,8 @@ public:
 
     // --- The one door (WindowModel) ---
     void Handle(Control& control, const ControlEvent& event) override;
-    const ControlSet& controlSet() const override { return controls_; }
     QString Title() const override { return QStringLiteral("Import Quiz"); }
-    int Width() const override { return kWidth; }
     int Height() const override { return kHeight; }
-    bool Visible() const override { return visible_; }
-    std::optional<WindowPosition> Position() const override { return std::nullopt; }
-    void Moved(WindowPosition) override {}
 
     static constexpr int kWidth = 6000;
     static constexpr int kHeight = 5340;
@@ -64,8 +59,6 @@ private:
     QString workDir_;
     MessageBoxes& boxes_;
     Clock& clock_;
-    ControlSet controls_;
-    bool visible_ = true;
 };
 
 // The preview's lines: format, title, type, questions, and the skipped ones with reasons.

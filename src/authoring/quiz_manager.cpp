@@ -32,7 +32,12 @@ QStringList Numbers(int from, int to) {
 
 QuizManager::QuizManager(Folders folders, MessageBoxes& boxes, Clock& clock, Random& random,
                          ScreenSize screen)
-    : folders_(std::move(folders)), boxes_(boxes), clock_(clock), random_(random), screen_(screen) {
+    : ModelFrame(kDesignWidth, true),
+      folders_(std::move(folders)),
+      boxes_(boxes),
+      clock_(clock),
+      random_(random),
+      screen_(screen) {
     BuildRightSide();
     BuildFileMenu();  // before "Help", whose item the left side adds
     BuildLeftSide();
@@ -44,7 +49,7 @@ QString QuizManager::Title() const {
 }
 
 void QuizManager::Handle(Control& control, const ControlEvent& event) {
-    if (!control.enabled || !control.visible) {
+    if (!Accepts(control)) {
         return;
     }
     controls_.Dispatch(control, event);

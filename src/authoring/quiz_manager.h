@@ -49,7 +49,7 @@ inline const QString kTextQuestionMessage = QStringLiteral(
 inline const QString kRecordedMessage =
     QStringLiteral("Quiz successfully recorded to file. You may now record another or Exit");
 
-class QuizManager : public WindowModel {
+class QuizManager : public ModelFrame {
 public:
     // `clock` dates new quizzes; `random` draws the scrambles of "Find The Phrase" phrases.
     QuizManager(Folders folders, MessageBoxes& boxes, Clock& clock, Random& random,
@@ -100,19 +100,11 @@ public:
     Control Export1;  // under "File": the selected quiz as a question bank
     Control About1;   // under "Help"
 
-    // Every control, back to front, as registered where it is built.
-    const QList<Control*>& Controls() const { return controls_.all(); }
-
     // --- The one door (WindowModel) ---
     // Events of disabled or hidden controls are ignored, as the window ignores them.
     void Handle(Control& control, const ControlEvent& event) override;
-    const ControlSet& controlSet() const override { return controls_; }
     QString Title() const override;
-    int Width() const override { return windowWidth; }
     int Height() const override { return kCanvasHeight; }
-    bool Visible() const override { return visible; }
-    std::optional<WindowPosition> Position() const override { return position; }
-    void Moved(WindowPosition place) override { position = place; }
     Control* TakeFocusRequest() override { return std::exchange(focusRequest_, nullptr); }
 
     // --- The window ---
@@ -123,9 +115,6 @@ public:
     // While questions are entered the window shows only its left-hand side, which ends where
     // the right-hand side's panel begins. (The form's 5040 twips with a sizable frame.)
     static constexpr int kQuestionEntryWidth = 4920;
-    int windowWidth = kDesignWidth;          // twips; the wizard narrows and widens it
-    std::optional<WindowPosition> position;  // twips; none until placed or restored
-    bool visible = true;
 
     // The quiz chosen for play, relative to the working folder, as "Select and Play" left it.
     QString QuizFilePath;
@@ -217,7 +206,6 @@ private:
     Clock& clock_;
     Random& random_;
     ScreenSize screen_;
-    ControlSet controls_;
     std::optional<QuizDraft> draft_;
     FileDialogs* fileDialogs_ = nullptr;
     std::unique_ptr<ImportDialog> import_;

@@ -35,31 +35,26 @@ QString PointsPerQuestionCaption(const QString& text) {
                                    : QStringLiteral("points per question");
 }
 
+const QString kDecidedTip = QStringLiteral("This is what you decided");
+
 }  // namespace
 
+// The panel's controls in the order they lie on one another.
 void ScoringSchemeArea::Build() {
+    c_.controls.Put(ScoringPanel, Make(ControlKind::Panel, QStringLiteral("ScoringPanel"))
+                                      .At(0, 4860, 4695, kScoringPanelHeight)
+                                      .Back(kLightCyan));
+    BuildAnswerChoice();
+    BuildButtons();
+    BuildPoints();
+    BuildMultiples();
+}
+
+void ScoringSchemeArea::BuildAnswerChoice() {
     ControlSet& controls = c_.controls;
     using K = ControlKind;
-    const QString bonusCountTip = QStringLiteral(
-        "If you plan to award extra points to the fastest players to get their answer in, then "
-        "set the number who will get the bonus points. For instance, selecting 5 will award the "
-        "points to the first 5 correct answers. If you set this value to 0 then all players who "
-        "answer correctly will get the same number of points.");
-    const QString bonusPointsTip = QStringLiteral(
-        "Select the total (not extra) points that will be awarded to the fastest correct "
-        "answers. Setting this value to the same as the normal points per question means that "
-        "all correct answers will be awarded the same number of points");
     const QString firstLastTip =
         QStringLiteral("Decide whether you will accept a player's first or last answer");
-    const QString scrambleTip = QStringLiteral(
-        "For 'Find The Phrase\" set your score multiple for winners on scrambles 1 and 2. Basic "
-        "score will be multiplied by this number depending on the sub-round.");
-    const QString decidedTip = QStringLiteral("This is what you decided");
-
-    controls.Put(ScoringPanel, Make(K::Panel, QStringLiteral("ScoringPanel"))
-                                   .At(0, 4860, 4695, kScoringPanelHeight)
-                                   .Back(kLightCyan));
-
     // First line: the title and which answer counts.
     controls.Put(Label4[0],
                  Make(K::Label, QStringLiteral("Label4(0)"), QStringLiteral("Scoring"))
@@ -79,7 +74,12 @@ void ScoringSchemeArea::Build() {
     controls.Put(Scoring3, Make(K::Label, QStringLiteral("Scoring3"))
                                .At(780, 4935, 3900, 225)
                                .Hidden()
-                               .Tip(decidedTip));
+                               .Tip(kDecidedTip));
+}
+
+void ScoringSchemeArea::BuildButtons() {
+    ControlSet& controls = c_.controls;
+    using K = ControlKind;
     controls
         .Put(Set_Scoring,
              Make(K::Button, QStringLiteral("Set_Scoring"), QStringLiteral("Set"))
@@ -102,7 +102,20 @@ void ScoringSchemeArea::Build() {
                      "Ooops .... if you made a mistaek in the seeting up the scoring "
                      "system, you can correct it by clicking here")))
         .OnClick([this] { Reset_Scoring_Click(); });
+}
 
+void ScoringSchemeArea::BuildPoints() {
+    ControlSet& controls = c_.controls;
+    using K = ControlKind;
+    const QString bonusCountTip = QStringLiteral(
+        "If you plan to award extra points to the fastest players to get their answer in, then "
+        "set the number who will get the bonus points. For instance, selecting 5 will award the "
+        "points to the first 5 correct answers. If you set this value to 0 then all players who "
+        "answer correctly will get the same number of points.");
+    const QString bonusPointsTip = QStringLiteral(
+        "Select the total (not extra) points that will be awarded to the fastest correct "
+        "answers. Setting this value to the same as the normal points per question means that "
+        "all correct answers will be awarded the same number of points");
     // The points chooser stands on the first line, after "answer": "points per question" and
     // the speed bonus's "point(s) per question" cannot both be read on one line of the panel.
     controls
@@ -142,14 +155,21 @@ void ScoringSchemeArea::Build() {
                                .Wrap()
                                .Size(7)
                                .Hidden()
-                               .Tip(decidedTip));
+                               .Tip(kDecidedTip));
     controls.Put(Scoring2, Make(K::Label, QStringLiteral("Scoring2"))
                                .At(2160, 5190, 2520, 330)
                                .Wrap()
                                .Size(7)
                                .Hidden()
-                               .Tip(decidedTip));
+                               .Tip(kDecidedTip));
+}
 
+void ScoringSchemeArea::BuildMultiples() {
+    ControlSet& controls = c_.controls;
+    using K = ControlKind;
+    const QString scrambleTip = QStringLiteral(
+        "For 'Find The Phrase\" set your score multiple for winners on scrambles 1 and 2. Basic "
+        "score will be multiplied by this number depending on the sub-round.");
     // Third line: the "Find The Phrase" multiples and the three buttons.
     controls.Put(R1_Label,
                  Make(K::Label, QStringLiteral("R1_Label"), QStringLiteral("Scramble 1 x"))
@@ -176,7 +196,7 @@ void ScoringSchemeArea::Build() {
                                .Wrap()
                                .Size(6)
                                .Hidden()
-                               .Tip(decidedTip));
+                               .Tip(kDecidedTip));
 }
 
 void ScoringSchemeArea::FillChoosers() {

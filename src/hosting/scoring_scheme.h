@@ -35,6 +35,10 @@ public:
     double SecondMultiple() const;
 
 private:
+    void BuildAnswerChoice();
+    void BuildButtons();
+    void BuildPoints();
+    void BuildMultiples();
     void ppq_Change();
     void speed_bonus_Click();
     void Set_Scoring_Click();

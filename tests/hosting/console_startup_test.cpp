@@ -39,6 +39,43 @@ TEST(ConsoleStartUp, GreetsLearnsTheHostNameAndShowsTheQuiz) {
     EXPECT_FALSE(test::Ctl(c, QStringLiteral("R2_label")).visible);
 }
 
+// The order in which the controls are built is the order they lie on one another and the order
+// the Tab key goes through them: the areas build theirs in the window's order.
+TEST(ConsoleStartUp, ControlsStandBackToFrontInTheWindowsOrder) {
+    test::ConsoleRig rig;
+    HostConsole& c = rig.Create();
+    QStringList expected = {"Quiz_Title", "Quiz_Type", "Label_Rounds",   "Num_Rounds",
+                            "Label_TBs",  "Num_TBs",   "Label_Question", "Q_NUM",
+                            "TB",         "Q_Text"};
+    const auto numbered = [&expected](const char* name, int from, int to) {
+        for (int n = from; n <= to; ++n) {
+            expected << QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(n);
+        }
+    };
+    numbered("A_Text", 1, 9);
+    numbered("A_Text", 0, 0);
+    numbered("mcro", 0, 10);
+    expected << QStringList{"Get_Question",  "Show_Question", "Get_Answers", "Byeee",
+                            "Countdown",     "cdown",         "Spot_Prize",  "StayOnTop",
+                            "ScoringPanel",  "Label4(0)",     "Label4(6)",   "first_last",
+                            "Label4(5)",     "Scoring3",      "Set_Scoring", "Show_Scoring",
+                            "Reset_Scoring", "ppq",           "Label4(1)",   "Label4(2)",
+                            "first",         "Label4(3)",     "speed_bonus", "Label4(4)",
+                            "Scoring1",      "Scoring2",      "R1_Label",    "R1_bonus",
+                            "R2_label",      "R2_bonus",      "Scoring4"};
+    numbered("macro", 0, 10);
+    expected << QStringList{"Status", "RScore"};
+    numbered("Round_Score", 0, 3);
+    expected << QStringList{
+        "Delete_Round_Score", "TScore",   "Total_Score",   "Label5", "Spots", "Winners",
+        "DA_Answers",         "Show_Ans", "Done_Checking", "About"};
+    QStringList built;
+    for (const Control* control : c.Controls()) {
+        built << control->name;
+    }
+    EXPECT_EQ(built, expected);
+}
+
 TEST(ConsoleStartUp, FillsTheChoosersAndNumberWords) {
     test::ConsoleRig rig;
     HostConsole& c = rig.Open();

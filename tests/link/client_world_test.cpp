@@ -194,12 +194,12 @@ TEST_F(ClientLinkTest, AClientThatHangsIsGivenUp) {
     ClientOptions options = test::BridgeUnderTest();
     // Long enough that a loaded machine's ordinary calls finish well within it; the hang
     // lasts a minute.
-    options.callTimeoutMs = 5000;
+    options.callTimeoutMs = 2000;
     ASSERT_TRUE(Open(options));
     Script(standin::kHang, QString(), QStringLiteral("60000"));
     ASSERT_EQ(hints.size(), 1);
     EXPECT_TRUE(hints[0].startsWith(
-        QStringLiteral("The chat client's link did not finish DapiCommunicate within 5 seconds.")))
+        QStringLiteral("The chat client's link did not finish DapiCommunicate within 2 seconds.")))
         << hints[0].toStdString();
     EXPECT_FALSE(world->Linked());
 }

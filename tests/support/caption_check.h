@@ -10,8 +10,14 @@
 
 namespace kq::test {
 
-inline QStringList CutCaptions(QWidget& window) {
+struct CaptionReport {
+    int measured = 0;  // captions measured: a check that measured nothing proves nothing
     QStringList cut;
+};
+
+inline CaptionReport MeasureCaptions(QWidget& window) {
+    CaptionReport result;
+    QStringList& cut = result.cut;
     auto report = [&cut](const QWidget* widget, const QString& text, QSize need) {
         const QWidget* named =
             widget->objectName() == QStringLiteral("caption") ? widget->parentWidget() : widget;
@@ -32,6 +38,7 @@ inline QStringList CutCaptions(QWidget& window) {
             if (text.isEmpty()) {
                 continue;
             }
+            ++result.measured;
             if (label->wordWrap()) {
                 const int height = label->heightForWidth(room.width());
                 if (height > room.height()) {
@@ -47,16 +54,22 @@ inline QStringList CutCaptions(QWidget& window) {
             const QString text = button->text();
             // A little room for the frame on either side.
             const int width = button->fontMetrics().horizontalAdvance(text) + 6;
+            result.measured += text.isEmpty() ? 0 : 1;
             if (!text.isEmpty() && width > button->width()) {
                 report(button, text, {width, button->height()});
             }
         } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+            ++result.measured;
             if (box->sizeHint().width() > box->width()) {
                 report(box, box->text(), box->sizeHint());
             }
         }
     }
-    return cut;
+    return result;
+}
+
+inline QStringList CutCaptions(QWidget& window) {
+    return MeasureCaptions(window).cut;
 }
 
 }  // namespace kq::test

@@ -273,8 +273,21 @@ TEST_F(ConsoleWindowTest, MacroEditorEditsReachTheModel) {
 // Every caption shows whole in every state the host meets, at the default font.
 TEST_F(ConsoleWindowTest, EveryCaptionIsReadable) {
     HostConsole& console = Start();
+    // Every caption the host can see is measured: as many as the console shows.
+    auto captionsShown = [&] {
+        int shown = 0;
+        for (const Control* control : console.Controls()) {
+            const bool captioned = control->kind == ControlKind::Label ||
+                                   control->kind == ControlKind::Button ||
+                                   control->kind == ControlKind::CheckBox;
+            shown += captioned && control->visible && !control->caption.isEmpty() ? 1 : 0;
+        }
+        return shown;
+    };
     auto expectReadable = [&](const char* state) {
-        for (const QString& cut : test::CutCaptions(*window)) {
+        const test::CaptionReport report = test::MeasureCaptions(*window);
+        EXPECT_EQ(report.measured, captionsShown()) << state;
+        for (const QString& cut : report.cut) {
             ADD_FAILURE() << state << ": " << cut.toStdString();
         }
     };
