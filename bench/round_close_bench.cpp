@@ -24,6 +24,7 @@
 #include "hosting/host_console.h"
 #include "link/practice_world.h"
 #include "quizdata/quiz_file.h"
+#include "support/console_door.h"
 #include "support/fakes.h"
 #include "support/test_support.h"
 #include "ui/chat_window.h"
