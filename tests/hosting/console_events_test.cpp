@@ -52,6 +52,32 @@ TEST_F(ConsoleEventsTest, SetPressedDuringARefusedGreetingRunsOnceStartUpHasFini
               (QStringList{"This quiz is 'Sayings' ", "There are 1 rounds."}));
 }
 
+// The count lets the host act between its seconds: a macro pressed in the middle of the count is
+// said there, the count goes on where it was, and a button the count has disabled takes nothing.
+TEST_F(ConsoleEventsTest, APressDuringTheCountsSecondsRunsBetweenThem) {
+    HostConsole& c = rig.Open();
+    rig.Click(test::Ctl(c, QStringLiteral("Set_Scoring")));
+    rig.Click(test::Ctl(c, QStringLiteral("Get_Question")));
+    rig.Click(test::Ctl(c, QStringLiteral("Show_Question")));
+    test::Type(c, QStringLiteral("cdown"), QStringLiteral("5"));
+    const QString macro = rig.shared.MacroText[1];
+    ASSERT_FALSE(macro.isEmpty());
+    rig.waiter.At(rig.waiter.now + 2500, [this] {
+        rig.Press(QStringLiteral("macro(1)"));
+        rig.Press(QStringLiteral("Get_Question"));  // disabled until the round has closed
+        rig.Press(QStringLiteral("Countdown"));     // disabled while it counts
+    });
+    const qsizetype before = rig.HostLines().size();
+    rig.Press(QStringLiteral("Countdown"));
+    const QStringList said = rig.HostLines().mid(before);
+    ASSERT_GE(said.size(), 7);
+    EXPECT_EQ(said.mid(0, 7),
+              (QStringList{"Closing in five seconds", "4", "3", macro, "2", "1", "Closed!!!"}));
+    EXPECT_EQ(said.count(QStringLiteral("Closed!!!")), 1);
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Q_NUM")).caption, QStringLiteral("1"));
+    EXPECT_EQ(c.PendingEvents(), 0);
+}
+
 TEST_F(ConsoleEventsTest, CloseInPressedWhileTheQuestionIsRepeatedCountsAfterIt) {
     HostConsole& c = rig.Open();
     rig.Click(test::Ctl(c, QStringLiteral("Set_Scoring")));
