@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -61,6 +62,12 @@ public:
         member = std::move(built);
         return ControlBinder(*this, Add(member));
     }
+    // Makes a control that the set keeps itself, for one that nothing refers to but its own
+    // handlers (a caption that never changes, a button that only says something): adding such a
+    // control is this one statement.
+    ControlBinder Own(Control built) {
+        return ControlBinder(*this, Add(owned_.emplace_back(std::move(built))));
+    }
 
     // Binds `handler` to `kind` events of `control`, which must have been added.
     void On(Control& control, EventKind kind, EventHandler handler);
@@ -87,6 +94,7 @@ private:
     };
 
     QList<Control*> controls_;
+    std::deque<Control> owned_;  // a deque: its controls stay where they are as it grows
     std::vector<Binding> bindings_;
 };
 

@@ -143,7 +143,7 @@ private:
     MacroArea macros_;
 
     // The frame's own controls.
-    Control Byeee, StayOnTop, Status, About;
+    Control Byeee, StayOnTop, Status;
 
     bool onTop_ = false;
     bool closed_ = false;  // set by shutdown; loops that wait check it and stop

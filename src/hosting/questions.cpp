@@ -33,24 +33,21 @@ void QuestionArea::BuildHeaderAndPanel() {
         Make(K::Label, QStringLiteral("Quiz_Type"))
             .At(0, 240, 3975, 195)
             .Tip(QStringLiteral("This is the type of quiz you specified when you created it")));
-    controls.Put(Label_Rounds,
-                 Make(K::Label, QStringLiteral("Label_Rounds"), QStringLiteral("Rounds:"))
+    controls.Own(Make(K::Label, QStringLiteral("Label_Rounds"), QStringLiteral("Rounds:"))
                      .At(0, 480, 600, 195));
     controls.Put(
         Num_Rounds,
         Make(K::Label, QStringLiteral("Num_Rounds"))
             .At(600, 480, 240, 195)
             .Tip(QStringLiteral("This is the total number of normal rounds in this quiz")));
-    controls.Put(Label_TBs,
-                 Make(K::Label, QStringLiteral("Label_TBs"), QStringLiteral("Tie Breakers:"))
+    controls.Own(Make(K::Label, QStringLiteral("Label_TBs"), QStringLiteral("Tie Breakers:"))
                      .At(840, 480, 960, 195));
     controls.Put(Num_TBs,
                  Make(K::Label, QStringLiteral("Num_TBs"))
                      .At(1800, 480, 240, 195)
                      .Tip(QStringLiteral("This is the total number of tie breakers you set up "
                                          "wjen you created this quiz")));
-    controls.Put(Label_Question,
-                 Make(K::Label, QStringLiteral("Label_Question"), QStringLiteral("Question"))
+    controls.Own(Make(K::Label, QStringLiteral("Label_Question"), QStringLiteral("Question"))
                      .At(2040, 480, 720, 195)
                      .Tip(questionTip));
     controls.Put(Q_NUM, Make(K::Label, QStringLiteral("Q_NUM"), QStringLiteral("0"))

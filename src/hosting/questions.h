@@ -59,8 +59,7 @@ private:
 
     AreaContext c_;
     QuestionAreas areas_;
-    Control Quiz_Title, Quiz_Type, Label_Rounds, Num_Rounds, Label_TBs, Num_TBs, Label_Question,
-        Q_NUM, TB;
+    Control Quiz_Title, Quiz_Type, Num_Rounds, Num_TBs, Q_NUM, TB;
     Control Q_Text;
     std::array<Control, 10> A_Text;  // 1 to 9 the answers, 0 the comment
     Control Get_Question, Show_Question;

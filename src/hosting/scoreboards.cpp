@@ -17,9 +17,9 @@ void BoardsArea::Build() {
     using K = ControlKind;
     ControlSet& controls = c_.controls;
     controls
-        .Put(RScore, Make(K::Button, QStringLiteral("RScore"), QStringLiteral("Round Score"))
-                         .At(4080, 0, 1575, 195)
-                         .Tip(QStringLiteral("Click to show the scores for this round")))
+        .Own(Make(K::Button, QStringLiteral("RScore"), QStringLiteral("Round Score"))
+                 .At(4080, 0, 1575, 195)
+                 .Tip(QStringLiteral("Click to show the scores for this round")))
         .OnClick([this] { RScore_Click(); });
     controls.Put(
         Round_Score[0],
@@ -36,8 +36,7 @@ void BoardsArea::Build() {
                                          .Hidden());
     }
     controls
-        .Put(Delete_Round_Score,
-             Make(K::Button, QStringLiteral("Delete_Round_Score"), QStringLiteral("Ignore Round"))
+        .Own(Make(K::Button, QStringLiteral("Delete_Round_Score"), QStringLiteral("Ignore Round"))
                  .At(4080, 1980, 1575, 285)
                  .Tip(QStringLiteral(
                      "If, for some reason, you want to discount the scores for the current "
@@ -45,8 +44,7 @@ void BoardsArea::Build() {
                      "the Round Score List")))
         .OnClick([this] { Delete_Round_Score_Click(); });
     controls
-        .Put(TScore,
-             Make(K::Button, QStringLiteral("TScore"), QStringLiteral("Total Score"))
+        .Own(Make(K::Button, QStringLiteral("TScore"), QStringLiteral("Total Score"))
                  .At(4080, 2280, 1575, 195)
                  .Tip(QStringLiteral("Click here to show the current cumulative score. Scores "
                                      "will be displayed lowest first with the current highest "
@@ -63,8 +61,7 @@ void BoardsArea::Build() {
                      "any reason you want to delete or ban a player, right click the name on this "
                      "list.")))
         .On(EventKind::DoubleClick, [this](const ControlEvent&) { Total_Score_DblClick(); });
-    controls.Put(Label5,
-                 Make(K::Label, QStringLiteral("Label5"),
+    controls.Own(Make(K::Label, QStringLiteral("Label5"),
                       QStringLiteral("Double click name to \"say' it    Right click to delete."))
                      .At(4020, 4440, 1635, 405)
                      .Fore(kDarkBlue)

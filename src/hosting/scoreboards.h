@@ -60,7 +60,7 @@ private:
     // The board's records are where the totals live; `Total_Score.items` shows them and is
     // rewritten from them after every change.
     LeaderBoard board_;
-    Control RScore, Delete_Round_Score, TScore, Total_Score, Label5;
+    Control Total_Score;
     std::array<Control, 4> Round_Score;  // 0 the round list; 1 to 3 the phrase stage lists
 };
 

@@ -67,8 +67,8 @@ HostConsole::HostConsole(SharedState& shared, Folders folders, WorldLink& link,
     spots_.BuildWinners();
     review_.Build();
     controls_
-        .Put(About, Make(ControlKind::MenuItem, QStringLiteral("About"), QStringLiteral("About"))
-                        .InMenu(QStringLiteral("Help")))
+        .Own(Make(ControlKind::MenuItem, QStringLiteral("About"), QStringLiteral("About"))
+                 .InMenu(QStringLiteral("Help")))
         .OnClick([this] { About_Click(); });
 
     speech_->shouldStop = [this] { return closed_; };
