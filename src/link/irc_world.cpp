@@ -5,6 +5,7 @@
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTcpSocket>
+#include <algorithm>
 
 namespace kq {
 
@@ -83,6 +84,15 @@ bool IrcWorld::InitDDE(const QString&, LinkCallbacks callbacks) {
     lastError_.clear();
     initFinished_ = false;
     everJoined_ = false;
+    loginRefused_ = false;
+    if (!options_.loginPassword.isEmpty() && !options_.address.tls &&
+        !options_.allowPlaintextLogin) {
+        Fail(QStringLiteral("The login to %1 would send the account's password readable to "
+                            "anyone on the way, since the connection has no TLS: use ircs:// "
+                            "(or allow it with --irc-allow-plaintext-login).")
+                 .arg(Server()));
+        return false;
+    }
     nick_ = options_.nick;
     nickAttempt_ = 0;
     // Whatever an earlier console left unsaid when it closed went with it.
@@ -165,6 +175,15 @@ void IrcWorld::Connect() {
 
 void IrcWorld::OnConnected() {
     stage_ = Stage::Registering;
+    offeredCaps_.clear();
+    caps_.clear();
+    authenticating_ = false;
+    loggedIn_ = false;
+    saslMechanisms_.clear();
+    // A server that knows CAP holds registration until CAP END; one that does not answers
+    // with an unknown command and registers the host as before.
+    capOpen_ = true;
+    SendRaw("CAP LS 302");
     if (!options_.password.isEmpty()) {
         SendRaw("PASS " + SanitizeForIrc(options_.password).toUtf8());
     }
@@ -203,6 +222,12 @@ void IrcWorld::HandleMessage(const IrcMessage& m) {
         SendRaw("PONG :" + m.Param(0));
     } else if (command == "PONG") {
         OnPong(m);
+    } else if (command == "CAP") {
+        OnCap(m);
+    } else if (command == "AUTHENTICATE") {
+        OnAuthenticate(m);
+    } else if (const SaslReply reply = ClassifySaslReply(command); reply != SaslReply::None) {
+        OnSaslReply(reply, m);
     } else if (command == "001") {
         OnRegistered(m);
     } else if (command == "005") {
@@ -243,7 +268,154 @@ void IrcWorld::HandleMessage(const IrcMessage& m) {
     }
 }
 
+QString IrcWorld::Account() const {
+    return options_.account.isEmpty() ? options_.nick : options_.account;
+}
+
+void IrcWorld::OnCap(const IrcMessage& m) {
+    const QByteArray sub = m.Param(1).toUpper();
+    const QByteArray list = m.params.value(m.params.size() - 1);
+    if (sub == "LS" && capOpen_) {
+        offeredCaps_ += ParseCapList(list);
+        const bool more = m.params.size() > 3 && m.Param(2) == "*";
+        if (!more) {
+            RequestCaps();
+        }
+    } else if (sub == "ACK" && capOpen_) {
+        for (const auto& cap : ParseCapList(list)) {
+            if (cap.first.startsWith(u'-')) {
+                caps_.removeAll(cap.first.mid(1));
+            } else if (!caps_.contains(cap.first)) {
+                caps_ << cap.first;
+            }
+        }
+        if (!options_.loginPassword.isEmpty() && caps_.contains(QStringLiteral("sasl"))) {
+            authenticating_ = true;
+            SendRaw("AUTHENTICATE PLAIN");
+        } else if (!options_.loginPassword.isEmpty()) {
+            LoginFailed(
+                QStringLiteral("The IRC server %1 did not grant a SASL login.").arg(Server()));
+        } else {
+            EndCapNegotiation();
+        }
+    } else if (sub == "NAK" && capOpen_) {
+        if (!options_.loginPassword.isEmpty()) {
+            LoginFailed(
+                QStringLiteral("The IRC server %1 did not grant a SASL login.").arg(Server()));
+        } else {
+            EndCapNegotiation();
+        }
+    }
+}
+
+void IrcWorld::RequestCaps() {
+    QStringList wanted{QStringLiteral("echo-message"), QStringLiteral("message-tags")};
+    if (!options_.loginPassword.isEmpty()) {
+        const auto sasl =
+            std::find_if(offeredCaps_.begin(), offeredCaps_.end(),
+                         [](const auto& cap) { return cap.first == QStringLiteral("sasl"); });
+        if (sasl == offeredCaps_.end()) {
+            LoginFailed(QStringLiteral("The IRC server %1 offers no SASL login, so the host cannot "
+                                       "log in as %2.")
+                            .arg(Server(), Account()));
+            return;
+        }
+        if (!SaslOffers(sasl->second, QStringLiteral("PLAIN"))) {
+            LoginFailed(QStringLiteral("The IRC server %1 takes no password login (SASL PLAIN); "
+                                       "it offers %2.")
+                            .arg(Server(), sasl->second));
+            return;
+        }
+        wanted.prepend(QStringLiteral("sasl"));
+    }
+    const QString request = CapsToRequest(offeredCaps_, wanted);
+    if (request.isEmpty()) {
+        EndCapNegotiation();
+        return;
+    }
+    SendRaw("CAP REQ :" + request.toUtf8());
+}
+
+void IrcWorld::EndCapNegotiation() {
+    if (capOpen_) {
+        capOpen_ = false;
+        SendRaw("CAP END");
+    }
+}
+
+void IrcWorld::OnAuthenticate(const IrcMessage& m) {
+    if (!authenticating_ || m.Param(0) != "+") {
+        return;
+    }
+    for (const QByteArray& line :
+         AuthenticateLines(SaslPlainResponse(Account(), options_.loginPassword))) {
+        SendRaw(line);
+    }
+}
+
+void IrcWorld::OnSaslReply(SaslReply reply, const IrcMessage& m) {
+    if (!authenticating_) {
+        return;
+    }
+    switch (reply) {
+        case SaslReply::Succeeded:
+        case SaslReply::Already:
+            authenticating_ = false;
+            loggedIn_ = true;
+            EndCapNegotiation();
+            break;
+        case SaslReply::Mechanisms:
+            saslMechanisms_ = CleanIrcText(m.Param(1));
+            break;
+        case SaslReply::Failed:
+            LoginFailed(
+                saslMechanisms_.isEmpty() || SaslOffers(saslMechanisms_, QStringLiteral("PLAIN"))
+                    ? QStringLiteral("The IRC server %1 refused the login as %2 (wrong password, "
+                                     "or no such account): %3")
+                          .arg(Server(), Account(), LastParam(m))
+                    : QStringLiteral("The IRC server %1 takes no password login (SASL PLAIN); it "
+                                     "offers %2.")
+                          .arg(Server(), saslMechanisms_));
+            break;
+        case SaslReply::Locked:
+        case SaslReply::TooLong:
+        case SaslReply::Aborted:
+            LoginFailed(QStringLiteral("The login as %1 on %2 did not go through: %3")
+                            .arg(Account(), Server(), LastParam(m)));
+            break;
+        case SaslReply::LoggedIn:
+        case SaslReply::LoggedOut:
+        case SaslReply::None:
+            break;
+    }
+}
+
+void IrcWorld::LoginFailed(const QString& reason) {
+    authenticating_ = false;
+    loginRefused_ = true;
+    SendRaw("QUIT :Login failed");
+    if (socket_) {
+        socket_->flush();
+    }
+    if (!everJoined_ && !initFinished_) {
+        Fail(reason);
+        return;
+    }
+    // Back after a break: trying again would only be refused again, so the link stops here
+    // and says why.
+    stage_ = Stage::Disconnected;
+    reconnectTimer_.stop();
+    if (socket_) {
+        socket_->disconnect();
+        socket_->abort();
+    }
+    SetPhase(LinkPhase::Closed, reason);
+    Hint(reason + QStringLiteral(" The host is not reconnecting; check the account and start "
+                                 "again."));
+}
+
 void IrcWorld::OnRegistered(const IrcMessage& m) {
+    capOpen_ = false;  // registered: a server that knew no CAP has said so by now
     const QString registered = CleanIrcText(m.Param(0));
     if (everJoined_ && !registered.isEmpty() && !SameNick(registered, nick_)) {
         OnOwnNickChanged(registered);

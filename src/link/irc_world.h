@@ -12,6 +12,13 @@
 // place in the transcript, so that answers to a prompt that did reach players still count. A
 // lost connection is retried with backoff; a nick taken meanwhile makes the host take another
 // at once and tell the channel.
+//
+// Every connection opens with capability negotiation: the link asks for sasl, echo-message and
+// message-tags where the server offers them and works with any of them missing (a server that
+// knows no CAP simply registers the host). With a login password the host logs in to its
+// account through SASL PLAIN before registration ends, so the channel is joined only once the
+// login succeeded; a refused login ends the attempt and is not retried, since the same password
+// would be refused again.
 #pragma once
 
 #include <QByteArray>
@@ -34,6 +41,9 @@ struct IrcOptions {
     IrcAddress address;
     QString nick;
     QString password;       // from the environment only; never logged or shown
+    QString account;        // the account to log in to; empty: the nick
+    QString loginPassword;  // the account's password (never logged or shown); empty: no login
+    bool allowPlaintextLogin = false;  // send the login password over a connection without TLS
     QString caFile;         // extra certificates to trust for ircs:// (a server's own CA)
     int burst = 5;          // lines that may go out at once
     int intervalMs = 1000;  // then one line per interval
@@ -69,6 +79,10 @@ public:
     int Reconnects() const { return reconnects_; }
     qsizetype Pending() const { return static_cast<qsizetype>(outgoing_.size()); }
     qsizetype InFlight() const { return static_cast<qsizetype>(inFlight_.size()); }
+    // The capabilities the server granted on this connection.
+    const QStringList& Capabilities() const { return caps_; }
+    // Whether the host is logged in to its account on this connection.
+    bool LoggedIn() const { return loggedIn_; }
 
     // Bytes a said line may take on the wire, leaving room for the prefix the server adds.
     int MaxTextBytes() const;
@@ -96,6 +110,13 @@ private:
     void OnRegistered(const IrcMessage& message);
     void OnNickRefused(const IrcMessage& message);
     void OnPong(const IrcMessage& message);
+    void OnCap(const IrcMessage& message);
+    void RequestCaps();
+    void EndCapNegotiation();
+    void OnAuthenticate(const IrcMessage& message);
+    void OnSaslReply(SaslReply reply, const IrcMessage& message);
+    void LoginFailed(const QString& reason);
+    QString Account() const;
     void OnOwnNickChanged(const QString& newNick);
     void Fail(const QString& reason);
     void Joined(bool rejoin);
@@ -129,6 +150,13 @@ private:
     QString announcement_;     // said to the channel once the host is back in it
     int nickAttempt_ = 0;
     int maxNickLength_ = 30;
+    QList<QPair<QString, QString>> offeredCaps_;  // as CAP LS lists them, on this connection
+    QStringList caps_;                            // granted on this connection
+    bool capOpen_ = false;                        // registration waits for our CAP END
+    bool authenticating_ = false;                 // a SASL exchange is under way
+    bool loggedIn_ = false;
+    bool loginRefused_ = false;  // the account refused the login: no reconnecting
+    QString saslMechanisms_;     // what the server said it takes (908), for the host
     QStringList transcript_;
     std::deque<WaitingLine> outgoing_;
     std::deque<SentLine> inFlight_;

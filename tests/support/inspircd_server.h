@@ -1,0 +1,243 @@
+// A private IRC network for tests as networks run: Debian's InspIRCd 3 with its IRCv3 and SASL
+// modules on a free port of 127.0.0.1, and (when asked for) Debian's Anope linked to it, so that
+// accounts, NickServ and SASL are real. Configurations are written into a scratch folder; both
+// are stopped by their process ids when the test ends.
+#pragma once
+
+#include <signal.h>
+#include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "support/ngircd_server.h"
+
+namespace kq::test {
+
+class InspircdServer {
+public:
+    enum class Services { None, Anope };
+
+    explicit InspircdServer(Services services = Services::Anope)
+        : services_(services), port_(FreePort()), linkPort_(FreePort()) {
+        WriteServerConfig();
+        if (services_ == Services::Anope) {
+            WriteServicesConfig();
+        }
+    }
+
+    ~InspircdServer() { Stop(); }
+
+    // Starts the server (and the services, linked to it) and waits until clients can connect
+    // and, with services, until the server offers SASL.
+    bool Start() {
+        if (!StartProcess(server_, QStringLiteral("inspircd"),
+                          {QStringLiteral("--config"), Path("inspircd.conf"),
+                           QStringLiteral("--nofork"), QStringLiteral("--runasroot")})) {
+            return false;
+        }
+        if (!PumpUntil([this] { return Accepts(); }, 10000)) {
+            return false;
+        }
+        if (services_ == Services::None) {
+            return true;
+        }
+        if (!StartProcess(
+                anope_, QStringLiteral("anope"),
+                {QStringLiteral("--confdir=") + Path("anope"),
+                 QStringLiteral("--dbdir=") + Path("anope"),
+                 QStringLiteral("--logdir=") + Path("anope"),
+                 QStringLiteral("--modulesdir=/usr/lib/anope"), QStringLiteral("--nofork")})) {
+            return false;
+        }
+        return PumpUntil([this] { return OffersSasl(); }, 20000);
+    }
+
+    // Stops both by their process ids and checks that they are gone.
+    bool Stop() {
+        const bool services = StopProcess(anope_);
+        const bool server = StopProcess(server_);
+        return services && server;
+    }
+
+    // Registers an account with NickServ, as a person would: connects as `nick`, registers
+    // with `password`, and leaves.
+    bool RegisterAccount(const QString& nick, const QString& password) {
+        IrcPlayer person(nick);
+        if (!person.Connect(port_)) {
+            return false;
+        }
+        person.Privmsg(QStringLiteral("NickServ"),
+                       "REGISTER " + password.toUtf8() + " " + nick.toUtf8() + "@example.org");
+        const bool registered = person.WaitFor(" registered.");
+        person.Send("QUIT :registered");
+        person.WaitFor("ERROR", 3000);
+        return registered;
+    }
+
+    quint16 port() const { return port_; }
+
+    // Every file the server and the services wrote or read, with its contents.
+    QList<QPair<QString, QByteArray>> Files() const {
+        QList<QPair<QString, QByteArray>> files;
+        QDirIterator it(dir_.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly)) {
+                files.append({path, file.readAll()});
+            }
+        }
+        return files;
+    }
+
+private:
+    QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+
+    void WriteServerConfig() {
+        QFile conf(Path("inspircd.conf"));
+        conf.open(QIODevice::WriteOnly);
+        // Generous flood limits: these tests are about logging in and negotiating, not pacing.
+        conf.write(QStringLiteral(
+                       "<server name=\"irc.kestrine.test\" description=\"Kestrine Quiz test\" "
+                       "network=\"KestrineTest\">\n"
+                       "<admin name=\"Test\" nick=\"Test\" email=\"test@kestrine.test\">\n"
+                       "<bind address=\"127.0.0.1\" port=\"%1\" type=\"clients\">\n"
+                       "<bind address=\"127.0.0.1\" port=\"%2\" type=\"servers\">\n"
+                       "<connect name=\"main\" allow=\"*\" timeout=\"20\" pingfreq=\"120\" "
+                       "localmax=\"1000\" globalmax=\"1000\" useident=\"no\" limit=\"5000\" "
+                       "maxchans=\"20\" commandrate=\"100000\" threshold=\"1000\" "
+                       "fakelag=\"no\">\n"
+                       "<pid file=\"%3/inspircd.pid\">\n"
+                       "<log method=\"file\" type=\"* -USERINPUT -USEROUTPUT\" level=\"default\" "
+                       "target=\"%3/inspircd.log\">\n"
+                       "<dns timeout=\"1\">\n"
+                       "<module name=\"spanningtree\">\n"
+                       "<module name=\"services_account\">\n"
+                       "<module name=\"sasl\">\n"
+                       "<module name=\"cap\">\n"
+                       "<module name=\"ircv3\">\n"
+                       "<module name=\"ircv3_echomessage\">\n"
+                       "<module name=\"ircv3_ctctags\">\n"
+                       "<module name=\"hidechans\">\n"
+                       "<module name=\"svshold\">\n"
+                       "<module name=\"chghost\">\n"
+                       "<link name=\"services.kestrine.test\" ipaddr=\"127.0.0.1\" port=\"%2\" "
+                       "allowmask=\"127.0.0.0/8\" sendpass=\"linkpass\" recvpass=\"linkpass\">\n"
+                       "<uline server=\"services.kestrine.test\" silent=\"yes\">\n"
+                       "<sasl target=\"services.kestrine.test\">\n")
+                       .arg(port_)
+                       .arg(linkPort_)
+                       .arg(dir_.path())
+                       .toUtf8());
+    }
+
+    void WriteServicesConfig() {
+        QDir(dir_.path()).mkdir(QStringLiteral("anope"));
+        // Debian's NickServ settings, but registering at once and without mail, and enforcing
+        // a registered nick quickly.
+        QFile shipped(QStringLiteral("/etc/anope/nickserv.conf"));
+        shipped.open(QIODevice::ReadOnly);
+        QByteArray nickserv = shipped.readAll();
+        nickserv.replace("regdelay = 30s", "regdelay = 0s");
+        nickserv.replace("forceemail = yes", "forceemail = no");
+        nickserv.replace("killquick = 20s", "killquick = 5s");
+        QFile nickservFile(Path("anope/nickserv.conf"));
+        nickservFile.open(QIODevice::WriteOnly);
+        nickservFile.write(nickserv);
+        nickservFile.close();
+        QFile conf(Path("anope/services.conf"));
+        conf.open(QIODevice::WriteOnly);
+        conf.write(QStringLiteral(
+                       "uplink { host = \"127.0.0.1\"; ipv6 = no; ssl = no; port = %1; "
+                       "password = \"linkpass\"; }\n"
+                       "serverinfo { name = \"services.kestrine.test\"; description = "
+                       "\"Services\"; pid = \"%2/anope/anope.pid\"; motd = \"services.motd\"; }\n"
+                       "module { name = \"inspircd3\"; use_server_side_mlock = yes; "
+                       "use_server_side_topiclock = yes; }\n"
+                       "networkinfo { networkname = \"KestrineTest\"; nicklen = 30; userlen = 10; "
+                       "hostlen = 64; chanlen = 32; modelistsize = 100; vhost_chars = "
+                       "\"abcdefghijklmnopqrstuvwxyz0123456789.-\"; allow_undotted_vhosts = "
+                       "false; disallow_start_or_end = \".-\"; }\n"
+                       "options { casemap = \"rfc1459\"; strictpasswords = yes; badpasslimit = "
+                       "100; badpasstimeout = 1h; updatetimeout = 5m; expiretimeout = 30m; "
+                       "readtimeout = 5s; warningtimeout = 4h; timeoutcheck = 1s; retrywait = "
+                       "60s; hideprivilegedcommands = yes; hideregisteredcommands = yes; }\n"
+                       "include { type = \"file\"; name = \"nickserv.conf\"; }\n"
+                       "log { target = \"services.log\"; admin = \"*\"; commands = \"*\"; "
+                       "servers = \"*\"; users = \"connect disconnect nick\"; other = \"*\"; "
+                       "rawio = no; debug = no; }\n"
+                       "mail { usemail = no; sendmailpath = \"/bin/false\"; sendfrom = "
+                       "\"services@kestrine.test\"; }\n"
+                       "module { name = \"db_flatfile\"; database = \"anope.db\"; keepbackups = "
+                       "0; fork = no; }\n"
+                       "module { name = \"enc_sha256\"; }\n"
+                       "module { name = \"m_sasl\"; }\n")
+                       .arg(linkPort_)
+                       .arg(dir_.path())
+                       .toUtf8());
+    }
+
+    static bool StartProcess(std::unique_ptr<QProcess>& process, const QString& program,
+                             const QStringList& arguments) {
+        process = std::make_unique<QProcess>();
+        process->setProcessChannelMode(QProcess::MergedChannels);
+        process->start(program, arguments);
+        return process->waitForStarted(5000);
+    }
+
+    static bool StopProcess(std::unique_ptr<QProcess>& process) {
+        if (!process) {
+            return true;
+        }
+        const qint64 pid = process->processId();
+        if (pid > 0) {
+            ::kill(static_cast<pid_t>(pid), SIGTERM);
+            ::kill(static_cast<pid_t>(pid), SIGCONT);
+        }
+        bool gone = process->waitForFinished(5000);
+        if (!gone) {
+            process->kill();
+            gone = process->waitForFinished(5000);
+        }
+        process.reset();
+        return gone && (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) != 0);
+    }
+
+    bool Accepts() const {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, port_);
+        const bool up = probe.waitForConnected(200);
+        probe.abort();
+        return up;
+    }
+
+    // The server offers SASL only while the services are linked to it.
+    bool OffersSasl() const {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, port_);
+        if (!probe.waitForConnected(200)) {
+            return false;
+        }
+        probe.write("CAP LS 302\r\n");
+        QByteArray reply;
+        while (!reply.contains(" LS ") && probe.waitForReadyRead(500)) {
+            reply += probe.readAll();
+        }
+        probe.abort();
+        return reply.contains("sasl");
+    }
+
+    QTemporaryDir dir_;
+    Services services_;
+    quint16 port_;
+    quint16 linkPort_;
+    std::unique_ptr<QProcess> server_;
+    std::unique_ptr<QProcess> anope_;
+};
+
+}  // namespace kq::test
