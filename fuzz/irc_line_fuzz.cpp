@@ -1,6 +1,6 @@
 // Fuzzes the reading of server lines: parsing (tags included), decoding, cleaning, turning a
-// message into a transcript line, capability lists and SASL replies, and making text safe to
-// send again. Whatever the bytes, nothing may crash
+// message into a transcript line, capability lists, SASL and NickServ replies, echoes, and
+// making text safe to send again. Whatever the bytes, nothing may crash
 // or hang, no line break or formatting code may reach the transcript or the wire, and no
 // message may come out as a line of the host's.
 #include <cstddef>
@@ -77,6 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(!HasLineBreakOrNul(text));
             const QString clean = kq::CleanIrcText(param);
             Check(!HasLineBreakOrNul(clean) && !HasFormattingCode(clean));
+            kq::ClassifyNickServNotice(clean);
+            Check(kq::IsEchoOf(text, text));
             Check(kq::StripIrcFormatting(clean) == clean);
             for (const QString& piece : kq::SplitForIrc(text, 64)) {
                 Check(piece.toUtf8().size() <= 64);

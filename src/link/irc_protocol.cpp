@@ -366,6 +366,40 @@ QString AlternativeNick(const QString& nick, int attempt, int maxLength) {
     return nick.left(std::max<qsizetype>(1, maxLength - suffix.size())) + suffix;
 }
 
+NickServReply ClassifyNickServNotice(const QString& text) {
+    static const QStringList identified = {
+        QStringLiteral("you are now identified"), QStringLiteral("you are now logged in"),
+        QStringLiteral("password accepted"), QStringLiteral("you are already identified"),
+        QStringLiteral("you are already logged in")};
+    static const QStringList refused = {
+        QStringLiteral("password incorrect"), QStringLiteral("invalid password"),
+        QStringLiteral("isn't registered"),   QStringLiteral("is not registered"),
+        QStringLiteral("incorrect password"), QStringLiteral("authentication failed")};
+    const QString plain = StripIrcFormatting(text);
+    for (const QString& phrase : identified) {
+        if (plain.contains(phrase, Qt::CaseInsensitive)) {
+            return NickServReply::Identified;
+        }
+    }
+    for (const QString& phrase : refused) {
+        if (plain.contains(phrase, Qt::CaseInsensitive)) {
+            return NickServReply::Refused;
+        }
+    }
+    return NickServReply::Other;
+}
+
+bool IsEchoOf(const QString& sent, const QString& echoed) {
+    if (sent == echoed) {
+        return true;
+    }
+    qsizetype end = sent.size();
+    while (end > 0 && sent[end - 1] == u' ') {
+        --end;
+    }
+    return end < sent.size() && QStringView(sent).left(end) == echoed;
+}
+
 QStringList SplitForIrc(const QString& text, int maxBytes) {
     QStringList pieces;
     QString rest = text;

@@ -104,6 +104,15 @@ bool SameNick(const QString& a, const QString& b);
 // cut so that it is at most `maxLength` characters long.
 QString AlternativeNick(const QString& nick, int attempt, int maxLength = 30);
 
+// What a notice from the nick service says about an IDENTIFY: the wordings of the common
+// services (Anope, Atheme and their kin), compared without case.
+enum class NickServReply { Other, Identified, Refused };
+NickServReply ClassifyNickServNotice(const QString& text);
+
+// Whether `echoed`, the text of the host's own line as the server sent it back, is the echo of
+// `sent`: the same text, or the same without the blanks at its end that servers drop.
+bool IsEchoOf(const QString& sent, const QString& echoed);
+
 // Splits text into pieces of at most `maxBytes` bytes of UTF-8 each, at the last blank that
 // fits (or, in a word too long for a piece, between two characters).
 QStringList SplitForIrc(const QString& text, int maxBytes);

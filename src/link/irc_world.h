@@ -18,7 +18,12 @@
 // knows no CAP simply registers the host). With a login password the host logs in to its
 // account through SASL PLAIN before registration ends, so the channel is joined only once the
 // login succeeded; a refused login ends the attempt and is not retried, since the same password
-// would be refused again.
+// would be refused again. Where the server offers no SASL, the host identifies to NickServ
+// after registering and joins once it confirms (or, after a bounded wait, without it).
+//
+// Where the server offers echo-message, a host line is said for good when its echo comes back
+// (the text players see) instead of the PONG of a PING behind it; lines resent after a
+// reconnect are matched to their echoes in order like any other, so none is said twice.
 #pragma once
 
 #include <QByteArray>
@@ -48,7 +53,8 @@ struct IrcOptions {
     int burst = 5;          // lines that may go out at once
     int intervalMs = 1000;  // then one line per interval
     int registerTimeoutMs = 15000;
-    int confirmTimeoutMs = 30000;  // a server that leaves lines unconfirmed this long is lost
+    int identifyTimeoutMs = 10000;  // how long the nick service may take to confirm a login
+    int confirmTimeoutMs = 30000;   // a server that leaves lines unconfirmed this long is lost
 };
 
 class IrcWorld : public WorldLink {
@@ -81,6 +87,8 @@ public:
     qsizetype InFlight() const { return static_cast<qsizetype>(inFlight_.size()); }
     // The capabilities the server granted on this connection.
     const QStringList& Capabilities() const { return caps_; }
+    // PINGs sent to confirm lines since the start (none while the server echoes lines).
+    qint64 PingsSent() const { return pingSerial_; }
     // Whether the host is logged in to its account on this connection.
     bool LoggedIn() const { return loggedIn_; }
 
@@ -88,7 +96,7 @@ public:
     int MaxTextBytes() const;
 
 private:
-    enum class Stage { Disconnected, Connecting, Registering, Joining, Joined };
+    enum class Stage { Disconnected, Connecting, Registering, Identifying, Joining, Joined };
 
     // A line taken from the console that has not gone out yet.
     struct WaitingLine {
@@ -98,7 +106,7 @@ private:
     // A line written to the server and not yet confirmed by a PONG.
     struct SentLine {
         QString text;
-        qint64 ping = 0;  // the PING that confirms it; 0 until one is sent
+        qint64 ping = 0;  // the PING that confirms it; 0 until one is sent (or when echoed)
     };
 
     void Connect();
@@ -111,11 +119,16 @@ private:
     void OnNickRefused(const IrcMessage& message);
     void OnPong(const IrcMessage& message);
     void OnCap(const IrcMessage& message);
+    void OnEcho(const IrcMessage& message);
+    void OnNickServNotice(const QString& text);
+    void JoinChannel();
+    bool Echoes() const { return caps_.contains(QStringLiteral("echo-message")); }
     void RequestCaps();
     void EndCapNegotiation();
     void OnAuthenticate(const IrcMessage& message);
     void OnSaslReply(SaslReply reply, const IrcMessage& message);
-    void LoginFailed(const QString& reason);
+    // Ends a login that did not go through; `refused` when trying again would be refused too.
+    void LoginFailed(const QString& reason, bool refused);
     QString Account() const;
     void OnOwnNickChanged(const QString& newNick);
     void Fail(const QString& reason);
@@ -155,8 +168,10 @@ private:
     bool capOpen_ = false;                        // registration waits for our CAP END
     bool authenticating_ = false;                 // a SASL exchange is under way
     bool loggedIn_ = false;
-    bool loginRefused_ = false;  // the account refused the login: no reconnecting
-    QString saslMechanisms_;     // what the server said it takes (908), for the host
+    bool everLoggedIn_ = false;          // the account took the login earlier in this run
+    bool identifyWithNickServ_ = false;  // the server offers no SASL on this connection
+    QTimer identifyTimer_;
+    QString saslMechanisms_;  // what the server said it takes (908), for the host
     QStringList transcript_;
     std::deque<WaitingLine> outgoing_;
     std::deque<SentLine> inFlight_;

@@ -43,7 +43,10 @@ struct Seen {
     QStringList hints;
 };
 
-class IrcNetworkTest : public ::testing::Test {
+// A network with services, a registered account for the host and a channel for registered
+// users only, held by a player.
+template <test::InspircdServer::Services kServices>
+class Network : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!Installed("inspircd") || !Installed("anope")) {
@@ -51,7 +54,6 @@ protected:
         }
         ASSERT_TRUE(server.Start());
         ASSERT_TRUE(server.RegisterAccount(QStringLiteral("QuizHost"), kPassword));
-        // A channel for registered users only, held by a player.
         ASSERT_TRUE(op.Connect(server.port()));
         ASSERT_TRUE(op.Join(kChannel));
         op.Send("MODE " + kChannel.toUtf8() + " +R");
@@ -79,10 +81,13 @@ protected:
         }
     }
 
-    test::InspircdServer server;
+    test::InspircdServer server{kServices};
     test::IrcPlayer op{QStringLiteral("ChanOp")};
     EventLoopWaiter waiter;
 };
+
+class IrcNetworkTest : public Network<test::InspircdServer::Services::Anope> {};
+class IrcNickServTest : public Network<test::InspircdServer::Services::AnopeWithoutSasl> {};
 
 TEST_F(IrcNetworkTest, LogsInWithSaslBeforeJoiningARegisteredOnlyChannel) {
     IrcOptions options = Options();
@@ -148,6 +153,119 @@ TEST_F(IrcNetworkTest, ARefusedLoginEndsTheAttemptSayingWhy) {
     }
 }
 
+// Without SASL the host identifies to NickServ and joins the registered users' channel once
+// NickServ confirms.
+TEST_F(IrcNickServTest, IdentifiesToNickServBeforeJoining) {
+    IrcOptions options = Options();
+    options.loginPassword = kPassword;
+    options.allowPlaintextLogin = true;
+    IrcWorld world(options, waiter);
+    Seen seen(world);
+    ASSERT_TRUE(world.InitDDE(kName, {})) << world.LastError().toStdString();
+    EXPECT_TRUE(world.LoggedIn());
+    EXPECT_FALSE(world.Capabilities().contains(QStringLiteral("sasl")));
+    EXPECT_TRUE(seen.hints.isEmpty()) << seen.hints.join(u'\n').toStdString();
+    world.DapiCommunicate(kName, 0, QString(), QStringLiteral("Identified and here"));
+    EXPECT_TRUE(op.WaitFor("PRIVMSG #quiz :Identified and here"));
+    ExpectNoPasswordIn(world, seen);
+    world.KillDDE();
+}
+
+// A wrong password, or a network with no NickServ at all: the host is told and joins after a
+// bounded wait (here the channel, for registered users only, then refuses it, saying why).
+TEST_F(IrcNickServTest, AnUnconfirmedIdentifyJoinsAnywayWithAHint) {
+    IrcOptions options = Options();
+    options.loginPassword = QStringLiteral("not-the-password");
+    options.allowPlaintextLogin = true;
+    IrcWorld world(options, waiter);
+    Seen seen(world);
+    EXPECT_FALSE(world.InitDDE(kName, {}));
+    ASSERT_FALSE(seen.hints.isEmpty());
+    EXPECT_TRUE(
+        seen.hints[0].startsWith(QStringLiteral("NickServ refused the login as QuizHost: ")))
+        << seen.hints[0].toStdString();
+    EXPECT_TRUE(world.LastError().startsWith(
+        QStringLiteral("The IRC server refused to let the host join #quiz: ")))
+        << world.LastError().toStdString();
+}
+
+TEST(IrcIdentify, ANetworkWithoutNickServIsWaitedForBoundedThenJoined) {
+    if (!Installed("inspircd")) {
+        GTEST_FAIL() << "inspircd is not installed (scripts/setup installs it)";
+    }
+    test::InspircdServer server(test::InspircdServer::Services::None);
+    ASSERT_TRUE(server.Start());
+    EventLoopWaiter waiter;
+    IrcOptions options = OptionsFor(server.port());
+    options.loginPassword = kPassword;
+    options.allowPlaintextLogin = true;
+    options.identifyTimeoutMs = 1000;
+    IrcWorld world(options, waiter);
+    Seen seen(world);
+    ASSERT_TRUE(world.InitDDE(kName, {})) << world.LastError().toStdString();
+    EXPECT_FALSE(world.LoggedIn());
+    EXPECT_EQ(seen.hints,
+              QStringList{"NickServ has not confirmed the login as QuizHost within 1 s; the host "
+                          "joins #quiz without it."});
+    world.KillDDE();
+    EXPECT_TRUE(server.Stop());
+}
+
+// Lines the server has not echoed when it dies go out again once the host is back, and the
+// echoes, not PINGs, say what reached players: each line is heard once.
+TEST(IrcEchoes, ConfirmLinesAcrossAServerRestartNoneSaidTwice) {
+    if (!Installed("inspircd")) {
+        GTEST_FAIL() << "inspircd is not installed (scripts/setup installs it)";
+    }
+    test::InspircdServer server(test::InspircdServer::Services::None);
+    ASSERT_TRUE(server.Start());
+    EventLoopWaiter waiter;
+    IrcWorld world(OptionsFor(server.port()), waiter);
+    Seen seen(world);
+    ASSERT_TRUE(world.InitDDE(kName, {})) << world.LastError().toStdString();
+    ASSERT_TRUE(world.Capabilities().contains(QStringLiteral("echo-message")));
+    test::IrcPlayer alice(QStringLiteral("Alice"));
+    ASSERT_TRUE(alice.Connect(server.port()));
+    ASSERT_TRUE(alice.Join(kChannel));
+    world.DapiCommunicate(kName, 0, QString(), QStringLiteral("Question 1"));
+    ASSERT_TRUE(test::PumpUntil([&] { return world.InFlight() == 0; }));
+    EXPECT_EQ(world.PingsSent(), 0);
+
+    server.Pause();
+    for (const char* line : {"Closing in two seconds", "1"}) {
+        ASSERT_TRUE(test::PumpUntil(
+            [&] {
+                world.DapiCommunicate(kName, 0, QString(), QString::fromLatin1(line));
+                return world.Pending() == 0 &&
+                       world.Transcript().last() == QStringLiteral("QuizHost: ") + line;
+            },
+            5000));
+    }
+    EXPECT_EQ(world.InFlight(), 2);
+    ASSERT_TRUE(server.Kill());
+    ASSERT_TRUE(test::PumpUntil([&] { return !world.Joined(); }));
+    EXPECT_EQ(world.Pending(), 2);
+
+    ASSERT_TRUE(test::PumpUntil(
+        [&] { return seen.hints.last().contains(QStringLiteral("trying again in 2 s")); }));
+    ASSERT_TRUE(server.Start());
+    test::IrcPlayer bob(QStringLiteral("Bob"));
+    ASSERT_TRUE(bob.Connect(server.port()));
+    ASSERT_TRUE(bob.Join(kChannel));
+    ASSERT_TRUE(bob.WaitFor("PRIVMSG #quiz :1", 20000)) << seen.hints.join(u'\n').toStdString();
+    ASSERT_TRUE(test::PumpUntil([&] { return world.InFlight() == 0 && world.Pending() == 0; }));
+    EXPECT_EQ(bob.ChannelTexts(QStringLiteral("QuizHost")),
+              (QStringList{"Closing in two seconds", "1"}));
+    EXPECT_EQ(world.Reconnects(), 1);
+    EXPECT_EQ(world.PingsSent(), 0);
+    // Each line once in the transcript, in the order said.
+    EXPECT_EQ(
+        world.Transcript().filter(QStringLiteral("QuizHost: ")),
+        (QStringList{"QuizHost: Question 1", "QuizHost: Closing in two seconds", "QuizHost: 1"}));
+    world.KillDDE();
+    EXPECT_TRUE(server.Stop());
+}
+
 // A server that answers the lines it is sent from a script, for the replies a real network
 // cannot be made to give on demand (a SASL mechanism it lacks, an exchange it aborts).
 class ScriptedServer {
@@ -209,12 +327,6 @@ TEST(IrcLogin, RefusedWhereThePasswordCannotGoOrTheServerWillNotTakeIt) {
          true,
          QStringLiteral("The IRC server 127.0.0.1 takes no password login (SASL PLAIN); it offers "
                         "EXTERNAL."),
-         false},
-        {"no SASL at all",
-         {{"CAP LS", ":s CAP * LS :echo-message\r\n"}},
-         true,
-         QStringLiteral("The IRC server 127.0.0.1 offers no SASL login, so the host cannot log in "
-                        "as QuizHost."),
          false},
         {"aborted",
          {{"CAP LS", ":s CAP * LS :sasl\r\n"},

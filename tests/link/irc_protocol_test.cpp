@@ -225,6 +225,49 @@ TEST(AlternativeNick, TriesUnderscoresThenNumbersWithinTheLength) {
     }
 }
 
+TEST(ClassifyNickServNotice, KnowsTheCommonServicesWordings) {
+    const struct {
+        const char* text;
+        NickServReply reply;
+    } cases[] = {
+        {"Password accepted - you are now recognized.", NickServReply::Identified},
+        {"You are now identified for \x02QuizHost\x02.", NickServReply::Identified},
+        {"You are now logged in as QuizHost.", NickServReply::Identified},
+        {"Password incorrect.", NickServReply::Refused},
+        {"Invalid password for QuizHost.", NickServReply::Refused},
+        {"Nick \x02QuizHost\x02 isn't registered.", NickServReply::Refused},
+        {"QuizHost is not registered.", NickServReply::Refused},
+        {"This nickname is registered. Please choose a different nickname, or identify via "
+         "/msg NickServ IDENTIFY password.",
+         NickServReply::Other},
+        {"", NickServReply::Other},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ClassifyNickServNotice(QString::fromUtf8(c.text)), c.reply) << c.text;
+    }
+}
+
+TEST(IsEchoOf, MatchesTheLineAsTheServerRelaysIt) {
+    const struct {
+        const char* sent;
+        const char* echoed;
+        bool echo;
+    } cases[] = {
+        {"Closed!!!", "Closed!!!", true},
+        {"This quiz is 'Sample' ", "This quiz is 'Sample'", true},  // trailing blank dropped
+        {"a  ", "a", true},
+        {"1", "1 ", false},
+        {"Closed!!!", "closed!!!", false},
+        {"", "", true},
+        {" ", "", true},
+        {"ab", "a", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsEchoOf(QString::fromUtf8(c.sent), QString::fromUtf8(c.echoed)), c.echo)
+            << c.sent << " / " << c.echoed;
+    }
+}
+
 TEST(SplitForIrc, SplitsAtABlankWithinTheByteLimit) {
     EXPECT_EQ(SplitForIrc(QStringLiteral("one two three"), 20), QStringList{"one two three"});
     EXPECT_EQ(SplitForIrc(QStringLiteral("one two three"), 8), (QStringList{"one two", "three"}));

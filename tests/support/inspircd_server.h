@@ -20,12 +20,16 @@ namespace kq::test {
 
 class InspircdServer {
 public:
-    enum class Services { None, Anope };
+    enum class Services {
+        None,
+        Anope,            // with SASL
+        AnopeWithoutSasl  // accounts and NickServ, but no SASL: logging in is IDENTIFY
+    };
 
     explicit InspircdServer(Services services = Services::Anope)
         : services_(services), port_(FreePort()), linkPort_(FreePort()) {
         WriteServerConfig();
-        if (services_ == Services::Anope) {
+        if (services_ != Services::None) {
             WriteServicesConfig();
         }
     }
@@ -54,7 +58,9 @@ public:
                  QStringLiteral("--modulesdir=/usr/lib/anope"), QStringLiteral("--nofork")})) {
             return false;
         }
-        return PumpUntil([this] { return OffersSasl(); }, 20000);
+        return PumpUntil(
+            [this] { return services_ == Services::Anope ? OffersSasl() : NickServThere(); },
+            20000);
     }
 
     // Stops both by their process ids and checks that they are gone.
@@ -79,6 +85,24 @@ public:
         return registered;
     }
 
+    // Freezes the server, or kills it outright (the services stay and link up again once it
+    // is back), so that lines can be caught in flight.
+    void Pause() {
+        if (server_ && server_->processId() > 0) {
+            ::kill(static_cast<pid_t>(server_->processId()), SIGSTOP);
+        }
+    }
+    bool Kill() {
+        if (!server_) {
+            return true;
+        }
+        const qint64 pid = server_->processId();
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+        const bool gone = server_->waitForFinished(5000);
+        server_.reset();
+        return gone && ::kill(static_cast<pid_t>(pid), 0) != 0;
+    }
+
     quint16 port() const { return port_; }
 
     // Every file the server and the services wrote or read, with its contents.
@@ -96,6 +120,8 @@ public:
     }
 
 private:
+    bool Sasl() const { return services_ == Services::Anope; }
+
     QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
 
     void WriteServerConfig() {
@@ -118,7 +144,7 @@ private:
                        "<dns timeout=\"1\">\n"
                        "<module name=\"spanningtree\">\n"
                        "<module name=\"services_account\">\n"
-                       "<module name=\"sasl\">\n"
+                       "%4"
                        "<module name=\"cap\">\n"
                        "<module name=\"ircv3\">\n"
                        "<module name=\"ircv3_echomessage\">\n"
@@ -129,10 +155,13 @@ private:
                        "<link name=\"services.kestrine.test\" ipaddr=\"127.0.0.1\" port=\"%2\" "
                        "allowmask=\"127.0.0.0/8\" sendpass=\"linkpass\" recvpass=\"linkpass\">\n"
                        "<uline server=\"services.kestrine.test\" silent=\"yes\">\n"
-                       "<sasl target=\"services.kestrine.test\">\n")
+                       "%5")
                        .arg(port_)
                        .arg(linkPort_)
                        .arg(dir_.path())
+                       .arg(Sasl() ? QStringLiteral("<module name=\"sasl\">\n") : QString())
+                       .arg(Sasl() ? QStringLiteral("<sasl target=\"services.kestrine.test\">\n")
+                                   : QString())
                        .toUtf8());
     }
 
@@ -164,9 +193,9 @@ private:
                        "\"abcdefghijklmnopqrstuvwxyz0123456789.-\"; allow_undotted_vhosts = "
                        "false; disallow_start_or_end = \".-\"; }\n"
                        "options { casemap = \"rfc1459\"; strictpasswords = yes; badpasslimit = "
-                       "100; badpasstimeout = 1h; updatetimeout = 5m; expiretimeout = 30m; "
+                       "100; badpasstimeout = 1h; updatetimeout = 1s; expiretimeout = 30m; "
                        "readtimeout = 5s; warningtimeout = 4h; timeoutcheck = 1s; retrywait = "
-                       "60s; hideprivilegedcommands = yes; hideregisteredcommands = yes; }\n"
+                       "1s; hideprivilegedcommands = yes; hideregisteredcommands = yes; }\n"
                        "include { type = \"file\"; name = \"nickserv.conf\"; }\n"
                        "log { target = \"services.log\"; admin = \"*\"; commands = \"*\"; "
                        "servers = \"*\"; users = \"connect disconnect nick\"; other = \"*\"; "
@@ -176,9 +205,10 @@ private:
                        "module { name = \"db_flatfile\"; database = \"anope.db\"; keepbackups = "
                        "0; fork = no; }\n"
                        "module { name = \"enc_sha256\"; }\n"
-                       "module { name = \"m_sasl\"; }\n")
+                       "%3")
                        .arg(linkPort_)
                        .arg(dir_.path())
+                       .arg(Sasl() ? QStringLiteral("module { name = \"m_sasl\"; }\n") : QString())
                        .toUtf8());
     }
 
@@ -214,6 +244,17 @@ private:
         const bool up = probe.waitForConnected(200);
         probe.abort();
         return up;
+    }
+
+    bool NickServThere() const {
+        IrcPlayer probe(QStringLiteral("Probe"));
+        if (!probe.Connect(port_)) {
+            return false;
+        }
+        probe.Send("WHOIS NickServ");
+        const bool there = probe.WaitFor(" 311 ", 1000);
+        probe.Disconnect();
+        return there;
     }
 
     // The server offers SASL only while the services are linked to it.
