@@ -120,6 +120,34 @@ TEST_F(IrcNetworkTest, WithoutALoginTheRegisteredOnlyChannelSaysWhy) {
     EXPECT_EQ(world.Capabilities(), (QStringList{"echo-message", "message-tags"}));
 }
 
+// A host on a registered nick without logging in is renamed by the services mid-game: the
+// channel is told the nick to ESP, as when the nick was taken.
+TEST_F(IrcNetworkTest, AForcedRenameByServicesIsAnnouncedToTheChannel) {
+    IrcOptions options = Options();
+    options.address.channel = QStringLiteral("#open");
+    test::IrcPlayer alice(QStringLiteral("Alice"));
+    ASSERT_TRUE(alice.Connect(server.port()));
+    ASSERT_TRUE(alice.Join(options.address.channel));
+    IrcWorld world(options, waiter);
+    Seen seen(world);
+    ASSERT_TRUE(world.InitDDE(kName, {})) << world.LastError().toStdString();
+    ASSERT_TRUE(
+        test::PumpUntil([&] { return world.OwnName() != QStringLiteral("QuizHost"); }, 30000));
+    const QString guest = world.OwnName();
+    EXPECT_TRUE(guest.startsWith(QStringLiteral("Guest"))) << guest.toStdString();
+    const QString told = QStringLiteral(
+                             "My nick QuizHost has been changed to %1: ESP your answers "
+                             "to %1.")
+                             .arg(guest);
+    EXPECT_TRUE(alice.WaitFor(" PRIVMSG #open :" + told.toUtf8())) << told.toStdString();
+    ASSERT_FALSE(seen.hints.isEmpty());
+    EXPECT_EQ(seen.hints.last(),
+              QStringLiteral("The server changed the host's nick from QuizHost to %1. The "
+                             "channel is told to ESP %1.")
+                  .arg(guest));
+    world.KillDDE();
+}
+
 TEST_F(IrcNetworkTest, ARefusedLoginEndsTheAttemptSayingWhy) {
     const struct {
         const char* account;

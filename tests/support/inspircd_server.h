@@ -175,6 +175,7 @@ private:
         nickserv.replace("regdelay = 30s", "regdelay = 0s");
         nickserv.replace("forceemail = yes", "forceemail = no");
         nickserv.replace("killquick = 20s", "killquick = 5s");
+        nickserv.replace("kill = 60s", "kill = 3s");
         QFile nickservFile(Path("anope/nickserv.conf"));
         nickservFile.open(QIODevice::WriteOnly);
         nickservFile.write(nickserv);
