@@ -78,9 +78,17 @@ private:
 struct PlainInspircd : test::InspircdServer {
     PlainInspircd() : InspircdServer(Services::None) {}
     static constexpr const char* kProgram = "inspircd";
+    static constexpr int kIntervalMs = 100;
+};
+// With the flood limits InspIRCd has out of the box, and the host at its default pace.
+struct InspircdAsShipped : test::InspircdServer {
+    InspircdAsShipped() : InspircdServer(Services::None, Flood::ServerDefault) {}
+    static constexpr const char* kProgram = "inspircd";
+    static constexpr int kIntervalMs = 1000;
 };
 struct Ngircd : test::NgircdServer {
     static constexpr const char* kProgram = "ngircd";
+    static constexpr int kIntervalMs = 100;
 };
 
 // A channel on a private server with six players in it, and a console hosting there.
@@ -105,7 +113,7 @@ protected:
         options.address.channel = kChannel;
         options.nick = QStringLiteral("QuizHost");
         options.registerTimeoutMs = 10000;
-        options.intervalMs = 100;
+        options.intervalMs = Server::kIntervalMs;
         world = std::make_unique<IrcWorld>(options, waiter);
     }
 
@@ -140,6 +148,7 @@ protected:
 
 class IrcGameTest : public IrcGameOn<Ngircd> {};
 class IrcGameOnInspircdTest : public IrcGameOn<PlainInspircd> {};
+class IrcGameOnInspircdAsShippedTest : public IrcGameOn<InspircdAsShipped> {};
 
 TEST_F(IrcGameTest, ThreePhrasesInAChannel) {
     work.Write(QStringLiteral("sayings.KTZ"), test::CrLf(test::PhraseGameQuiz()));
@@ -171,18 +180,25 @@ TEST_F(IrcGameTest, TwoChoiceRoundsInAChannel) {
     test::Press(*c, QStringLiteral("Byeee"));
 }
 
-}  // namespace
-}  // namespace kq
-
-namespace kq {
-namespace {
-
 // The same game, line by line, on a server that echoes the host's lines.
 TEST_F(IrcGameOnInspircdTest, TwoChoiceRoundsInAChannel) {
     WriteSampleQuiz(work.path());
     HostConsole* c = Open(kSampleQuizFile);
     ASSERT_NE(c, nullptr);
     EXPECT_TRUE(world->Capabilities().contains(QStringLiteral("echo-message")));
+    IrcTable table(*c, *world, players, Listener());
+    test::ChoiceGame(table).Play();
+    EXPECT_EQ(world->PingsSent(), 0);
+    test::Press(*c, QStringLiteral("Byeee"));
+}
+
+// A quick host (every button at once, a one-second count) on a server that holds back a client
+// sending more than a command a second: every line reaches the players in order and every
+// answer counts.
+TEST_F(IrcGameOnInspircdAsShippedTest, TwoChoiceRoundsInAChannel) {
+    WriteSampleQuiz(work.path());
+    HostConsole* c = Open(kSampleQuizFile);
+    ASSERT_NE(c, nullptr);
     IrcTable table(*c, *world, players, Listener());
     test::ChoiceGame(table).Play();
     EXPECT_EQ(world->PingsSent(), 0);

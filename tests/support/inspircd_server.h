@@ -26,8 +26,13 @@ public:
         AnopeWithoutSasl  // accounts and NickServ, but no SASL: logging in is IDENTIFY
     };
 
-    explicit InspircdServer(Services services = Services::Anope)
-        : services_(services), port_(FreePort()), linkPort_(FreePort()) {
+    enum class Flood {
+        Generous,      // for tests about logging in and negotiating, not pacing
+        ServerDefault  // InspIRCd's own: one command a second, held back ("fake lag") beyond
+    };
+
+    explicit InspircdServer(Services services = Services::Anope, Flood flood = Flood::Generous)
+        : services_(services), flood_(flood), port_(FreePort()), linkPort_(FreePort()) {
         WriteServerConfig();
         if (services_ != Services::None) {
             WriteServicesConfig();
@@ -127,7 +132,6 @@ private:
     void WriteServerConfig() {
         QFile conf(Path("inspircd.conf"));
         conf.open(QIODevice::WriteOnly);
-        // Generous flood limits: these tests are about logging in and negotiating, not pacing.
         conf.write(QStringLiteral(
                        "<server name=\"irc.kestrine.test\" description=\"Kestrine Quiz test\" "
                        "network=\"KestrineTest\">\n"
@@ -136,8 +140,7 @@ private:
                        "<bind address=\"127.0.0.1\" port=\"%2\" type=\"servers\">\n"
                        "<connect name=\"main\" allow=\"*\" timeout=\"20\" pingfreq=\"120\" "
                        "localmax=\"1000\" globalmax=\"1000\" useident=\"no\" limit=\"5000\" "
-                       "maxchans=\"20\" commandrate=\"100000\" threshold=\"1000\" "
-                       "fakelag=\"no\">\n"
+                       "maxchans=\"20\"%6>\n"
                        "<pid file=\"%3/inspircd.pid\">\n"
                        "<log method=\"file\" type=\"* -USERINPUT -USEROUTPUT\" level=\"default\" "
                        "target=\"%3/inspircd.log\">\n"
@@ -162,6 +165,10 @@ private:
                        .arg(Sasl() ? QStringLiteral("<module name=\"sasl\">\n") : QString())
                        .arg(Sasl() ? QStringLiteral("<sasl target=\"services.kestrine.test\">\n")
                                    : QString())
+                       .arg(flood_ == Flood::Generous
+                                ? QStringLiteral(" commandrate=\"100000\" threshold=\"1000\" "
+                                                 "fakelag=\"no\"")
+                                : QString())
                        .toUtf8());
     }
 
@@ -276,6 +283,7 @@ private:
 
     QTemporaryDir dir_;
     Services services_;
+    Flood flood_;
     quint16 port_;
     quint16 linkPort_;
     std::unique_ptr<QProcess> server_;
