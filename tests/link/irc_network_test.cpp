@@ -81,7 +81,7 @@ protected:
         }
     }
 
-    test::InspircdServer server{kServices};
+    test::InspircdServer server{kServices, test::InspircdServer::Flood::Generous, true};
     test::IrcPlayer op{QStringLiteral("ChanOp")};
     EventLoopWaiter waiter;
 };
@@ -108,6 +108,24 @@ TEST_F(IrcNetworkTest, LogsInWithSaslBeforeJoiningARegisteredOnlyChannel) {
     ExpectNoPasswordIn(world, seen);
     world.KillDDE();
     EXPECT_TRUE(op.WaitFor("QUIT"));
+}
+
+// Over TLS the password may go without the host allowing it specially.
+TEST_F(IrcNetworkTest, LogsInOverTls) {
+    ASSERT_NE(server.tlsPort(), 0);
+    IrcOptions options = Options();
+    options.address.tls = true;
+    options.address.port = server.tlsPort();
+    options.caFile = server.certificateFile();
+    options.loginPassword = kPassword;
+    IrcWorld world(options, waiter);
+    Seen seen(world);
+    ASSERT_TRUE(world.InitDDE(kName, {})) << world.LastError().toStdString();
+    EXPECT_TRUE(world.LoggedIn());
+    world.DapiCommunicate(kName, 0, QString(), QStringLiteral("Safely here"));
+    EXPECT_TRUE(op.WaitFor("PRIVMSG #quiz :Safely here"));
+    ExpectNoPasswordIn(world, seen);
+    world.KillDDE();
 }
 
 TEST_F(IrcNetworkTest, WithoutALoginTheRegisteredOnlyChannelSaysWhy) {

@@ -31,8 +31,15 @@ public:
         ServerDefault  // InspIRCd's own: one command a second, held back ("fake lag") beyond
     };
 
-    explicit InspircdServer(Services services = Services::Anope, Flood flood = Flood::Generous)
-        : services_(services), flood_(flood), port_(FreePort()), linkPort_(FreePort()) {
+    // With `tls`, the server also listens for TLS on tlsPort(), with a certificate for
+    // 127.0.0.1 made for the test (certificateFile()).
+    explicit InspircdServer(Services services = Services::Anope, Flood flood = Flood::Generous,
+                            bool tls = false)
+        : services_(services),
+          flood_(flood),
+          port_(FreePort()),
+          linkPort_(FreePort()),
+          tlsPort_(tls && MakeCertificate() ? FreePort() : 0) {
         WriteServerConfig();
         if (services_ != Services::None) {
             WriteServicesConfig();
@@ -109,6 +116,8 @@ public:
     }
 
     quint16 port() const { return port_; }
+    quint16 tlsPort() const { return tlsPort_; }
+    QString certificateFile() const { return Path("server.crt"); }
 
     // Every file the server and the services wrote or read, with its contents.
     QList<QPair<QString, QByteArray>> Files() const {
@@ -126,6 +135,32 @@ public:
 
 private:
     bool Sasl() const { return services_ == Services::Anope; }
+
+    bool MakeCertificate() const {
+        QProcess openssl;
+        openssl.start(
+            QStringLiteral("openssl"),
+            {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+             QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
+             Path("server.key"), QStringLiteral("-out"), certificateFile(), QStringLiteral("-days"),
+             QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+             QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")});
+        return openssl.waitForFinished(30000) && openssl.exitCode() == 0;
+    }
+
+    QString TlsConfig() const {
+        if (tlsPort_ == 0) {
+            return QString();
+        }
+        return QStringLiteral(
+                   "<module name=\"ssl_gnutls\">\n"
+                   "<sslprofile name=\"clients\" provider=\"gnutls\" certfile=\"%1\" "
+                   "keyfile=\"%2\" requestclientcert=\"no\">\n"
+                   "<bind address=\"127.0.0.1\" port=\"%3\" type=\"clients\" "
+                   "sslprofile=\"clients\">\n")
+            .arg(certificateFile(), Path("server.key"))
+            .arg(tlsPort_);
+    }
 
     QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
 
@@ -170,6 +205,7 @@ private:
                                                  "fakelag=\"no\"")
                                 : QString())
                        .toUtf8());
+        conf.write(TlsConfig().toUtf8());
     }
 
     void WriteServicesConfig() {
@@ -286,6 +322,7 @@ private:
     Flood flood_;
     quint16 port_;
     quint16 linkPort_;
+    quint16 tlsPort_;
     std::unique_ptr<QProcess> server_;
     std::unique_ptr<QProcess> anope_;
 };
