@@ -69,6 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             kq::SaslOffers(cap.second, QStringLiteral("PLAIN"));
         }
         kq::ClassifySaslReply(message.command);
+        if (const auto length = kq::ISupportNumber(message, "LINELEN", 65536)) {
+            Check(*length > 0 && *length <= 65536);
+        }
         for (const QByteArray& piece : kq::AuthenticateLines(message.Param(0))) {
             Check(piece.size() <= 13 + 400 && !piece.contains('\r') && !piece.contains('\n'));
         }

@@ -366,6 +366,21 @@ QString AlternativeNick(const QString& nick, int attempt, int maxLength) {
     return nick.left(std::max<qsizetype>(1, maxLength - suffix.size())) + suffix;
 }
 
+std::optional<int> ISupportNumber(const IrcMessage& message, const QByteArray& key, int most) {
+    // The first parameter is the host's nick and the last the server's "are supported" text.
+    for (qsizetype i = 1; i + 1 < message.params.size(); ++i) {
+        const QByteArray& token = message.params[i];
+        if (token.startsWith(key + '=')) {
+            bool ok = false;
+            const int value = token.mid(key.size() + 1).toInt(&ok);
+            if (ok && value > 0 && value <= most) {
+                return value;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 NickServReply ClassifyNickServNotice(const QString& text) {
     static const QStringList identified = {
         QStringLiteral("you are now identified"), QStringLiteral("you are now logged in"),

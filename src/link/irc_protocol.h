@@ -109,6 +109,10 @@ QString AlternativeNick(const QString& nick, int attempt, int maxLength = 30);
 enum class NickServReply { Other, Identified, Refused };
 NickServReply ClassifyNickServNotice(const QString& text);
 
+// The number a server's RPL_ISUPPORT (005) gives for `key` ("NICKLEN=30", "LINELEN=2048"),
+// when it gives a positive one no larger than `most`.
+std::optional<int> ISupportNumber(const IrcMessage& message, const QByteArray& key, int most);
+
 // Whether `echoed`, the text of the host's own line as the server sent it back, is the echo of
 // `sent`: the same text, or the same without the blanks at its end that servers drop.
 bool IsEchoOf(const QString& sent, const QString& echoed);

@@ -59,10 +59,11 @@ IrcWorld::~IrcWorld() {
 }
 
 int IrcWorld::MaxTextBytes() const {
-    // 512 bytes a line, CR LF included; the server relays ":nick!user@host PRIVMSG #c :".
+    // 512 bytes a line unless the server says otherwise (LINELEN), CR LF included; the server
+    // relays ":nick!user@host PRIVMSG #c :".
     const int command = 10 + static_cast<int>(options_.address.channel.toUtf8().size()) + 2;
     const int relayPrefix = 1 + static_cast<int>(nick_.toUtf8().size()) + 1 + 12 + 1 + 64 + 1;
-    return 510 - command - relayPrefix;
+    return lineLength_ - 2 - command - relayPrefix;
 }
 
 QString IrcWorld::Server() const {
@@ -244,12 +245,8 @@ void IrcWorld::HandleMessage(const IrcMessage& m) {
     } else if (command == "001") {
         OnRegistered(m);
     } else if (command == "005") {
-        for (const QByteArray& token : m.params) {
-            if (token.startsWith("NICKLEN=")) {
-                const int length = token.mid(8).toInt();
-                maxNickLength_ = length > 0 ? length : maxNickLength_;
-            }
-        }
+        maxNickLength_ = ISupportNumber(m, "NICKLEN", 512).value_or(maxNickLength_);
+        lineLength_ = ISupportNumber(m, "LINELEN", 65536).value_or(lineLength_);
     } else if (command == "433" || command == "432" || command == "436") {
         OnNickRefused(m);
     } else if (command == "464" || command == "465") {

@@ -163,6 +163,7 @@ private:
     QString announcement_;     // said to the channel once the host is back in it
     int nickAttempt_ = 0;
     int maxNickLength_ = 30;
+    int lineLength_ = 512;  // bytes a line may take on the wire, CR LF included
     QList<QPair<QString, QString>> offeredCaps_;  // as CAP LS lists them, on this connection
     QStringList caps_;                            // granted on this connection
     bool capOpen_ = false;                        // registration waits for our CAP END

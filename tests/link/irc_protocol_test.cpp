@@ -225,6 +225,19 @@ TEST(AlternativeNick, TriesUnderscoresThenNumbersWithinTheLength) {
     }
 }
 
+TEST(ISupportNumber, ReadsTheServersLimits) {
+    const IrcMessage m = ParseIrcLine(
+        ":irc.test 005 QuizHost AWAYLEN=200 LINELEN=2048 NICKLEN=x NICKLEN=0 TOPICLEN=-1 "
+        "MODES=20 :NICKLEN=9 are supported by this server");
+    EXPECT_EQ(ISupportNumber(m, "LINELEN", 65536), 2048);
+    EXPECT_EQ(ISupportNumber(m, "LINELEN", 1024), std::nullopt);  // beyond what is believed
+    EXPECT_EQ(ISupportNumber(m, "NICKLEN", 512), std::nullopt);   // none that is a number
+    EXPECT_EQ(ISupportNumber(m, "TOPICLEN", 512), std::nullopt);
+    EXPECT_EQ(ISupportNumber(m, "MODE", 512), std::nullopt);  // a key, not a prefix of one
+    EXPECT_EQ(ISupportNumber(ParseIrcLine(":s 005 LINELEN=5 :LINELEN=6"), "LINELEN", 9),
+              std::nullopt);  // the nick and the closing text are no tokens
+}
+
 TEST(ClassifyNickServNotice, KnowsTheCommonServicesWordings) {
     const struct {
         const char* text;
