@@ -5,6 +5,7 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
@@ -256,10 +257,17 @@ private:
                        .toUtf8());
     }
 
-    static bool StartProcess(std::unique_ptr<QProcess>& process, const QString& program,
-                             const QStringList& arguments) {
+    bool StartProcess(std::unique_ptr<QProcess>& process, const QString& program,
+                      const QStringList& arguments) const {
         process = std::make_unique<QProcess>();
         process->setProcessChannelMode(QProcess::MergedChannels);
+        process->setWorkingDirectory(dir_.path());
+        // Debian's InspIRCd 3.15 can crash while it exits; it must leave no core file (which
+        // would hold what clients sent it) behind.
+        process->setChildProcessModifier([] {
+            const rlimit none{0, 0};
+            ::setrlimit(RLIMIT_CORE, &none);
+        });
         process->start(program, arguments);
         return process->waitForStarted(5000);
     }
