@@ -1,5 +1,6 @@
-// Fuzzes the reading of server lines: parsing, decoding, cleaning, turning a message into a
-// transcript line, and making text safe to send again. Whatever the bytes, nothing may crash
+// Fuzzes the reading of server lines: parsing (tags included), decoding, cleaning, turning a
+// message into a transcript line, capability lists, SASL and NickServ replies, echoes, and
+// making text safe to send again. Whatever the bytes, nothing may crash
 // or hang, no line break or formatting code may reach the transcript or the wire, and no
 // message may come out as a line of the host's.
 #include <cstddef>
@@ -50,11 +51,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const kq::IrcMessage message = kq::ParseIrcLine(line);
         const QString nick = message.Nick();
         Check(!HasLineBreakOrNul(nick) && !HasFormattingCode(nick));
+        for (const auto& tag : message.tags) {
+            Check(!HasLineBreakOrNul(tag.second) && !HasFormattingCode(tag.second));
+            Check(!tag.first.contains(' ') && !tag.first.contains(';'));
+        }
+        // Whatever a server lists, only what was asked for is requested, and nothing that
+        // could end the request's line early.
+        const QStringList wanted{QStringLiteral("sasl"), QStringLiteral("echo-message"),
+                                 QStringLiteral("message-tags")};
+        for (const QString& cap :
+             kq::CapsToRequest(kq::ParseCapList(message.Param(message.params.size() - 1)), wanted)
+                 .split(u' ', Qt::SkipEmptyParts)) {
+            Check(wanted.contains(cap));
+        }
+        for (const auto& cap : kq::ParseCapList(message.Param(message.params.size() - 1))) {
+            Check(!HasLineBreakOrNul(cap.first) && !HasLineBreakOrNul(cap.second));
+            kq::SaslOffers(cap.second, QStringLiteral("PLAIN"));
+        }
+        kq::ClassifySaslReply(message.command);
+        if (const auto length = kq::ISupportNumber(message, "LINELEN", 65536)) {
+            Check(*length > 0 && *length <= 65536);
+        }
+        for (const QByteArray& piece : kq::AuthenticateLines(message.Param(0))) {
+            Check(piece.size() <= 13 + 400 && !piece.contains('\r') && !piece.contains('\n'));
+        }
         for (const QByteArray& param : message.params) {
             const QString text = kq::SanitizeForIrc(kq::DecodeIrcText(param));
             Check(!HasLineBreakOrNul(text));
             const QString clean = kq::CleanIrcText(param);
             Check(!HasLineBreakOrNul(clean) && !HasFormattingCode(clean));
+            kq::ClassifyNickServNotice(clean);
+            Check(kq::IsEchoOf(text, text));
             Check(kq::StripIrcFormatting(clean) == clean);
             for (const QString& piece : kq::SplitForIrc(text, 64)) {
                 Check(piece.toUtf8().size() <= 64);

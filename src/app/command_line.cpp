@@ -3,7 +3,12 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
 
 #include "link/client_world.h"
 #include "link/irc_world.h"
@@ -42,6 +47,75 @@ QString LibraryPath(const QString& value) {
         return value;
     }
     return QDir::toNativeSeparators(QFileInfo(value).absoluteFilePath());
+}
+
+// The login password from a file that only its owner, the one running the program, can read:
+// its first line, without the line break.
+QString PasswordFromFile(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        Fail(QStringLiteral("--irc-sasl-password-file: \"%1\" is not a file").arg(path));
+    }
+#if defined(Q_OS_UNIX)
+    if (info.ownerId() != ::getuid()) {
+        Fail(QStringLiteral("--irc-sasl-password-file: \"%1\" belongs to another user; the "
+                            "password file must be your own")
+                 .arg(path));
+    }
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (info.permissions() & others) {
+        Fail(QStringLiteral("--irc-sasl-password-file: \"%1\" can be read or changed by other "
+                            "users; make it readable by its owner only (chmod 600)")
+                 .arg(path));
+    }
+#endif
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Fail(QStringLiteral("--irc-sasl-password-file: \"%1\" cannot be read: %2")
+                 .arg(path, file.errorString()));
+    }
+    QByteArray line = file.readLine(4096);
+    while (line.endsWith('\n') || line.endsWith('\r')) {
+        line.chop(1);
+    }
+    if (line.isEmpty()) {
+        Fail(QStringLiteral("--irc-sasl-password-file: \"%1\" holds no password on its first "
+                            "line")
+                 .arg(path));
+    }
+    return QString::fromUtf8(line);
+}
+
+void ReadLogin(const QCommandLineParser& parser, const QCommandLineOption& account,
+               const QCommandLineOption& passwordFile, const QCommandLineOption& plaintext,
+               const std::function<QString(const char*)>& environment, IrcOptions& irc) {
+    const QString fromEnvironment = environment("KESTRINE_IRC_SASL_PASSWORD");
+    if (parser.isSet(passwordFile) && !fromEnvironment.isEmpty()) {
+        Fail(
+            QStringLiteral("the login password comes from KESTRINE_IRC_SASL_PASSWORD or from "
+                           "--irc-sasl-password-file, not both"));
+    }
+    irc.loginPassword =
+        parser.isSet(passwordFile) ? PasswordFromFile(parser.value(passwordFile)) : fromEnvironment;
+    irc.account = parser.isSet(account) ? parser.value(account) : irc.nick;
+    static const QRegularExpression accountName(QStringLiteral("^[^\\s\\x00:]{1,64}$"));
+    if (!accountName.match(irc.account).hasMatch()) {
+        Fail(QStringLiteral("--irc-account takes a name without blanks"));
+    }
+    if (parser.isSet(account) && irc.loginPassword.isEmpty()) {
+        Fail(
+            QStringLiteral("--irc-account needs the account's password, in "
+                           "KESTRINE_IRC_SASL_PASSWORD or --irc-sasl-password-file"));
+    }
+    irc.allowPlaintextLogin = parser.isSet(plaintext);
+    if (!irc.loginPassword.isEmpty() && !irc.address.tls && !irc.allowPlaintextLogin) {
+        Fail(
+            QStringLiteral("logging in over irc:// would send the password readable to anyone "
+                           "on the way; use ircs://, or --irc-allow-plaintext-login to do it "
+                           "all the same"));
+    }
 }
 
 AppOptions ReadOptions(const QStringList& arguments,
@@ -105,8 +179,24 @@ AppOptions ReadOptions(const QStringList& arguments,
         QStringLiteral("IRC over TLS: a file of extra certificates to trust, for a server with a "
                        "certificate of its own."),
         QStringLiteral("FILE"));
-    for (const QCommandLineOption* option : {&quizDir, &configDir, &world, &linkLibrary, &avatar,
-                                             &players, &skill, &ircBurst, &ircInterval, &ircCa}) {
+    const QCommandLineOption ircAccount(
+        QStringLiteral("irc-account"),
+        QStringLiteral("IRC: the account the host logs in to (default: the nick). The password "
+                       "comes from the environment variable KESTRINE_IRC_SASL_PASSWORD or from "
+                       "--irc-sasl-password-file."),
+        QStringLiteral("NAME"));
+    const QCommandLineOption ircPasswordFile(
+        QStringLiteral("irc-sasl-password-file"),
+        QStringLiteral("IRC: a file, readable by its owner only, whose first line is the "
+                       "account's password."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption ircPlaintextLogin(
+        QStringLiteral("irc-allow-plaintext-login"),
+        QStringLiteral("IRC: log in over irc:// without TLS too, where anyone on the way can read "
+                       "the password."));
+    for (const QCommandLineOption* option :
+         {&quizDir, &configDir, &world, &linkLibrary, &avatar, &players, &skill, &ircBurst,
+          &ircInterval, &ircCa, &ircAccount, &ircPasswordFile, &ircPlaintextLogin}) {
         parser.addOption(*option);
     }
     const ImportCommandLine importLine;
@@ -172,6 +262,7 @@ AppOptions ReadOptions(const QStringList& arguments,
             Fail(QStringLiteral("--irc-interval-ms takes a whole number from 10 to 60000"));
         }
         irc.caFile = parser.value(ircCa);
+        ReadLogin(parser, ircAccount, ircPasswordFile, ircPlaintextLogin, environment, irc);
         options.world.kind = WorldChoice::Kind::Irc;
         options.world.irc = irc;
     }

@@ -66,7 +66,63 @@ QString Speaker(const QString& nick, const IrcSelf& self) {
     return nick;
 }
 
+// A tag value without its escapes; a backslash before any other character stands for that
+// character, and one at the end for nothing.
+QString UnescapeTagValue(const QByteArray& raw) {
+    QByteArray value;
+    value.reserve(raw.size());
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw[i] != '\\') {
+            value.append(raw[i]);
+            continue;
+        }
+        if (++i >= raw.size()) {
+            break;
+        }
+        switch (raw[i]) {
+            case ':':
+                value.append(';');
+                break;
+            case 's':
+                value.append(' ');
+                break;
+            case 'r':
+                value.append('\r');
+                break;
+            case 'n':
+                value.append('\n');
+                break;
+            default:
+                value.append(raw[i]);
+        }
+    }
+    return CleanIrcText(value);
+}
+
+QList<QPair<QByteArray, QString>> ParseTags(const QByteArray& text) {
+    QList<QPair<QByteArray, QString>> tags;
+    for (const QByteArray& tag : text.split(';')) {
+        if (tag.isEmpty()) {
+            continue;
+        }
+        const qsizetype equals = tag.indexOf('=');
+        tags.append(equals < 0
+                        ? qMakePair(tag, QString())
+                        : qMakePair(tag.left(equals), UnescapeTagValue(tag.mid(equals + 1))));
+    }
+    return tags;
+}
+
 }  // namespace
+
+std::optional<QString> IrcMessage::Tag(const QByteArray& key) const {
+    for (const auto& [name, value] : tags) {
+        if (name == key) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
 
 QString IrcMessage::Nick() const {
     const qsizetype bang = prefix.indexOf('!');
@@ -90,7 +146,8 @@ IrcMessage ParseIrcLine(const QByteArray& line) {
         return line.mid(start, i - start);
     };
     if (i < n && line[i] == '@') {
-        word();
+        ++i;
+        message.tags = ParseTags(word());
         skipBlanks();
     }
     if (i < n && line[i] == ':') {
@@ -111,6 +168,77 @@ IrcMessage ParseIrcLine(const QByteArray& line) {
         message.params.append(word());
     }
     return message;
+}
+
+QList<QPair<QString, QString>> ParseCapList(const QByteArray& text) {
+    QList<QPair<QString, QString>> caps;
+    for (const QByteArray& token : text.split(' ')) {
+        if (token.isEmpty()) {
+            continue;
+        }
+        const qsizetype equals = token.indexOf('=');
+        const QByteArray name = equals < 0 ? token : token.left(equals);
+        const QByteArray value = equals < 0 ? QByteArray() : token.mid(equals + 1);
+        caps.append({CleanIrcText(name), CleanIrcText(value)});
+    }
+    return caps;
+}
+
+QString CapsToRequest(const QList<QPair<QString, QString>>& offered, const QStringList& wanted) {
+    QStringList request;
+    for (const QString& want : wanted) {
+        for (const auto& cap : offered) {
+            if (cap.first == want && !request.contains(want)) {
+                request << want;
+            }
+        }
+    }
+    return request.join(u' ');
+}
+
+bool SaslOffers(const QString& value, const QString& mechanism) {
+    if (value.isEmpty()) {
+        return true;
+    }
+    for (const QString& offered : value.split(u',')) {
+        if (offered.compare(mechanism, Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QList<QByteArray> AuthenticateLines(const QByteArray& response) {
+    constexpr qsizetype kPiece = 400;
+    const QByteArray encoded = response.toBase64();
+    QList<QByteArray> lines;
+    for (qsizetype at = 0; at < encoded.size(); at += kPiece) {
+        lines << "AUTHENTICATE " + encoded.mid(at, kPiece);
+    }
+    if (encoded.size() % kPiece == 0) {
+        lines << "AUTHENTICATE +";
+    }
+    return lines;
+}
+
+QByteArray SaslPlainResponse(const QString& account, const QString& password) {
+    const QByteArray name = account.toUtf8();
+    return name + '\0' + name + '\0' + password.toUtf8();
+}
+
+SaslReply ClassifySaslReply(const QByteArray& command) {
+    static const QList<QPair<QByteArray, SaslReply>> replies = {
+        {"900", SaslReply::LoggedIn},  {"901", SaslReply::LoggedOut},
+        {"902", SaslReply::Locked},    {"903", SaslReply::Succeeded},
+        {"904", SaslReply::Failed},    {"905", SaslReply::TooLong},
+        {"906", SaslReply::Aborted},   {"907", SaslReply::Already},
+        {"908", SaslReply::Mechanisms}};
+    for (const auto& [numeric, reply] : replies) {
+        if (command == numeric) {
+            return reply;
+        }
+    }
+    return SaslReply::None;
 }
 
 QString DecodeIrcText(const QByteArray& bytes) {
@@ -236,6 +364,55 @@ QString AlternativeNick(const QString& nick, int attempt, int maxLength) {
     const QString suffix =
         attempt <= 2 ? QString(std::max(attempt, 1), u'_') : QString::number(attempt);
     return nick.left(std::max<qsizetype>(1, maxLength - suffix.size())) + suffix;
+}
+
+std::optional<int> ISupportNumber(const IrcMessage& message, const QByteArray& key, int most) {
+    // The first parameter is the host's nick and the last the server's "are supported" text.
+    for (qsizetype i = 1; i + 1 < message.params.size(); ++i) {
+        const QByteArray& token = message.params[i];
+        if (token.startsWith(key + '=')) {
+            bool ok = false;
+            const int value = token.mid(key.size() + 1).toInt(&ok);
+            if (ok && value > 0 && value <= most) {
+                return value;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+NickServReply ClassifyNickServNotice(const QString& text) {
+    static const QStringList identified = {
+        QStringLiteral("you are now identified"), QStringLiteral("you are now logged in"),
+        QStringLiteral("password accepted"), QStringLiteral("you are already identified"),
+        QStringLiteral("you are already logged in")};
+    static const QStringList refused = {
+        QStringLiteral("password incorrect"), QStringLiteral("invalid password"),
+        QStringLiteral("isn't registered"),   QStringLiteral("is not registered"),
+        QStringLiteral("incorrect password"), QStringLiteral("authentication failed")};
+    const QString plain = StripIrcFormatting(text);
+    for (const QString& phrase : identified) {
+        if (plain.contains(phrase, Qt::CaseInsensitive)) {
+            return NickServReply::Identified;
+        }
+    }
+    for (const QString& phrase : refused) {
+        if (plain.contains(phrase, Qt::CaseInsensitive)) {
+            return NickServReply::Refused;
+        }
+    }
+    return NickServReply::Other;
+}
+
+bool IsEchoOf(const QString& sent, const QString& echoed) {
+    if (sent == echoed) {
+        return true;
+    }
+    qsizetype end = sent.size();
+    while (end > 0 && sent[end - 1] == u' ') {
+        --end;
+    }
+    return end < sent.size() && QStringView(sent).left(end) == echoed;
 }
 
 QStringList SplitForIrc(const QString& text, int maxBytes) {

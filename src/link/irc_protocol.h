@@ -4,27 +4,67 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 namespace kq {
 
-// One line from the server: ":prefix COMMAND param param :trailing".
+// One line from the server: "@tags :prefix COMMAND param param :trailing".
 struct IrcMessage {
-    QByteArray prefix;  // without the colon; empty when absent
+    QList<QPair<QByteArray, QString>> tags;  // keys and unescaped values, in the line's order
+    QByteArray prefix;                       // without the colon; empty when absent
     QByteArray command;
     QList<QByteArray> params;  // the trailing parameter last, without its colon
 
     // The nick of a "nick!user@host" prefix (or the whole prefix for a server), cleaned like
     // any text that enters the transcript.
     QString Nick() const;
-    QByteArray Param(qsizetype i) const { return i < params.size() ? params[i] : QByteArray(); }
+    QByteArray Param(qsizetype i) const { return params.value(i); }
+    // The value of a tag, cleaned like text; nothing when the line has no such tag.
+    std::optional<QString> Tag(const QByteArray& key) const;
 };
 
 // Parses one line (without its line break). Never fails: a malformed line gives a message with
-// an empty command, which nobody handles. Tags ("@a=b ...") are skipped.
+// an empty command, which nobody handles. Tag values are unescaped ("\:" is ";", "\s" a blank).
 IrcMessage ParseIrcLine(const QByteArray& line);
+
+// Capabilities as a server lists them in CAP LS / ACK / NAK: "name" or "name=value" tokens,
+// blank-separated; a leading "-" (a capability taken away) is kept in the name.
+QList<QPair<QString, QString>> ParseCapList(const QByteArray& text);
+
+// The capabilities this program asks for: those of `wanted` that `offered` holds, in the
+// order of `wanted`, as one CAP REQ argument; empty when none is offered.
+QString CapsToRequest(const QList<QPair<QString, QString>>& offered, const QStringList& wanted);
+
+// Whether a server's "sasl" value ("PLAIN,EXTERNAL", or empty when it names none) admits
+// `mechanism`. An empty value names no mechanisms, so any may be tried.
+bool SaslOffers(const QString& value, const QString& mechanism);
+
+// The AUTHENTICATE lines that carry a SASL response: base64 in pieces of 400 bytes, with "+"
+// after a last piece of exactly 400 (or alone for an empty response).
+QList<QByteArray> AuthenticateLines(const QByteArray& response);
+
+// The PLAIN response: authorisation identity, authentication identity and password, NUL
+// between them.
+QByteArray SaslPlainResponse(const QString& account, const QString& password);
+
+// What a SASL numeric (900 to 908) means for a login under way.
+enum class SaslReply {
+    None,        // not a SASL numeric
+    LoggedIn,    // 900: the account is set (the login's success follows in 903)
+    LoggedOut,   // 901
+    Locked,      // 902: the account is locked or held
+    Succeeded,   // 903
+    Failed,      // 904: wrong password or no such account
+    TooLong,     // 905
+    Aborted,     // 906
+    Already,     // 907: a login was done before
+    Mechanisms,  // 908: the mechanisms the server offers (in the second parameter)
+};
+SaslReply ClassifySaslReply(const QByteArray& command);
 
 // Text from the server: UTF-8, or Windows-1252 where the bytes are not valid UTF-8.
 QString DecodeIrcText(const QByteArray& bytes);
@@ -63,6 +103,19 @@ bool SameNick(const QString& a, const QString& b);
 // The nick to try when `nick` is taken, for attempt 1, 2, ...: nick_, nick__, nick3, nick4 ...,
 // cut so that it is at most `maxLength` characters long.
 QString AlternativeNick(const QString& nick, int attempt, int maxLength = 30);
+
+// What a notice from the nick service says about an IDENTIFY: the wordings of the common
+// services (Anope, Atheme and their kin), compared without case.
+enum class NickServReply { Other, Identified, Refused };
+NickServReply ClassifyNickServNotice(const QString& text);
+
+// The number a server's RPL_ISUPPORT (005) gives for `key` ("NICKLEN=30", "LINELEN=2048"),
+// when it gives a positive one no larger than `most`.
+std::optional<int> ISupportNumber(const IrcMessage& message, const QByteArray& key, int most);
+
+// Whether `echoed`, the text of the host's own line as the server sent it back, is the echo of
+// `sent`: the same text, or the same without the blanks at its end that servers drop.
+bool IsEchoOf(const QString& sent, const QString& echoed);
 
 // Splits text into pieces of at most `maxBytes` bytes of UTF-8 each, at the last blank that
 // fits (or, in a word too long for a piece, between two characters).

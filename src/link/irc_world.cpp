@@ -5,6 +5,7 @@
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTcpSocket>
+#include <algorithm>
 
 namespace kq {
 
@@ -30,6 +31,17 @@ IrcWorld::IrcWorld(IrcOptions options, Waiter& time)
     QObject::connect(&sendTimer_, &QTimer::timeout, [this] { SendPending(); });
     reconnectTimer_.setSingleShot(true);
     QObject::connect(&reconnectTimer_, &QTimer::timeout, [this] { Connect(); });
+    identifyTimer_.setSingleShot(true);
+    QObject::connect(&identifyTimer_, &QTimer::timeout, [this] {
+        if (stage_ == Stage::Identifying) {
+            Hint(QStringLiteral("NickServ has not confirmed the login as %1 within %2 s; the host "
+                                "joins %3 without it.")
+                     .arg(Account())
+                     .arg(options_.identifyTimeoutMs / 1000)
+                     .arg(options_.address.channel));
+            JoinChannel();
+        }
+    });
     confirmTimer_.setSingleShot(true);
     QObject::connect(&confirmTimer_, &QTimer::timeout, [this] {
         if (!inFlight_.empty() && stage_ == Stage::Joined) {
@@ -47,10 +59,11 @@ IrcWorld::~IrcWorld() {
 }
 
 int IrcWorld::MaxTextBytes() const {
-    // 512 bytes a line, CR LF included; the server relays ":nick!user@host PRIVMSG #c :".
+    // 512 bytes a line unless the server says otherwise (LINELEN), CR LF included; the server
+    // relays ":nick!user@host PRIVMSG #c :".
     const int command = 10 + static_cast<int>(options_.address.channel.toUtf8().size()) + 2;
     const int relayPrefix = 1 + static_cast<int>(nick_.toUtf8().size()) + 1 + 12 + 1 + 64 + 1;
-    return 510 - command - relayPrefix;
+    return lineLength_ - 2 - command - relayPrefix;
 }
 
 QString IrcWorld::Server() const {
@@ -83,6 +96,15 @@ bool IrcWorld::InitDDE(const QString&, LinkCallbacks callbacks) {
     lastError_.clear();
     initFinished_ = false;
     everJoined_ = false;
+    everLoggedIn_ = false;
+    if (!options_.loginPassword.isEmpty() && !options_.address.tls &&
+        !options_.allowPlaintextLogin) {
+        Fail(QStringLiteral("The login to %1 would send the account's password readable to "
+                            "anyone on the way, since the connection has no TLS: use ircs:// "
+                            "(or allow it with --irc-allow-plaintext-login).")
+                 .arg(Server()));
+        return false;
+    }
     nick_ = options_.nick;
     nickAttempt_ = 0;
     // Whatever an earlier console left unsaid when it closed went with it.
@@ -165,6 +187,17 @@ void IrcWorld::Connect() {
 
 void IrcWorld::OnConnected() {
     stage_ = Stage::Registering;
+    offeredCaps_.clear();
+    caps_.clear();
+    authenticating_ = false;
+    loggedIn_ = false;
+    identifyWithNickServ_ = false;
+    identifyTimer_.stop();
+    saslMechanisms_.clear();
+    // A server that knows CAP holds registration until CAP END; one that does not answers
+    // with an unknown command and registers the host as before.
+    capOpen_ = true;
+    SendRaw("CAP LS 302");
     if (!options_.password.isEmpty()) {
         SendRaw("PASS " + SanitizeForIrc(options_.password).toUtf8());
     }
@@ -203,15 +236,17 @@ void IrcWorld::HandleMessage(const IrcMessage& m) {
         SendRaw("PONG :" + m.Param(0));
     } else if (command == "PONG") {
         OnPong(m);
+    } else if (command == "CAP") {
+        OnCap(m);
+    } else if (command == "AUTHENTICATE") {
+        OnAuthenticate(m);
+    } else if (const SaslReply reply = ClassifySaslReply(command); reply != SaslReply::None) {
+        OnSaslReply(reply, m);
     } else if (command == "001") {
         OnRegistered(m);
     } else if (command == "005") {
-        for (const QByteArray& token : m.params) {
-            if (token.startsWith("NICKLEN=")) {
-                const int length = token.mid(8).toInt();
-                maxNickLength_ = length > 0 ? length : maxNickLength_;
-            }
-        }
+        maxNickLength_ = ISupportNumber(m, "NICKLEN", 512).value_or(maxNickLength_);
+        lineLength_ = ISupportNumber(m, "LINELEN", 65536).value_or(lineLength_);
     } else if (command == "433" || command == "432" || command == "436") {
         OnNickRefused(m);
     } else if (command == "464" || command == "465") {
@@ -222,6 +257,11 @@ void IrcWorld::HandleMessage(const IrcMessage& m) {
             Fail(QStringLiteral("The IRC server refused to let the host join %1: %2")
                      .arg(options_.address.channel, LastParam(m)));
         }
+    } else if (stage_ == Stage::Identifying && command == "NOTICE" &&
+               SameNick(m.Nick(), QStringLiteral("NickServ"))) {
+        OnNickServNotice(LastParam(m));
+    } else if (command == "PRIVMSG" && Echoes() && SameNick(m.Nick(), nick_)) {
+        OnEcho(m);
     } else if (command == "JOIN" && SameNick(m.Nick(), nick_)) {
         if (stage_ == Stage::Joining) {
             Joined(everJoined_);
@@ -243,7 +283,172 @@ void IrcWorld::HandleMessage(const IrcMessage& m) {
     }
 }
 
+QString IrcWorld::Account() const {
+    return options_.account.isEmpty() ? options_.nick : options_.account;
+}
+
+void IrcWorld::OnCap(const IrcMessage& m) {
+    const QByteArray sub = m.Param(1).toUpper();
+    const QByteArray list = m.params.value(m.params.size() - 1);
+    if (sub == "LS" && capOpen_) {
+        offeredCaps_ += ParseCapList(list);
+        const bool more = m.params.size() > 3 && m.Param(2) == "*";
+        if (!more) {
+            RequestCaps();
+        }
+    } else if (sub == "ACK" && capOpen_) {
+        for (const auto& cap : ParseCapList(list)) {
+            if (cap.first.startsWith(u'-')) {
+                caps_.removeAll(cap.first.mid(1));
+            } else if (!caps_.contains(cap.first)) {
+                caps_ << cap.first;
+            }
+        }
+        if (identifyWithNickServ_ || options_.loginPassword.isEmpty()) {
+            EndCapNegotiation();
+        } else if (caps_.contains(QStringLiteral("sasl"))) {
+            authenticating_ = true;
+            SendRaw("AUTHENTICATE PLAIN");
+        } else if (!options_.loginPassword.isEmpty()) {
+            LoginFailed(
+                QStringLiteral("The IRC server %1 did not grant a SASL login.").arg(Server()),
+                false);
+        } else {
+            EndCapNegotiation();
+        }
+    } else if (sub == "NAK" && capOpen_) {
+        if (!options_.loginPassword.isEmpty() && !identifyWithNickServ_) {
+            LoginFailed(
+                QStringLiteral("The IRC server %1 did not grant a SASL login.").arg(Server()),
+                false);
+        } else {
+            EndCapNegotiation();
+        }
+    }
+}
+
+void IrcWorld::RequestCaps() {
+    QStringList wanted{QStringLiteral("echo-message"), QStringLiteral("message-tags")};
+    if (!options_.loginPassword.isEmpty()) {
+        const auto sasl =
+            std::find_if(offeredCaps_.begin(), offeredCaps_.end(),
+                         [](const auto& cap) { return cap.first == QStringLiteral("sasl"); });
+        if (sasl == offeredCaps_.end()) {
+            identifyWithNickServ_ = true;  // after registering, as people do by hand
+        } else {
+            if (!SaslOffers(sasl->second, QStringLiteral("PLAIN"))) {
+                LoginFailed(
+                    QStringLiteral("The IRC server %1 takes no password login (SASL PLAIN); "
+                                   "it offers %2.")
+                        .arg(Server(), sasl->second),
+                    true);
+                return;
+            }
+            wanted.prepend(QStringLiteral("sasl"));
+        }
+    }
+    const QString request = CapsToRequest(offeredCaps_, wanted);
+    if (request.isEmpty()) {
+        EndCapNegotiation();
+        return;
+    }
+    SendRaw("CAP REQ :" + request.toUtf8());
+}
+
+void IrcWorld::EndCapNegotiation() {
+    if (capOpen_) {
+        capOpen_ = false;
+        SendRaw("CAP END");
+    }
+}
+
+void IrcWorld::OnAuthenticate(const IrcMessage& m) {
+    if (!authenticating_ || m.Param(0) != "+") {
+        return;
+    }
+    for (const QByteArray& line :
+         AuthenticateLines(SaslPlainResponse(Account(), options_.loginPassword))) {
+        SendRaw(line);
+    }
+}
+
+void IrcWorld::OnSaslReply(SaslReply reply, const IrcMessage& m) {
+    if (stage_ == Stage::Identifying && reply == SaslReply::LoggedIn) {
+        OnNickServNotice(QStringLiteral("You are now logged in."));  // the server's word for it
+        return;
+    }
+    if (!authenticating_) {
+        return;
+    }
+    switch (reply) {
+        case SaslReply::Succeeded:
+        case SaslReply::Already:
+            authenticating_ = false;
+            loggedIn_ = true;
+            everLoggedIn_ = true;
+            EndCapNegotiation();
+            break;
+        case SaslReply::Mechanisms:
+            saslMechanisms_ = CleanIrcText(m.Param(1));
+            break;
+        case SaslReply::Failed:
+            LoginFailed(
+                saslMechanisms_.isEmpty() || SaslOffers(saslMechanisms_, QStringLiteral("PLAIN"))
+                    ? QStringLiteral("The IRC server %1 refused the login as %2 (wrong password, "
+                                     "or no such account): %3")
+                          .arg(Server(), Account(), LastParam(m))
+                    : QStringLiteral("The IRC server %1 takes no password login (SASL PLAIN); it "
+                                     "offers %2.")
+                          .arg(Server(), saslMechanisms_),
+                true);
+            break;
+        case SaslReply::Locked:
+        case SaslReply::TooLong:
+        case SaslReply::Aborted:
+            LoginFailed(QStringLiteral("The login as %1 on %2 did not go through: %3")
+                            .arg(Account(), Server(), LastParam(m)),
+                        reply != SaslReply::Aborted);
+            break;
+        case SaslReply::LoggedIn:
+        case SaslReply::LoggedOut:
+        case SaslReply::None:
+            break;
+    }
+}
+
+void IrcWorld::LoginFailed(const QString& reason, bool refused) {
+    authenticating_ = false;
+    SendRaw("QUIT :Login failed");
+    if (socket_) {
+        socket_->flush();
+    }
+    if (!everJoined_ && !initFinished_) {
+        Fail(reason);  // the host is there to read it and start again
+        return;
+    }
+    if (!refused || everLoggedIn_) {
+        // Back after a break, and the server cannot take the login just now: services that
+        // are restarting offer no SASL, or refuse an account they have not loaded yet. A login
+        // that went through in this run is tried again like any lost connection, with the
+        // same growing pause.
+        LoseConnection(reason);
+        return;
+    }
+    // Back after a break: trying again would only be refused again, so the link stops here
+    // and says why.
+    stage_ = Stage::Disconnected;
+    reconnectTimer_.stop();
+    if (socket_) {
+        socket_->disconnect();
+        socket_->abort();
+    }
+    SetPhase(LinkPhase::Closed, reason);
+    Hint(reason + QStringLiteral(" The host is not reconnecting; check the account and start "
+                                 "again."));
+}
+
 void IrcWorld::OnRegistered(const IrcMessage& m) {
+    capOpen_ = false;  // registered: a server that knew no CAP has said so by now
     const QString registered = CleanIrcText(m.Param(0));
     if (everJoined_ && !registered.isEmpty() && !SameNick(registered, nick_)) {
         OnOwnNickChanged(registered);
@@ -251,8 +456,40 @@ void IrcWorld::OnRegistered(const IrcMessage& m) {
         nick_ = registered;  // as the server writes it (it may have cut a long nick short)
     }
     nickAttempt_ = 0;
+    if (identifyWithNickServ_) {
+        // Joining before the service confirms would be refused by a channel for registered
+        // users, or end in a rename, so the host waits for it (but not for ever).
+        stage_ = Stage::Identifying;
+        SendRaw("PRIVMSG NickServ :IDENTIFY " + SanitizeForIrc(Account()).toUtf8() + " " +
+                SanitizeForIrc(options_.loginPassword).toUtf8());
+        identifyTimer_.start(options_.identifyTimeoutMs);
+        return;
+    }
+    JoinChannel();
+}
+
+void IrcWorld::JoinChannel() {
+    identifyTimer_.stop();
     stage_ = Stage::Joining;
     SendRaw("JOIN " + options_.address.channel.toUtf8());
+}
+
+void IrcWorld::OnNickServNotice(const QString& text) {
+    switch (ClassifyNickServNotice(text)) {
+        case NickServReply::Identified:
+            loggedIn_ = true;
+            everLoggedIn_ = true;
+            JoinChannel();
+            break;
+        case NickServReply::Refused:
+            Hint(
+                QStringLiteral("NickServ refused the login as %1: %2 The host joins %3 without it.")
+                    .arg(Account(), text, options_.address.channel));
+            JoinChannel();
+            break;
+        case NickServReply::Other:
+            break;
+    }
 }
 
 void IrcWorld::OnNickRefused(const IrcMessage& m) {
@@ -323,6 +560,38 @@ void IrcWorld::OnPong(const IrcMessage& m) {
     } else {
         confirmTimer_.start(options_.confirmTimeoutMs);
         SendPing();  // for the lines written while this PING was out
+    }
+    NotifyStateChanged();
+}
+
+void IrcWorld::OnEcho(const IrcMessage& m) {
+    if (stage_ != Stage::Joined ||
+        CleanIrcText(m.Param(0)).compare(options_.address.channel, Qt::CaseInsensitive) != 0) {
+        return;
+    }
+    // The server relays in order, so an echo confirms its line and every line before it.
+    const QString echoed = DecodeIrcText(m.Param(1));
+    const auto sent = std::find_if(inFlight_.begin(), inFlight_.end(), [&](const SentLine& line) {
+        return IsEchoOf(line.text, echoed);
+    });
+    if (sent == inFlight_.end()) {
+        return;  // not one of ours (the same nick elsewhere), or confirmed already
+    }
+    if (sent->text != echoed) {
+        // What players saw is the echo; the transcript says the same.
+        const QString said = HostLine(sent->text);
+        for (qsizetype i = transcript_.size() - 1; i >= 0 && i >= transcript_.size() - 1000; --i) {
+            if (transcript_[i] == said) {
+                transcript_[i] = HostLine(SanitizeForIrc(echoed));
+                break;
+            }
+        }
+    }
+    inFlight_.erase(inFlight_.begin(), sent + 1);
+    if (inFlight_.empty()) {
+        confirmTimer_.stop();
+    } else {
+        confirmTimer_.start(options_.confirmTimeoutMs);
     }
     NotifyStateChanged();
 }
@@ -470,9 +739,14 @@ void IrcWorld::SendPending() {
         wrote = true;
     }
     if (wrote) {
-        // Right behind the line, so that the server answers it in the same breath; while a
-        // PING is out, the next one follows its PONG (servers count PINGs as lines too).
-        if (pongSerial_ == pingSerial_) {
+        // An echoing server confirms each line itself. Otherwise a PING goes right behind the
+        // line, so that the server answers it in the same breath; while a PING is out, the
+        // next one follows its PONG (servers count PINGs as lines too).
+        if (Echoes()) {
+            if (!confirmTimer_.isActive()) {
+                confirmTimer_.start(options_.confirmTimeoutMs);
+            }
+        } else if (pongSerial_ == pingSerial_) {
             SendPing();
         }
         NotifyStateChanged();
@@ -485,7 +759,7 @@ void IrcWorld::SendPending() {
 }
 
 void IrcWorld::SendPing() {
-    if (stage_ != Stage::Joined || inFlight_.empty() || inFlight_.back().ping != 0) {
+    if (stage_ != Stage::Joined || Echoes() || inFlight_.empty() || inFlight_.back().ping != 0) {
         return;
     }
     const qint64 ping = ++pingSerial_;

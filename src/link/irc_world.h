@@ -12,6 +12,18 @@
 // place in the transcript, so that answers to a prompt that did reach players still count. A
 // lost connection is retried with backoff; a nick taken meanwhile makes the host take another
 // at once and tell the channel.
+//
+// Every connection opens with capability negotiation: the link asks for sasl, echo-message and
+// message-tags where the server offers them and works with any of them missing (a server that
+// knows no CAP simply registers the host). With a login password the host logs in to its
+// account through SASL PLAIN before registration ends, so the channel is joined only once the
+// login succeeded; a refused login ends the attempt and is not retried, since the same password
+// would be refused again. Where the server offers no SASL, the host identifies to NickServ
+// after registering and joins once it confirms (or, after a bounded wait, without it).
+//
+// Where the server offers echo-message, a host line is said for good when its echo comes back
+// (the text players see) instead of the PONG of a PING behind it; lines resent after a
+// reconnect are matched to their echoes in order like any other, so none is said twice.
 #pragma once
 
 #include <QByteArray>
@@ -34,11 +46,15 @@ struct IrcOptions {
     IrcAddress address;
     QString nick;
     QString password;       // from the environment only; never logged or shown
+    QString account;        // the account to log in to; empty: the nick
+    QString loginPassword;  // the account's password (never logged or shown); empty: no login
+    bool allowPlaintextLogin = false;  // send the login password over a connection without TLS
     QString caFile;         // extra certificates to trust for ircs:// (a server's own CA)
     int burst = 5;          // lines that may go out at once
     int intervalMs = 1000;  // then one line per interval
     int registerTimeoutMs = 15000;
-    int confirmTimeoutMs = 30000;  // a server that leaves lines unconfirmed this long is lost
+    int identifyTimeoutMs = 10000;  // how long the nick service may take to confirm a login
+    int confirmTimeoutMs = 30000;   // a server that leaves lines unconfirmed this long is lost
 };
 
 class IrcWorld : public WorldLink {
@@ -69,12 +85,18 @@ public:
     int Reconnects() const { return reconnects_; }
     qsizetype Pending() const { return static_cast<qsizetype>(outgoing_.size()); }
     qsizetype InFlight() const { return static_cast<qsizetype>(inFlight_.size()); }
+    // The capabilities the server granted on this connection.
+    const QStringList& Capabilities() const { return caps_; }
+    // PINGs sent to confirm lines since the start (none while the server echoes lines).
+    qint64 PingsSent() const { return pingSerial_; }
+    // Whether the host is logged in to its account on this connection.
+    bool LoggedIn() const { return loggedIn_; }
 
     // Bytes a said line may take on the wire, leaving room for the prefix the server adds.
     int MaxTextBytes() const;
 
 private:
-    enum class Stage { Disconnected, Connecting, Registering, Joining, Joined };
+    enum class Stage { Disconnected, Connecting, Registering, Identifying, Joining, Joined };
 
     // A line taken from the console that has not gone out yet.
     struct WaitingLine {
@@ -84,7 +106,7 @@ private:
     // A line written to the server and not yet confirmed by a PONG.
     struct SentLine {
         QString text;
-        qint64 ping = 0;  // the PING that confirms it; 0 until one is sent
+        qint64 ping = 0;  // the PING that confirms it; 0 until one is sent (or when echoed)
     };
 
     void Connect();
@@ -96,6 +118,18 @@ private:
     void OnRegistered(const IrcMessage& message);
     void OnNickRefused(const IrcMessage& message);
     void OnPong(const IrcMessage& message);
+    void OnCap(const IrcMessage& message);
+    void OnEcho(const IrcMessage& message);
+    void OnNickServNotice(const QString& text);
+    void JoinChannel();
+    bool Echoes() const { return caps_.contains(QStringLiteral("echo-message")); }
+    void RequestCaps();
+    void EndCapNegotiation();
+    void OnAuthenticate(const IrcMessage& message);
+    void OnSaslReply(SaslReply reply, const IrcMessage& message);
+    // Ends a login that did not go through; `refused` when trying again would be refused too.
+    void LoginFailed(const QString& reason, bool refused);
+    QString Account() const;
     void OnOwnNickChanged(const QString& newNick);
     void Fail(const QString& reason);
     void Joined(bool rejoin);
@@ -129,6 +163,16 @@ private:
     QString announcement_;     // said to the channel once the host is back in it
     int nickAttempt_ = 0;
     int maxNickLength_ = 30;
+    int lineLength_ = 512;  // bytes a line may take on the wire, CR LF included
+    QList<QPair<QString, QString>> offeredCaps_;  // as CAP LS lists them, on this connection
+    QStringList caps_;                            // granted on this connection
+    bool capOpen_ = false;                        // registration waits for our CAP END
+    bool authenticating_ = false;                 // a SASL exchange is under way
+    bool loggedIn_ = false;
+    bool everLoggedIn_ = false;          // the account took the login earlier in this run
+    bool identifyWithNickServ_ = false;  // the server offers no SASL on this connection
+    QTimer identifyTimer_;
+    QString saslMechanisms_;  // what the server said it takes (908), for the host
     QStringList transcript_;
     std::deque<WaitingLine> outgoing_;
     std::deque<SentLine> inFlight_;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace kq {
 namespace {
@@ -127,6 +129,95 @@ TEST(CommandLine, RefusesWhatItCannotUseSayingWhy) {
         EXPECT_TRUE(result.text.startsWith(expected)) << result.text.toStdString();
         EXPECT_TRUE(result.text.endsWith(u'\n')) << result.text.toStdString();
         EXPECT_EQ(result.exitCode, c.status) << c.message;
+    }
+}
+
+// The account's password comes from the environment or from a file only its owner can read,
+// and crosses a connection without TLS only when the host says so.
+TEST(CommandLine, LoginPasswordFromEnvironmentOrOwnersFileOnly) {
+    QTemporaryDir dir;
+    const auto write = [&](const char* name, const QByteArray& text,
+                           QFileDevice::Permissions mode) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        QFile::setPermissions(path, mode);
+        return path.toStdString();
+    };
+    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const std::string own = write("own", "pass word\r\nsecond line\n", owner);
+    const std::string shared = write("shared", "pw\n", owner | QFileDevice::ReadGroup);
+    const std::string open = write("open", "pw\n", owner | QFileDevice::ReadOther);
+    const std::string empty = write("empty", "\n", owner);
+    const QString missing = dir.filePath(QStringLiteral("missing"));
+
+    const auto parse = [](const QStringList& arguments, const char* saslPassword) {
+        return ParseCommandLine(QStringList{QStringLiteral("kestrine-quiz")} + arguments,
+                                [saslPassword](const char* name) {
+                                    return qstrcmp(name, "KESTRINE_IRC_SASL_PASSWORD") == 0
+                                               ? QString::fromUtf8(saslPassword)
+                                               : QString();
+                                });
+    };
+    const QStringList tls{QStringLiteral("--world"), QStringLiteral("ircs://h:6697/#c"),
+                          QStringLiteral("--avatar"), QStringLiteral("Host")};
+    const QStringList plain{QStringLiteral("--world"), QStringLiteral("irc://h:6667/#c")};
+
+    const CommandLine fromEnvironment = parse(tls, "env pw");
+    ASSERT_EQ(fromEnvironment.outcome, CommandLine::Outcome::Run)
+        << fromEnvironment.text.toStdString();
+    EXPECT_EQ(fromEnvironment.options.world.irc.loginPassword, QStringLiteral("env pw"));
+    EXPECT_EQ(fromEnvironment.options.world.irc.account, QStringLiteral("Host"));
+
+    const CommandLine fromFile = parse(
+        tls + QStringList{QStringLiteral("--irc-sasl-password-file"), QString::fromStdString(own),
+                          QStringLiteral("--irc-account"), QStringLiteral("QuizTeam")},
+        "");
+    ASSERT_EQ(fromFile.outcome, CommandLine::Outcome::Run) << fromFile.text.toStdString();
+    EXPECT_EQ(fromFile.options.world.irc.loginPassword, QStringLiteral("pass word"));
+    EXPECT_EQ(fromFile.options.world.irc.account, QStringLiteral("QuizTeam"));
+
+    const CommandLine allowed =
+        parse(plain + QStringList{QStringLiteral("--irc-allow-plaintext-login")}, "pw");
+    ASSERT_EQ(allowed.outcome, CommandLine::Outcome::Run) << allowed.text.toStdString();
+    EXPECT_TRUE(allowed.options.world.irc.allowPlaintextLogin);
+    EXPECT_TRUE(parse(plain, "").options.world.irc.loginPassword.isEmpty());
+
+    const struct {
+        QStringList arguments;
+        const char* environment;
+        QString message;
+    } refused[] = {
+        {plain, "pw", QStringLiteral("logging in over irc:// would send the password readable")},
+        {tls + QStringList{"--irc-sasl-password-file", QString::fromStdString(shared)}, "",
+         QStringLiteral("--irc-sasl-password-file: \"%1\" can be read or changed by other users")
+             .arg(QString::fromStdString(shared))},
+        {tls + QStringList{"--irc-sasl-password-file", QString::fromStdString(open)}, "",
+         QStringLiteral("--irc-sasl-password-file: \"%1\" can be read or changed by other users")
+             .arg(QString::fromStdString(open))},
+        {tls + QStringList{"--irc-sasl-password-file", QString::fromStdString(empty)}, "",
+         QStringLiteral("--irc-sasl-password-file: \"%1\" holds no password")
+             .arg(QString::fromStdString(empty))},
+        {tls + QStringList{"--irc-sasl-password-file", missing}, "",
+         QStringLiteral("--irc-sasl-password-file: \"%1\" is not a file").arg(missing)},
+        {tls + QStringList{"--irc-sasl-password-file", QString::fromStdString(own)}, "pw",
+         QStringLiteral("the login password comes from KESTRINE_IRC_SASL_PASSWORD or from")},
+        {tls + QStringList{"--irc-account", "Team"}, "",
+         QStringLiteral("--irc-account needs the account's password")},
+        {tls + QStringList{"--irc-account", "two words"}, "pw",
+         QStringLiteral("--irc-account takes a name without blanks")},
+        // A password is never an option of its own.
+        {tls + QStringList{"--irc-sasl-password", "pw"}, "",
+         QStringLiteral("Unknown option 'irc-sasl-password'.")},
+    };
+    for (const auto& c : refused) {
+        const CommandLine result = parse(c.arguments, c.environment);
+        EXPECT_EQ(result.outcome, CommandLine::Outcome::Refused) << c.message.toStdString();
+        EXPECT_TRUE(result.text.startsWith(QStringLiteral("kestrine-quiz: ") + c.message))
+            << result.text.toStdString();
+        EXPECT_FALSE(result.text.contains(QStringLiteral("pass word")));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "link/irc_world.h"
 #include "support/choice_game.h"
 #include "support/fakes.h"
+#include "support/inspircd_server.h"
 #include "support/ngircd_server.h"
 #include "support/phrase_game.h"
 
@@ -73,13 +74,32 @@ private:
     qsizetype heard_ = 0;
 };
 
+// InspIRCd on its own, with its IRCv3 modules: the host's lines are confirmed by their echoes.
+struct PlainInspircd : test::InspircdServer {
+    PlainInspircd() : InspircdServer(Services::None) {}
+    static constexpr const char* kProgram = "inspircd";
+    static constexpr int kIntervalMs = 100;
+};
+// With the flood limits InspIRCd has out of the box, and the host at its default pace.
+struct InspircdAsShipped : test::InspircdServer {
+    InspircdAsShipped() : InspircdServer(Services::None, Flood::ServerDefault) {}
+    static constexpr const char* kProgram = "inspircd";
+    static constexpr int kIntervalMs = 1000;
+};
+struct Ngircd : test::NgircdServer {
+    static constexpr const char* kProgram = "ngircd";
+    static constexpr int kIntervalMs = 100;
+};
+
 // A channel on a private server with six players in it, and a console hosting there.
-class IrcGameTest : public ::testing::Test {
+template <class Server>
+class IrcGameOn : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (QStandardPaths::findExecutable(QStringLiteral("ngircd")).isEmpty() &&
-            !QFile::exists(QStringLiteral("/usr/sbin/ngircd"))) {
-            GTEST_FAIL() << "ngircd is not installed (scripts/setup installs it)";
+        const QString program = QString::fromLatin1(Server::kProgram);
+        if (QStandardPaths::findExecutable(program).isEmpty() &&
+            !QFile::exists(QStringLiteral("/usr/sbin/") + program)) {
+            GTEST_FAIL() << Server::kProgram << " is not installed (scripts/setup installs it)";
         }
         ASSERT_TRUE(server.Start());
         for (const char* nick : {"BlueFox", "OldTom", "Al", "Alan", "LadyJade", "Merry"}) {
@@ -93,7 +113,7 @@ protected:
         options.address.channel = kChannel;
         options.nick = QStringLiteral("QuizHost");
         options.registerTimeoutMs = 10000;
-        options.intervalMs = 100;
+        options.intervalMs = Server::kIntervalMs;
         world = std::make_unique<IrcWorld>(options, waiter);
     }
 
@@ -113,7 +133,7 @@ protected:
 
     test::IrcPlayer& Listener() { return *players[0]; }
 
-    test::NgircdServer server;
+    Server server;
     std::vector<std::unique_ptr<test::IrcPlayer>> players;
     EventLoopWaiter waiter;
     std::unique_ptr<IrcWorld> world;
@@ -125,6 +145,10 @@ protected:
     SharedState shared;
     std::unique_ptr<HostConsole> console;
 };
+
+class IrcGameTest : public IrcGameOn<Ngircd> {};
+class IrcGameOnInspircdTest : public IrcGameOn<PlainInspircd> {};
+class IrcGameOnInspircdAsShippedTest : public IrcGameOn<InspircdAsShipped> {};
 
 TEST_F(IrcGameTest, ThreePhrasesInAChannel) {
     work.Write(QStringLiteral("sayings.KTZ"), test::CrLf(test::PhraseGameQuiz()));
@@ -153,6 +177,31 @@ TEST_F(IrcGameTest, TwoChoiceRoundsInAChannel) {
     ASSERT_NE(c, nullptr);
     IrcTable table(*c, *world, players, Listener());
     test::ChoiceGame(table).Play();
+    test::Press(*c, QStringLiteral("Byeee"));
+}
+
+// The same game, line by line, on a server that echoes the host's lines.
+TEST_F(IrcGameOnInspircdTest, TwoChoiceRoundsInAChannel) {
+    WriteSampleQuiz(work.path());
+    HostConsole* c = Open(kSampleQuizFile);
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(world->Capabilities().contains(QStringLiteral("echo-message")));
+    IrcTable table(*c, *world, players, Listener());
+    test::ChoiceGame(table).Play();
+    EXPECT_EQ(world->PingsSent(), 0);
+    test::Press(*c, QStringLiteral("Byeee"));
+}
+
+// A quick host (every button at once, a one-second count) on a server that holds back a client
+// sending more than a command a second: every line reaches the players in order and every
+// answer counts.
+TEST_F(IrcGameOnInspircdAsShippedTest, TwoChoiceRoundsInAChannel) {
+    WriteSampleQuiz(work.path());
+    HostConsole* c = Open(kSampleQuizFile);
+    ASSERT_NE(c, nullptr);
+    IrcTable table(*c, *world, players, Listener());
+    test::ChoiceGame(table).Play();
+    EXPECT_EQ(world->PingsSent(), 0);
     test::Press(*c, QStringLiteral("Byeee"));
 }
 

@@ -26,6 +26,65 @@ TEST(ParseIrcLine, ReadsPrefixCommandAndParameters) {
     }
 }
 
+TEST(ParseIrcLine, ReadsTagsWithTheirEscapes) {
+    const IrcMessage m = ParseIrcLine(
+        "@msgid=a\\:b\\sc\\\\d;+draft/x;time=2024-01-01T00:00:00Z;odd=end\\;cut=\\r\\n :S!u@h "
+        "PRIVMSG #quiz :hi");
+    EXPECT_EQ(m.command, QByteArray("PRIVMSG"));
+    EXPECT_EQ(m.Nick(), QStringLiteral("S"));
+    EXPECT_EQ(m.Tag("msgid"), QStringLiteral("a;b c\\d"));
+    EXPECT_EQ(m.Tag("+draft/x"), QString());
+    EXPECT_EQ(m.Tag("time"), QStringLiteral("2024-01-01T00:00:00Z"));
+    EXPECT_EQ(m.Tag("odd"), QStringLiteral("end"));
+    // No line break comes out of a tag.
+    EXPECT_EQ(m.Tag("cut"), QStringLiteral("  "));
+    EXPECT_EQ(m.Tag("absent"), std::nullopt);
+}
+
+TEST(CapabilityNegotiation, AsksOnlyForWhatIsOffered) {
+    const auto offered = ParseCapList(
+        "account-notify echo-message  message-tags sasl=EXTERNAL,PLAIN -gone multi-prefix");
+    ASSERT_EQ(offered.size(), 6);
+    EXPECT_EQ(offered[3], (QPair<QString, QString>{"sasl", "EXTERNAL,PLAIN"}));
+    EXPECT_EQ(offered[4].first, QStringLiteral("-gone"));
+    const QStringList wanted{"sasl", "echo-message", "message-tags"};
+    EXPECT_EQ(CapsToRequest(offered, wanted), QStringLiteral("sasl echo-message message-tags"));
+    EXPECT_EQ(CapsToRequest(ParseCapList("multi-prefix"), wanted), QString());
+    EXPECT_EQ(CapsToRequest(ParseCapList("message-tags echo-message"), wanted),
+              QStringLiteral("echo-message message-tags"));
+    EXPECT_EQ(CapsToRequest(ParseCapList(""), wanted), QString());
+
+    EXPECT_TRUE(SaslOffers(QStringLiteral("EXTERNAL,PLAIN"), QStringLiteral("PLAIN")));
+    EXPECT_TRUE(SaslOffers(QString(), QStringLiteral("PLAIN")));  // 3.1 servers list none
+    EXPECT_FALSE(SaslOffers(QStringLiteral("EXTERNAL"), QStringLiteral("PLAIN")));
+    EXPECT_FALSE(SaslOffers(QStringLiteral("SCRAM-SHA-256,PLAINX"), QStringLiteral("PLAIN")));
+}
+
+TEST(SaslPlain, ResponseGoesOutInPiecesOf400) {
+    EXPECT_EQ(SaslPlainResponse(QStringLiteral("Host"), QStringLiteral("pw")),
+              QByteArray("Host\0Host\0pw", 12));
+    EXPECT_EQ(AuthenticateLines(QByteArray("Host\0Host\0pw", 12)),
+              (QList<QByteArray>{"AUTHENTICATE SG9zdABIb3N0AHB3"}));
+    EXPECT_EQ(AuthenticateLines(QByteArray()), (QList<QByteArray>{"AUTHENTICATE +"}));
+    // 300 bytes are exactly 400 in base64: a "+" says that nothing more follows.
+    const QList<QByteArray> exact = AuthenticateLines(QByteArray(300, 'x'));
+    ASSERT_EQ(exact.size(), 2);
+    EXPECT_EQ(exact[0].size(), 13 + 400);
+    EXPECT_EQ(exact[1], QByteArray("AUTHENTICATE +"));
+    const QList<QByteArray> longer = AuthenticateLines(QByteArray(301, 'x'));
+    ASSERT_EQ(longer.size(), 2);
+    EXPECT_EQ(longer[1], QByteArray("AUTHENTICATE eA=="));
+}
+
+TEST(SaslPlain, NumericsAreClassified) {
+    EXPECT_EQ(ClassifySaslReply("903"), SaslReply::Succeeded);
+    EXPECT_EQ(ClassifySaslReply("904"), SaslReply::Failed);
+    EXPECT_EQ(ClassifySaslReply("906"), SaslReply::Aborted);
+    EXPECT_EQ(ClassifySaslReply("908"), SaslReply::Mechanisms);
+    EXPECT_EQ(ClassifySaslReply("909"), SaslReply::None);
+    EXPECT_EQ(ClassifySaslReply("001"), SaslReply::None);
+}
+
 TEST(DecodeIrcText, FallsBackToWindows1252ForInvalidUtf8) {
     EXPECT_EQ(DecodeIrcText("caf\xC3\xA9"), QStringLiteral("café"));
     EXPECT_EQ(DecodeIrcText("\xE9t\xE9"), QStringLiteral("été"));
@@ -163,6 +222,62 @@ TEST(AlternativeNick, TriesUnderscoresThenNumbersWithinTheLength) {
         const QString nick = AlternativeNick(QStringLiteral("QuizHost"), attempt, 9);
         EXPECT_LE(nick.size(), 9);
         EXPECT_TRUE(IsValidNick(nick)) << nick.toStdString();
+    }
+}
+
+TEST(ISupportNumber, ReadsTheServersLimits) {
+    const IrcMessage m = ParseIrcLine(
+        ":irc.test 005 QuizHost AWAYLEN=200 LINELEN=2048 NICKLEN=x NICKLEN=0 TOPICLEN=-1 "
+        "MODES=20 :NICKLEN=9 are supported by this server");
+    EXPECT_EQ(ISupportNumber(m, "LINELEN", 65536), 2048);
+    EXPECT_EQ(ISupportNumber(m, "LINELEN", 1024), std::nullopt);  // beyond what is believed
+    EXPECT_EQ(ISupportNumber(m, "NICKLEN", 512), std::nullopt);   // none that is a number
+    EXPECT_EQ(ISupportNumber(m, "TOPICLEN", 512), std::nullopt);
+    EXPECT_EQ(ISupportNumber(m, "MODE", 512), std::nullopt);  // a key, not a prefix of one
+    EXPECT_EQ(ISupportNumber(ParseIrcLine(":s 005 LINELEN=5 :LINELEN=6"), "LINELEN", 9),
+              std::nullopt);  // the nick and the closing text are no tokens
+}
+
+TEST(ClassifyNickServNotice, KnowsTheCommonServicesWordings) {
+    const struct {
+        const char* text;
+        NickServReply reply;
+    } cases[] = {
+        {"Password accepted - you are now recognized.", NickServReply::Identified},
+        {"You are now identified for \x02QuizHost\x02.", NickServReply::Identified},
+        {"You are now logged in as QuizHost.", NickServReply::Identified},
+        {"Password incorrect.", NickServReply::Refused},
+        {"Invalid password for QuizHost.", NickServReply::Refused},
+        {"Nick \x02QuizHost\x02 isn't registered.", NickServReply::Refused},
+        {"QuizHost is not registered.", NickServReply::Refused},
+        {"This nickname is registered. Please choose a different nickname, or identify via "
+         "/msg NickServ IDENTIFY password.",
+         NickServReply::Other},
+        {"", NickServReply::Other},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ClassifyNickServNotice(QString::fromUtf8(c.text)), c.reply) << c.text;
+    }
+}
+
+TEST(IsEchoOf, MatchesTheLineAsTheServerRelaysIt) {
+    const struct {
+        const char* sent;
+        const char* echoed;
+        bool echo;
+    } cases[] = {
+        {"Closed!!!", "Closed!!!", true},
+        {"This quiz is 'Sample' ", "This quiz is 'Sample'", true},  // trailing blank dropped
+        {"a  ", "a", true},
+        {"1", "1 ", false},
+        {"Closed!!!", "closed!!!", false},
+        {"", "", true},
+        {" ", "", true},
+        {"ab", "a", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsEchoOf(QString::fromUtf8(c.sent), QString::fromUtf8(c.echoed)), c.echo)
+            << c.sent << " / " << c.echoed;
     }
 }
 

@@ -1,0 +1,412 @@
+// The IRC link on a network as networks run: InspIRCd with its IRCv3 modules and Anope's
+// accounts. Capabilities are negotiated, the host logs in to its account through SASL before it
+// joins (a channel for registered users only lets it in), a refused login ends the attempt with
+// the reason, and the password shows up nowhere the tests can read.
+#include <gtest/gtest.h>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <memory>
+
+#include "link/irc_world.h"
+#include "support/fakes.h"
+#include "support/inspircd_server.h"
+
+namespace kq {
+namespace {
+
+const QString kChannel = QStringLiteral("#quiz");
+const QString kName = QStringLiteral("Kestrine Quiz");
+const QString kPassword = QStringLiteral("tr0ub4dor&3-horse");
+
+bool Installed(const char* program) {
+    const QString name = QString::fromLatin1(program);
+    return !QStandardPaths::findExecutable(name).isEmpty() ||
+           QFile::exists(QStringLiteral("/usr/sbin/") + name);
+}
+
+IrcOptions OptionsFor(quint16 port) {
+    IrcOptions options;
+    options.address.host = QStringLiteral("127.0.0.1");
+    options.address.port = port;
+    options.address.channel = kChannel;
+    options.nick = QStringLiteral("QuizHost");
+    options.registerTimeoutMs = 10000;
+    options.intervalMs = 100;
+    return options;
+}
+
+// What the host sees of a link: hints on the console, and the chat window's status line.
+struct Seen {
+    explicit Seen(IrcWorld& world) {
+        world.SetHintHandler([this](const QString& hint) { hints << hint; });
+    }
+    QStringList hints;
+};
+
+// A network with services, a registered account for the host and a channel for registered
+// users only, held by a player.
+template <test::InspircdServer::Services kServices>
+class Network : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Installed("inspircd") || !Installed("anope")) {
+            GTEST_FAIL() << "inspircd and anope are not installed (scripts/setup installs them)";
+        }
+        ASSERT_TRUE(server.Start());
+        ASSERT_TRUE(server.RegisterAccount(QStringLiteral("QuizHost"), kPassword));
+        ASSERT_TRUE(op.Connect(server.port()));
+        ASSERT_TRUE(op.Join(kChannel));
+        op.Send("MODE " + kChannel.toUtf8() + " +R");
+        ASSERT_TRUE(op.WaitFor(" MODE #quiz :+R") || op.WaitFor(" MODE #quiz +R"));
+    }
+
+    void TearDown() override {
+        // Whatever the test did, the password is in no file the server or the services wrote.
+        for (const auto& [path, contents] : server.Files()) {
+            EXPECT_FALSE(contents.contains(kPassword.toUtf8())) << path.toStdString();
+            EXPECT_FALSE(contents.contains(kPassword.toUtf8().toBase64())) << path.toStdString();
+        }
+        EXPECT_TRUE(server.Stop());
+    }
+
+    IrcOptions Options() const { return OptionsFor(server.port()); }
+
+    // Nothing the host or the players can see holds the password.
+    void ExpectNoPasswordIn(const IrcWorld& world, const Seen& seen) const {
+        const QString all = world.Transcript().join(u'\n') + seen.hints.join(u'\n') +
+                            world.LastError() + world.State().reason;
+        EXPECT_FALSE(all.contains(kPassword));
+        for (const QByteArray& line : op.lines) {
+            EXPECT_FALSE(line.contains(kPassword.toUtf8()));
+        }
+    }
+
+    test::InspircdServer server{kServices, test::InspircdServer::Flood::Generous, true};
+    test::IrcPlayer op{QStringLiteral("ChanOp")};
+    EventLoopWaiter waiter;
+};
+
+class IrcNetworkTest : public Network<test::InspircdServer::Services::Anope> {};
+class IrcNickServTest : public Network<test::InspircdServer::Services::AnopeWithoutSasl> {};
+
+TEST_F(IrcNetworkTest, LogsInWithSaslBeforeJoiningARegisteredOnlyChannel) {
+    IrcOptions options = Options();
+    options.loginPassword = kPassword;
+    options.allowPlaintextLogin = true;
+    IrcWorld world(options, waiter);
+    Seen seen(world);
+    ASSERT_TRUE(world.InitDDE(kName, {})) << world.LastError().toStdString();
+    EXPECT_TRUE(world.LoggedIn());
+    EXPECT_EQ(world.Capabilities(), (QStringList{"sasl", "echo-message", "message-tags"}));
+    world.DapiCommunicate(kName, 0, QString(), QStringLiteral("Welcome, registered players!"));
+    EXPECT_TRUE(
+        op.WaitFor(":QuizHost!QuizHost@127.0.0.1 PRIVMSG #quiz :Welcome, registered "
+                   "players!"));
+    // The echo of the host's own line is no line of a player's.
+    EXPECT_FALSE(test::PumpUntil(
+        [&] { return world.Transcript().filter(QStringLiteral("Welcome")).size() > 1; }, 1000));
+    ExpectNoPasswordIn(world, seen);
+    world.KillDDE();
+    EXPECT_TRUE(op.WaitFor("QUIT"));
+}
+
+// Over TLS the password may go without the host allowing it specially.
+TEST_F(IrcNetworkTest, LogsInOverTls) {
+    ASSERT_NE(server.tlsPort(), 0);
+    IrcOptions options = Options();
+    options.address.tls = true;
+    options.address.port = server.tlsPort();
+    options.caFile = server.certificateFile();
+    options.loginPassword = kPassword;
+    IrcWorld world(options, waiter);
+    Seen seen(world);
+    ASSERT_TRUE(world.InitDDE(kName, {})) << world.LastError().toStdString();
+    EXPECT_TRUE(world.LoggedIn());
+    world.DapiCommunicate(kName, 0, QString(), QStringLiteral("Safely here"));
+    EXPECT_TRUE(op.WaitFor("PRIVMSG #quiz :Safely here"));
+    ExpectNoPasswordIn(world, seen);
+    world.KillDDE();
+}
+
+TEST_F(IrcNetworkTest, WithoutALoginTheRegisteredOnlyChannelSaysWhy) {
+    IrcWorld world(Options(), waiter);
+    EXPECT_FALSE(world.InitDDE(kName, {}));
+    EXPECT_TRUE(world.LastError().startsWith(
+        QStringLiteral("The IRC server refused to let the host join #quiz: ")))
+        << world.LastError().toStdString();
+    // Capabilities were negotiated all the same; SASL was not asked for.
+    EXPECT_EQ(world.Capabilities(), (QStringList{"echo-message", "message-tags"}));
+}
+
+// A host on a registered nick without logging in is renamed by the services mid-game: the
+// channel is told the nick to ESP, as when the nick was taken.
+TEST_F(IrcNetworkTest, AForcedRenameByServicesIsAnnouncedToTheChannel) {
+    IrcOptions options = Options();
+    options.address.channel = QStringLiteral("#open");
+    test::IrcPlayer alice(QStringLiteral("Alice"));
+    ASSERT_TRUE(alice.Connect(server.port()));
+    ASSERT_TRUE(alice.Join(options.address.channel));
+    IrcWorld world(options, waiter);
+    Seen seen(world);
+    ASSERT_TRUE(world.InitDDE(kName, {})) << world.LastError().toStdString();
+    ASSERT_TRUE(
+        test::PumpUntil([&] { return world.OwnName() != QStringLiteral("QuizHost"); }, 30000));
+    const QString guest = world.OwnName();
+    EXPECT_TRUE(guest.startsWith(QStringLiteral("Guest"))) << guest.toStdString();
+    const QString told = QStringLiteral(
+                             "My nick QuizHost has been changed to %1: ESP your answers "
+                             "to %1.")
+                             .arg(guest);
+    EXPECT_TRUE(alice.WaitFor(" PRIVMSG #open :" + told.toUtf8())) << told.toStdString();
+    ASSERT_FALSE(seen.hints.isEmpty());
+    EXPECT_EQ(seen.hints.last(),
+              QStringLiteral("The server changed the host's nick from QuizHost to %1. The "
+                             "channel is told to ESP %1.")
+                  .arg(guest));
+    world.KillDDE();
+}
+
+TEST_F(IrcNetworkTest, ARefusedLoginEndsTheAttemptSayingWhy) {
+    const struct {
+        const char* account;
+        QString password;
+    } cases[] = {
+        {"QuizHost", QStringLiteral("not-the-password")},  // wrong password
+        {"NoSuchAccount", kPassword},                      // no such account
+    };
+    for (const auto& c : cases) {
+        IrcOptions options = Options();
+        options.account = QString::fromLatin1(c.account);
+        options.loginPassword = c.password;
+        options.allowPlaintextLogin = true;
+        IrcWorld world(options, waiter);
+        Seen seen(world);
+        EXPECT_FALSE(world.InitDDE(kName, {})) << c.account;
+        const QString expected =
+            QStringLiteral(
+                "The IRC server 127.0.0.1 refused the login as %1 (wrong password, or "
+                "no such account): ")
+                .arg(QString::fromLatin1(c.account));
+        EXPECT_TRUE(world.LastError().startsWith(expected)) << world.LastError().toStdString();
+        EXPECT_EQ(world.State().phase, LinkPhase::Closed);
+        EXPECT_EQ(world.State().reason, world.LastError());
+        // It stays that way: no second try.
+        EXPECT_FALSE(
+            test::PumpUntil([&] { return world.State().phase != LinkPhase::Closed; }, 2000));
+        EXPECT_EQ(world.Reconnects(), 0);
+        EXPECT_FALSE(world.LoggedIn());
+        ExpectNoPasswordIn(world, seen);
+    }
+}
+
+// Without SASL the host identifies to NickServ and joins the registered users' channel once
+// NickServ confirms.
+TEST_F(IrcNickServTest, IdentifiesToNickServBeforeJoining) {
+    IrcOptions options = Options();
+    options.loginPassword = kPassword;
+    options.allowPlaintextLogin = true;
+    IrcWorld world(options, waiter);
+    Seen seen(world);
+    ASSERT_TRUE(world.InitDDE(kName, {})) << world.LastError().toStdString();
+    EXPECT_TRUE(world.LoggedIn());
+    EXPECT_FALSE(world.Capabilities().contains(QStringLiteral("sasl")));
+    EXPECT_TRUE(seen.hints.isEmpty()) << seen.hints.join(u'\n').toStdString();
+    world.DapiCommunicate(kName, 0, QString(), QStringLiteral("Identified and here"));
+    EXPECT_TRUE(op.WaitFor("PRIVMSG #quiz :Identified and here"));
+    ExpectNoPasswordIn(world, seen);
+    world.KillDDE();
+}
+
+// A wrong password, or a network with no NickServ at all: the host is told and joins after a
+// bounded wait (here the channel, for registered users only, then refuses it, saying why).
+TEST_F(IrcNickServTest, AnUnconfirmedIdentifyJoinsAnywayWithAHint) {
+    IrcOptions options = Options();
+    options.loginPassword = QStringLiteral("not-the-password");
+    options.allowPlaintextLogin = true;
+    IrcWorld world(options, waiter);
+    Seen seen(world);
+    EXPECT_FALSE(world.InitDDE(kName, {}));
+    ASSERT_FALSE(seen.hints.isEmpty());
+    EXPECT_TRUE(
+        seen.hints[0].startsWith(QStringLiteral("NickServ refused the login as QuizHost: ")))
+        << seen.hints[0].toStdString();
+    EXPECT_TRUE(world.LastError().startsWith(
+        QStringLiteral("The IRC server refused to let the host join #quiz: ")))
+        << world.LastError().toStdString();
+}
+
+TEST(IrcIdentify, ANetworkWithoutNickServIsWaitedForBoundedThenJoined) {
+    if (!Installed("inspircd")) {
+        GTEST_FAIL() << "inspircd is not installed (scripts/setup installs it)";
+    }
+    test::InspircdServer server(test::InspircdServer::Services::None);
+    ASSERT_TRUE(server.Start());
+    EventLoopWaiter waiter;
+    IrcOptions options = OptionsFor(server.port());
+    options.loginPassword = kPassword;
+    options.allowPlaintextLogin = true;
+    options.identifyTimeoutMs = 1000;
+    IrcWorld world(options, waiter);
+    Seen seen(world);
+    ASSERT_TRUE(world.InitDDE(kName, {})) << world.LastError().toStdString();
+    EXPECT_FALSE(world.LoggedIn());
+    EXPECT_EQ(seen.hints,
+              QStringList{"NickServ has not confirmed the login as QuizHost within 1 s; the host "
+                          "joins #quiz without it."});
+    world.KillDDE();
+    EXPECT_TRUE(server.Stop());
+}
+
+// Lines the server has not echoed when it dies go out again once the host is back, and the
+// echoes, not PINGs, say what reached players: each line is heard once.
+TEST(IrcEchoes, ConfirmLinesAcrossAServerRestartNoneSaidTwice) {
+    if (!Installed("inspircd")) {
+        GTEST_FAIL() << "inspircd is not installed (scripts/setup installs it)";
+    }
+    test::InspircdServer server(test::InspircdServer::Services::None);
+    ASSERT_TRUE(server.Start());
+    EventLoopWaiter waiter;
+    IrcWorld world(OptionsFor(server.port()), waiter);
+    Seen seen(world);
+    ASSERT_TRUE(world.InitDDE(kName, {})) << world.LastError().toStdString();
+    ASSERT_TRUE(world.Capabilities().contains(QStringLiteral("echo-message")));
+    test::IrcPlayer alice(QStringLiteral("Alice"));
+    ASSERT_TRUE(alice.Connect(server.port()));
+    ASSERT_TRUE(alice.Join(kChannel));
+    world.DapiCommunicate(kName, 0, QString(), QStringLiteral("Question 1"));
+    ASSERT_TRUE(test::PumpUntil([&] { return world.InFlight() == 0; }));
+    EXPECT_EQ(world.PingsSent(), 0);
+
+    server.Pause();
+    for (const char* line : {"Closing in two seconds", "1"}) {
+        ASSERT_TRUE(test::PumpUntil(
+            [&] {
+                world.DapiCommunicate(kName, 0, QString(), QString::fromLatin1(line));
+                return world.Pending() == 0 &&
+                       world.Transcript().last() == QStringLiteral("QuizHost: ") + line;
+            },
+            5000));
+    }
+    EXPECT_EQ(world.InFlight(), 2);
+    ASSERT_TRUE(server.Kill());
+    ASSERT_TRUE(test::PumpUntil([&] { return !world.Joined(); }));
+    EXPECT_EQ(world.Pending(), 2);
+
+    ASSERT_TRUE(test::PumpUntil(
+        [&] { return seen.hints.last().contains(QStringLiteral("trying again in 2 s")); }));
+    ASSERT_TRUE(server.Start());
+    test::IrcPlayer bob(QStringLiteral("Bob"));
+    ASSERT_TRUE(bob.Connect(server.port()));
+    ASSERT_TRUE(bob.Join(kChannel));
+    ASSERT_TRUE(bob.WaitFor("PRIVMSG #quiz :1", 20000)) << seen.hints.join(u'\n').toStdString();
+    ASSERT_TRUE(test::PumpUntil([&] { return world.InFlight() == 0 && world.Pending() == 0; }));
+    EXPECT_EQ(bob.ChannelTexts(QStringLiteral("QuizHost")),
+              (QStringList{"Closing in two seconds", "1"}));
+    EXPECT_EQ(world.Reconnects(), 1);
+    EXPECT_EQ(world.PingsSent(), 0);
+    // Each line once in the transcript, in the order said.
+    EXPECT_EQ(
+        world.Transcript().filter(QStringLiteral("QuizHost: ")),
+        (QStringList{"QuizHost: Question 1", "QuizHost: Closing in two seconds", "QuizHost: 1"}));
+    world.KillDDE();
+    EXPECT_TRUE(server.Stop());
+}
+
+// A server that answers the lines it is sent from a script, for the replies a real network
+// cannot be made to give on demand (a SASL mechanism it lacks, an exchange it aborts).
+class ScriptedServer {
+public:
+    explicit ScriptedServer(QList<QPair<QByteArray, QByteArray>> script)
+        : script_(std::move(script)) {
+        server_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            ++connections;
+            socket_ = server_.nextPendingConnection();
+            QObject::connect(socket_, &QTcpSocket::readyRead, [this] { Read(); });
+        });
+    }
+    quint16 port() const { return server_.serverPort(); }
+
+    QList<QByteArray> received;
+    int connections = 0;
+
+private:
+    void Read() {
+        buffer_ += socket_->readAll();
+        qsizetype end;
+        while ((end = buffer_.indexOf("\r\n")) >= 0) {
+            const QByteArray line = buffer_.left(end);
+            buffer_.remove(0, end + 2);
+            received << line;
+            for (const auto& [start, reply] : script_) {
+                if (line.startsWith(start)) {
+                    socket_->write(reply);
+                }
+            }
+        }
+    }
+
+    QList<QPair<QByteArray, QByteArray>> script_;
+    QTcpServer server_;
+    QTcpSocket* socket_ = nullptr;
+    QByteArray buffer_;
+};
+
+TEST(IrcLogin, RefusedWhereThePasswordCannotGoOrTheServerWillNotTakeIt) {
+    EventLoopWaiter waiter;
+    const QByteArray plainOnly = ":s CAP * LS :sasl=EXTERNAL echo-message\r\n";
+    const struct {
+        const char* name;
+        QList<QPair<QByteArray, QByteArray>> script;
+        bool allowPlaintext;
+        QString error;
+        bool passwordSent;
+    } cases[] = {
+        {"no TLS",
+         {{"CAP LS", ":s CAP * LS :sasl\r\n"}},
+         false,
+         QStringLiteral("The login to 127.0.0.1 would send the account's password readable to "
+                        "anyone on the way, since the connection has no TLS"),
+         false},
+        {"mechanism not offered",
+         {{"CAP LS", plainOnly}},
+         true,
+         QStringLiteral("The IRC server 127.0.0.1 takes no password login (SASL PLAIN); it offers "
+                        "EXTERNAL."),
+         false},
+        {"aborted",
+         {{"CAP LS", ":s CAP * LS :sasl\r\n"},
+          {"CAP REQ", ":s CAP * ACK :sasl\r\n"},
+          {"AUTHENTICATE PLAIN", "AUTHENTICATE +\r\n"},
+          {"AUTHENTICATE UXVpekhvc3QA", ":s 906 * :SASL authentication aborted\r\n"}},
+         true,
+         QStringLiteral("The login as QuizHost on 127.0.0.1 did not go through: SASL "
+                        "authentication aborted"),
+         true},
+    };
+    for (const auto& c : cases) {
+        ScriptedServer server(c.script);
+        IrcOptions options = OptionsFor(server.port());
+        options.loginPassword = kPassword;
+        options.allowPlaintextLogin = c.allowPlaintext;
+        IrcWorld world(options, waiter);
+        EXPECT_FALSE(world.InitDDE(kName, {})) << c.name;
+        EXPECT_TRUE(world.LastError().startsWith(c.error))
+            << c.name << ": " << world.LastError().toStdString();
+        EXPECT_EQ(world.State().phase, LinkPhase::Closed) << c.name;
+        // Never registered, never joined, and no second attempt.
+        test::PumpUntil([] { return false; }, 300);
+        EXPECT_LE(server.connections, 1) << c.name;
+        bool sentPassword = false;
+        for (const QByteArray& line : server.received) {
+            EXPECT_FALSE(line.startsWith("JOIN") || line == "CAP END") << c.name;
+            sentPassword =
+                sentPassword || (line.startsWith("AUTHENTICATE ") && line != "AUTHENTICATE PLAIN" &&
+                                 line != "AUTHENTICATE *");
+        }
+        EXPECT_EQ(sentPassword, c.passwordSent) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace kq
