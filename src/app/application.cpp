@@ -1,9 +1,9 @@
 #include "app/application.h"
 
-#include <QFontDatabase>
 #include <QMenuBar>
 
 #include "core/app_info.h"
+#include "ui/fixed_pitch.h"
 
 namespace kq {
 
@@ -112,15 +112,7 @@ void Application::ShowResults() {
     if (!resultsModel_) {
         resultsModel_ = std::make_unique<ResultsWindow>(Results(), fileDialogs_, boxes_);
         resultsWindow_ = std::make_unique<ModelWindow>(*resultsModel_, false);
-        // The lists are columns of text: they line up only in letters of one width.
-        QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        fixed.setPointSizeF(8.25);
-        for (const char* name : {"Games_List", "Game_Board", "Standings_List"}) {
-            if (auto* list =
-                    resultsWindow_->canvas()->findChild<QWidget*>(QString::fromLatin1(name))) {
-                list->setFont(fixed);
-            }
-        }
+        UseFixedPitch(*resultsWindow_, ResultsWindow::kColumnLists);
         resultsWindow_->Open();
     }
     resultsModel_->visible = true;

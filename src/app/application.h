@@ -31,6 +31,12 @@ struct AppOptions {
     Folders folders;
     WorldChoice world;
     std::optional<ImportCommand> import;  // --import: import a file and end
+    // --export-results: write the standings of the season into the file and end.
+    struct ResultsExport {
+        QString file;
+        Season season;
+    };
+    std::optional<ResultsExport> exportResults;
 };
 
 class Application {

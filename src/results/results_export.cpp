@@ -1,6 +1,9 @@
 #include "results/results_export.h"
 
 #include <QStringList>
+#include <limits>
+
+#include "core/file_text.h"
 
 namespace kq {
 
@@ -90,6 +93,44 @@ QString RoundHeading(const BoardRound& round) {
     QString heading = (round.tieBreaker ? QStringLiteral("T") : QStringLiteral("R")) +
                       QString::number(round.number);
     return round.ignored ? heading + QStringLiteral(" (ignored)") : heading;
+}
+
+std::optional<Season> ParseSeason(const QString& text) {
+    const qsizetype dots = text.indexOf(QStringLiteral(".."));
+    if (dots < 0) {
+        return std::nullopt;
+    }
+    const QString from = text.left(dots).trimmed();
+    const QString to = text.mid(dots + 2).trimmed();
+    Season season{QDate::fromString(from, Qt::ISODate), QDate::fromString(to, Qt::ISODate)};
+    if ((!from.isEmpty() && !season.from.isValid()) || (!to.isEmpty() && !season.to.isValid())) {
+        return std::nullopt;
+    }
+    return season;
+}
+
+QString ExportStandings(ResultsStore& store, const Season& season, const QString& file) {
+    if (!store.OpenError().isEmpty()) {
+        return store.OpenError();
+    }
+    ListQuery query;
+    query.season = season;
+    query.limit = std::numeric_limits<int>::max();  // every player
+    const std::vector<Standing> standings = store.Standings(query, StandingsOrder::Points);
+    const bool page = file.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive) ||
+                      file.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive);
+    QString title = QStringLiteral("Standings");
+    if (season.from.isValid() || season.to.isValid()) {
+        title +=
+            QStringLiteral(" %1 to %2")
+                .arg(season.from.isValid() ? season.from.toString(Qt::ISODate)
+                                           : QStringLiteral("the start"),
+                     season.to.isValid() ? season.to.toString(Qt::ISODate) : QStringLiteral("now"));
+    }
+    const FileResult written =
+        WriteFileBytes(file, page ? StandingsHtml(title, standings) : StandingsCsv(standings));
+    return written.ok ? QString()
+                      : QStringLiteral("%1 could not be written: %2").arg(file, written.error);
 }
 
 QString CsvField(const QString& text) {

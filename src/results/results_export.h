@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "results/results_store.h"
@@ -24,5 +25,12 @@ QByteArray StandingsHtml(const QString& title, const std::vector<Standing>& stan
 
 // The column heading of a board's round.
 QString RoundHeading(const BoardRound& round);
+
+// Reads a season written FROM..TO, days as 2026-01-31, either side left empty for no limit.
+std::optional<Season> ParseSeason(const QString& text);
+
+// Writes the season's standings from `store` into `file`: a page when its name ends in ".html"
+// or ".htm", else CSV. Empty when it was written; otherwise why not.
+QString ExportStandings(ResultsStore& store, const Season& season, const QString& file);
 
 }  // namespace kq

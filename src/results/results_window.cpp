@@ -11,8 +11,9 @@ namespace {
 
 using K = ControlKind;
 
-const std::vector<int> kGameColumns{16, 30, 7, 30};
-const std::vector<int> kStandingColumns{30, 9, 8, 8, 9};
+// In letters; the column buttons above the lists are as wide (about 110 twips a letter).
+const std::vector<int> kGameColumns{16, 22, 7, 17};
+const std::vector<int> kStandingColumns{22, 8, 7, 7, 9};
 constexpr int kBoardNameWidth = 24;
 constexpr int kBoardPointsWidth = 5;
 
@@ -65,10 +66,10 @@ void ResultsWindow::BuildGames() {
                                                  "the order round")))
             .OnClick([this, order] { SortGames(order); });
     };
-    sortButton(Sort_Date, "Sort_Date", "Date", 120, 1440, GamesOrder::Newest);
-    sortButton(Sort_Quiz, "Sort_Quiz", "Quiz", 1560, 2460, GamesOrder::Quiz);
-    sortButton(Sort_Players, "Sort_Players", "Players", 4020, 720, GamesOrder::Players);
-    sortButton(Sort_Winner, "Sort_Winner", "Winner", 4740, 2520, GamesOrder::Winner);
+    sortButton(Sort_Date, "Sort_Date", "Date", 120, 1870, GamesOrder::Newest);
+    sortButton(Sort_Quiz, "Sort_Quiz", "Quiz", 1990, 2530, GamesOrder::Quiz);
+    sortButton(Sort_Players, "Sort_Players", "Players", 4520, 880, GamesOrder::Players);
+    sortButton(Sort_Winner, "Sort_Winner", "Winner", 5400, 1860, GamesOrder::Winner);
     controls_
         .Put(Games_List, Make(K::ListBox, QStringLiteral("Games_List"))
                              .At(120, 615, 7140, 1770)
@@ -121,11 +122,11 @@ void ResultsWindow::BuildStandings() {
                                                  "turn the order round")))
             .OnClick([this, order] { SortStandings(order); });
     };
-    sortButton(Sort_Player, "Sort_Player", "Player", 120, 2460, StandingsOrder::Player);
-    sortButton(Sort_Points, "Sort_Points", "Points", 2580, 1140, StandingsOrder::Points);
-    sortButton(Sort_Games, "Sort_Games", "Games", 3720, 1020, StandingsOrder::Games);
-    sortButton(Sort_Wins, "Sort_Wins", "Wins", 4740, 1020, StandingsOrder::Wins);
-    sortButton(Sort_Best, "Sort_Best", "Best game", 5760, 1500, StandingsOrder::BestGame);
+    sortButton(Sort_Player, "Sort_Player", "Player", 120, 2530, StandingsOrder::Player);
+    sortButton(Sort_Points, "Sort_Points", "Points", 2650, 990, StandingsOrder::Points);
+    sortButton(Sort_Games, "Sort_Games", "Games", 3640, 880, StandingsOrder::Games);
+    sortButton(Sort_Wins, "Sort_Wins", "Wins", 4520, 880, StandingsOrder::Wins);
+    sortButton(Sort_Best, "Sort_Best", "Best game", 5400, 1860, StandingsOrder::BestGame);
     controls_.Put(Standings_List, Make(K::ListBox, QStringLiteral("Standings_List"))
                                       .At(120, 4965, 7140, 1770)
                                       .Access(QStringLiteral("Season standings"))

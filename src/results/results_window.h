@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "core/control_set.h"
@@ -21,6 +22,10 @@ public:
     static constexpr int kPageRows = 500;
     static constexpr int kWidth = 7380;
     static constexpr int kHeight = 7620;
+    // The lists whose rows are columns of text.
+    inline static const QStringList kColumnLists{QStringLiteral("Games_List"),
+                                                 QStringLiteral("Game_Board"),
+                                                 QStringLiteral("Standings_List")};
 
     ResultsWindow(ResultsStore& store, FileDialogs& dialogs, MessageBoxes& boxes);
 

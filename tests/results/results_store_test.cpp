@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include "results/game_recorder.h"
+#include "results/results_export.h"
 #include "results/sql_results_store.h"
 #include "support/full_disk.h"
 #include "support/read_only_folder.h"
@@ -169,6 +170,31 @@ TEST_F(ResultsStoreTest, StandingsCountWhatStands) {
         query.descending = c.descending;
         EXPECT_EQ(store->Standings(query, c.order)[0].player, c.first) << static_cast<int>(c.order);
     }
+}
+
+// What --export-results writes: the season's standings, as a page or as CSV by the file's name.
+TEST_F(ResultsStoreTest, ExportsTheSeasonsStandingsByTheFilesName) {
+    ASSERT_TRUE(store
+                    ->RecordRound(Game(QStringLiteral("g1"), QStringLiteral("2026-03-01")),
+                                  Round(1, {{QStringLiteral("Ann"), 5, 5}}))
+                    .ok);
+    ASSERT_TRUE(store
+                    ->RecordRound(Game(QStringLiteral("g2"), QStringLiteral("2026-04-01")),
+                                  Round(1, {{kHostile, 2, 2}}))
+                    .ok);
+    EXPECT_EQ(ExportStandings(*store, {QDate(2026, 3, 1), QDate(2026, 3, 31)},
+                              folder.File(QStringLiteral("march.csv"))),
+              QString());
+    EXPECT_EQ(
+        folder.Read(QStringLiteral("march.csv")),
+        QByteArray("\xEF\xBB\xBFPlace,Player,Points,Games,Wins,Best game\r\n1,Ann,5,1,1,5\r\n"));
+    EXPECT_EQ(ExportStandings(*store, {}, folder.File(QStringLiteral("all.HTML"))), QString());
+    const QString page = QString::fromUtf8(folder.Read(QStringLiteral("all.HTML")));
+    EXPECT_TRUE(page.contains(kHostile.toHtmlEscaped()));
+    EXPECT_TRUE(page.contains(QStringLiteral("<td>Ann</td>")));
+    const QString nowhere = folder.File(QStringLiteral("missing/s.csv"));
+    EXPECT_TRUE(ExportStandings(*store, {}, nowhere)
+                    .startsWith(nowhere + QStringLiteral(" could not be written: ")));
 }
 
 TEST_F(ResultsStoreTest, AResumedGameIsFoundByItsQuizAndLastRound) {

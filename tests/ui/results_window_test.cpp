@@ -16,6 +16,7 @@
 #include "support/list_view.h"
 #include "support/test_support.h"
 #include "support/widget_input.h"
+#include "ui/fixed_pitch.h"
 #include "ui/model_window.h"
 
 namespace kq {
@@ -62,6 +63,7 @@ protected:
         RecordSeason(*store);
         model = std::make_unique<ResultsWindow>(*store, dialogs, boxes);
         window = std::make_unique<ModelWindow>(*model, false);
+        UseFixedPitch(*window, ResultsWindow::kColumnLists);
         window->Open();
         model->visible = true;
         model->Reload();
@@ -102,12 +104,12 @@ TEST_F(ResultsWindowTest, ListsGamesAndStandingsAndSortsByTheColumnClicked) {
     EXPECT_TRUE(Shown(QStringLiteral("Games_List"))[0].contains(QStringLiteral("Capitals")));
 
     Click(QStringLiteral("Sort_Player"));
-    EXPECT_EQ(FirstColumn(QStringLiteral("Standings_List"), 0),
-              QStringLiteral("<script>alert(1)</script>"));
+    EXPECT_EQ(model->standings()[0].player, kScript);
+    EXPECT_TRUE(
+        Shown(QStringLiteral("Standings_List"))[0].startsWith(QStringLiteral("<script>alert(1)")));
     Click(QStringLiteral("Sort_Games"));
     EXPECT_EQ(FirstColumn(QStringLiteral("Standings_List"), 0), QStringLiteral("Ann"));
-    EXPECT_EQ(FirstColumn(QStringLiteral("Standings_List"), 2),
-              QStringLiteral("<script>alert(1)</script>"));
+    EXPECT_EQ(model->standings()[2].player, kScript);
 }
 
 TEST_F(ResultsWindowTest, AGameSelectedShowsItsBoardRoundByRound) {
