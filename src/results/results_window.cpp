@@ -11,9 +11,9 @@ namespace {
 
 using K = ControlKind;
 
-// In letters; the column buttons above the lists are as wide (about 110 twips a letter).
-const std::vector<int> kGameColumns{16, 22, 7, 17};
-const std::vector<int> kStandingColumns{22, 8, 7, 7, 9};
+// In letters; the column buttons above the lists are as wide (about 100 twips a letter).
+const std::vector<int> kGameColumns{18, 24, 8, 16};
+const std::vector<int> kStandingColumns{25, 9, 8, 8, 9};
 constexpr int kBoardNameWidth = 24;
 constexpr int kBoardPointsWidth = 5;
 

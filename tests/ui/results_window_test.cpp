@@ -88,8 +88,8 @@ protected:
 
 TEST_F(ResultsWindowTest, ListsGamesAndStandingsAndSortsByTheColumnClicked) {
     ASSERT_EQ(Shown(QStringLiteral("Games_List")).size(), 3);
-    EXPECT_TRUE(
-        Shown(QStringLiteral("Games_List"))[0].startsWith(QStringLiteral("2026-03-15 20:00 Apes")));
+    EXPECT_TRUE(Shown(QStringLiteral("Games_List"))[0].simplified().startsWith(
+        QStringLiteral("2026-03-15 20:00 Apes")));
     EXPECT_TRUE(Shown(QStringLiteral("Games_List"))[1].contains(QStringLiteral("Capitals")));
     EXPECT_TRUE(Shown(QStringLiteral("Games_List"))[1].endsWith(QStringLiteral("Bob")));
     EXPECT_EQ(FirstColumn(QStringLiteral("Standings_List"), 0), QStringLiteral("Ann"));
