@@ -47,16 +47,23 @@ QString StateText(GameEnd end) {
     return end == GameEnd::Finished ? QStringLiteral("finished") : QStringLiteral("cut short");
 }
 
-// Each game's players with their totals: rounds the host ignored and rows of deleted players
-// count nothing. `present` is 0 for a player whose every row was deleted.
-const QString kGameTotals = QStringLiteral(
-    "totals AS (SELECT s.game_key, s.player, "
-    "SUM(CASE WHEN r.ignored = 0 AND s.deleted = 0 THEN s.points ELSE 0 END) AS total, "
-    "MIN(s.deleted) AS gone "
-    "FROM scores s JOIN rounds r ON r.game_key = s.game_key AND r.number = s.round_number "
-    "GROUP BY s.game_key, s.player), "
-    "present AS (SELECT game_key, player, total FROM totals WHERE gone = 0), "
-    "tops AS (SELECT game_key, MAX(total) AS top FROM present GROUP BY game_key)");
+// Each game of the season with its players' totals: rounds the host ignored and rows of deleted
+// players count nothing; a player whose every row was deleted is not present. Each part is worked
+// out once (MATERIALIZED), not again for every row that refers to it; each row carries its game's
+// top total, so that finding the winners needs no join.
+QString GameTotals(const QString& season) {
+    return QStringLiteral(
+               "totals AS MATERIALIZED (SELECT s.game_key, s.player, "
+               "SUM(CASE WHEN r.ignored = 0 AND s.deleted = 0 THEN s.points ELSE 0 END) AS total, "
+               "MIN(s.deleted) AS gone "
+               "FROM games g JOIN scores s ON s.game_key = g.game_key "
+               "JOIN rounds r ON r.game_key = s.game_key AND r.number = s.round_number WHERE ") +
+           season +
+           QStringLiteral(
+               " GROUP BY s.game_key, s.player), "
+               "present AS MATERIALIZED (SELECT game_key, player, total, "
+               "MAX(total) OVER (PARTITION BY game_key) AS top FROM totals WHERE gone = 0)");
+}
 
 // The season's games, as bound values :from and :to (an end day is included).
 QString SeasonCondition(const Season& season, const QString& column) {
@@ -388,11 +395,12 @@ std::vector<GameSummary> SqlResultsStore::Games(const ListQuery& list, GamesOrde
             sort = QStringLiteral("winner") + Direction(list.descending);
             break;
     }
-    QString sql = QStringLiteral("WITH ") + kGameTotals +
+    const QString season = SeasonCondition(list.season, QStringLiteral("g.started"));
+    QString sql = QStringLiteral("WITH ") + GameTotals(season) +
                   QStringLiteral(", winners AS (SELECT p.game_key, ") + Aggregate() +
                   QStringLiteral(
-                      " AS names, MAX(p.total) AS top FROM present p JOIN tops t ON t.game_key = "
-                      "p.game_key AND t.top = p.total WHERE t.top > 0 GROUP BY p.game_key), "
+                      " AS names, MAX(p.top) AS top FROM present p WHERE p.total = p.top AND "
+                      "p.top > 0 GROUP BY p.game_key), "
                       "counts AS (SELECT game_key, COUNT(*) AS players FROM present GROUP BY "
                       "game_key) "
                       "SELECT g.game_key, g.started, g.quiz_title, g.quiz_file, "
@@ -400,7 +408,7 @@ std::vector<GameSummary> SqlResultsStore::Games(const ListQuery& list, GamesOrde
                       "COALESCE(w.top, 0), g.state FROM games g "
                       "LEFT JOIN counts c ON c.game_key = g.game_key "
                       "LEFT JOIN winners w ON w.game_key = g.game_key WHERE ") +
-                  SeasonCondition(list.season, QStringLiteral("g.started"));
+                  season;
     if (!list.player.isEmpty()) {
         sql += QStringLiteral(
             " AND EXISTS (SELECT 1 FROM scores s WHERE s.game_key = g.game_key AND "
@@ -541,15 +549,12 @@ std::vector<Standing> SqlResultsStore::Standings(const ListQuery& list, Standing
             sort = QStringLiteral("LOWER(player)") + dir;
             break;
     }
-    QString sql =
-        QStringLiteral("WITH ") + kGameTotals +
-        QStringLiteral(", season AS (SELECT game_key FROM games g WHERE ") +
-        SeasonCondition(list.season, QStringLiteral("g.started")) +
-        QStringLiteral(
-            ") SELECT p.player, SUM(p.total) AS points, COUNT(*) AS games, "
-            "SUM(CASE WHEN p.total = t.top AND t.top > 0 THEN 1 ELSE 0 END) AS wins, "
-            "MAX(p.total) AS best FROM present p JOIN season s ON s.game_key = p.game_key "
-            "JOIN tops t ON t.game_key = p.game_key");
+    QString sql = QStringLiteral("WITH ") +
+                  GameTotals(SeasonCondition(list.season, QStringLiteral("g.started"))) +
+                  QStringLiteral(
+                      " SELECT p.player, SUM(p.total) AS points, COUNT(*) AS games, "
+                      "SUM(CASE WHEN p.total = p.top AND p.top > 0 THEN 1 ELSE 0 END) AS wins, "
+                      "MAX(p.total) AS best FROM present p");
     if (!list.player.isEmpty()) {
         sql += QStringLiteral(" WHERE LOWER(p.player) LIKE :player ESCAPE '\\'");
     }
