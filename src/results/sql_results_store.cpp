@@ -299,26 +299,47 @@ StoreResult SqlResultsStore::RecordRound(const GameFacts& game, const RoundRecor
         if (!Exec(query, error)) {
             return false;
         }
-        if (!query.prepare(QStringLiteral(
+        return InsertScores(game.key, round, error);
+    });
+}
+
+// Rows go in many to a statement: one statement a player cost most of a large round's time.
+bool SqlResultsStore::InsertScores(const QString& gameKey, const RoundRecord& round,
+                                   QString& error) {
+    constexpr std::size_t kRowsAStatement = 100;
+    QSqlQuery query(Db());
+    std::size_t prepared = 0;
+    for (std::size_t first = 0; first < round.scores.size(); first += kRowsAStatement) {
+        const std::size_t rows = std::min(kRowsAStatement, round.scores.size() - first);
+        if (rows != prepared) {
+            QString sql = QStringLiteral(
                 "INSERT INTO scores (game_key, round_number, position, player, points, total) "
-                "VALUES (?, ?, ?, ?, ?, ?)"))) {
-            error = Describe(query.lastError());
-            return false;
-        }
-        int position = 0;
-        for (const PlayerRound& score : round.scores) {
-            query.bindValue(0, game.key);
-            query.bindValue(1, round.number);
-            query.bindValue(2, ++position);
-            query.bindValue(3, score.player);
-            query.bindValue(4, score.points);
-            query.bindValue(5, score.total);
-            if (!Exec(query, error)) {
+                "VALUES ");
+            for (std::size_t r = 0; r < rows; ++r) {
+                sql += r == 0 ? QStringLiteral("(?, ?, ?, ?, ?, ?)")
+                              : QStringLiteral(", (?, ?, ?, ?, ?, ?)");
+            }
+            if (!query.prepare(sql)) {
+                error = Describe(query.lastError());
                 return false;
             }
+            prepared = rows;
         }
-        return true;
-    });
+        int at = 0;
+        for (std::size_t r = first; r < first + rows; ++r) {
+            const PlayerRound& score = round.scores[r];
+            query.bindValue(at++, gameKey);
+            query.bindValue(at++, round.number);
+            query.bindValue(at++, static_cast<int>(r) + 1);
+            query.bindValue(at++, score.player);
+            query.bindValue(at++, score.points);
+            query.bindValue(at++, score.total);
+        }
+        if (!Exec(query, error)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 StoreResult SqlResultsStore::IgnoreRound(const QString& gameKey, int number) {

@@ -60,6 +60,7 @@ private:
     bool Migrate();
     StoreResult InTransaction(const std::function<bool(QString& error)>& steps);
     bool Exec(QSqlQuery& query, QString& error) const;
+    bool InsertScores(const QString& gameKey, const RoundRecord& round, QString& error);
     QString Aggregate() const;
 
     QString connection_;
