@@ -3,6 +3,7 @@
 #include <QMenuBar>
 
 #include "core/app_info.h"
+#include "ui/fixed_pitch.h"
 
 namespace kq {
 
@@ -100,6 +101,55 @@ void Application::AddViewMenu(QMainWindow& window) {
     chat->setObjectName(QStringLiteral("ShowChat"));
     chat->setToolTip(QStringLiteral("Show the chat window: the live chat and the link's state"));
     QObject::connect(chat, &QAction::triggered, [this] { ShowChat(); });
+    QAction* results = view->addAction(QStringLiteral("Results"));
+    results->setObjectName(QStringLiteral("ShowResults"));
+    results->setToolTip(QStringLiteral(
+        "Show the results of the games played: each game's board and the standings"));
+    QObject::connect(results, &QAction::triggered, [this] { ShowResults(); });
+}
+
+void Application::ShowResults() {
+    if (!resultsModel_) {
+        resultsModel_ = std::make_unique<ResultsWindow>(Results(), fileDialogs_, boxes_);
+        resultsWindow_ = std::make_unique<ModelWindow>(*resultsModel_, false);
+        UseFixedPitch(*resultsWindow_, ResultsWindow::kColumnLists);
+        resultsWindow_->Open();
+    }
+    resultsModel_->visible = true;
+    resultsModel_->Reload();
+    resultsWindow_->Refresh();
+    resultsWindow_->raise();
+    resultsWindow_->activateWindow();
+}
+
+namespace {
+
+// Where games are played, as the results name it.
+QString WorldName(const WorldChoice& world) {
+    switch (world.kind) {
+        case WorldChoice::Kind::Practice:
+            return QStringLiteral("practice");
+        case WorldChoice::Kind::Client:
+            return QStringLiteral("client");
+        case WorldChoice::Kind::Irc: {
+            const IrcAddress& a = world.irc.address;
+            return QStringLiteral("%1://%2:%3/%4")
+                .arg(a.tls ? QStringLiteral("ircs") : QStringLiteral("irc"), a.host)
+                .arg(a.port)
+                .arg(a.channel);
+        }
+    }
+    return QString();
+}
+
+}  // namespace
+
+ResultsStore& Application::Results() {
+    if (!results_) {
+        results_ = SqlResultsStore::OpenSqlite(options_.folders.WorkFile(kResultsFile));
+        recorder_ = std::make_unique<StoreRecorder>(*results_, WorldName(options_.world));
+    }
+    return *results_;
 }
 
 void Application::OpenConsole() {
@@ -110,6 +160,8 @@ void Application::OpenConsole() {
     console_ =
         std::make_unique<HostConsole>(shared_, options_.folders, *world_,
                                       ConsoleServices{boxes_, waiter_, clock_, random_}, screen_);
+    Results();
+    console_->RecordResults(recorder_.get());
     if (SimulatedPlayers* players = world_->players()) {
         console_->quizLoaded = [players](const QuizKind& kind, const QuestionTable& quiz) {
             TellPlayersTheQuiz(*players, kind, quiz);

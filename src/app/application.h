@@ -17,6 +17,9 @@
 #include "core/message_boxes.h"
 #include "core/services.h"
 #include "hosting/host_console.h"
+#include "results/game_recorder.h"
+#include "results/results_window.h"
+#include "results/sql_results_store.h"
 #include "ui/chat_window.h"
 #include "ui/console_window.h"
 #include "ui/manager_window.h"
@@ -28,6 +31,12 @@ struct AppOptions {
     Folders folders;
     WorldChoice world;
     std::optional<ImportCommand> import;  // --import: import a file and end
+    // --export-results: write the standings of the season into the file and end.
+    struct ResultsExport {
+        QString file;
+        Season season;
+    };
+    std::optional<ResultsExport> exportResults;
 };
 
 class Application {
@@ -41,6 +50,8 @@ public:
     void Show();
     // Shows the chat window again, wherever it was hidden.
     void ShowChat();
+    // Shows the results window, its lists read afresh.
+    void ShowResults();
     // Ends the program as closing the quiz manager does: an open console is closed as "Exit"
     // closes it, and every window's settings are saved.
     void Quit();
@@ -52,6 +63,9 @@ public:
     HostConsole* console() { return console_.get(); }
     ConsoleWindow* consoleWindow() { return consoleWindow_.data(); }
     SharedState& shared() { return shared_; }
+    // The results window, once it has been shown.
+    ModelWindow* resultsWindow() { return resultsWindow_.get(); }
+    ResultsWindow* results() { return resultsModel_.get(); }
 
     // Called when the quiz manager has closed: the program ends.
     std::function<void()> onQuit;
@@ -62,6 +76,8 @@ private:
     void ParentBoxes(QWidget* window);
     void AddViewMenu(QMainWindow& window);
     void PlaceChatWindow();
+    // The results store, opened when it is first needed.
+    ResultsStore& Results();
     void SaveChatWindowPlace();
 
     AppOptions options_;
@@ -79,6 +95,12 @@ private:
     QuizManager manager_;
     QtFileDialogs fileDialogs_;
     std::unique_ptr<ManagerWindow> managerWindow_;
+    // The store and its recorder outlive every console, so that rounds a store could not take
+    // are written once it can, even after the console that scored them has closed.
+    std::unique_ptr<SqlResultsStore> results_;
+    std::unique_ptr<StoreRecorder> recorder_;
+    std::unique_ptr<ResultsWindow> resultsModel_;
+    std::unique_ptr<ModelWindow> resultsWindow_;
     std::unique_ptr<HostConsole> console_;
     QPointer<ConsoleWindow> consoleWindow_;
 };

@@ -13,6 +13,7 @@
 #include "link/client_world.h"
 #include "link/irc_world.h"
 #include "quizdata/folders.h"
+#include "results/results_export.h"
 
 namespace kq {
 
@@ -194,9 +195,20 @@ AppOptions ReadOptions(const QStringList& arguments,
         QStringLiteral("irc-allow-plaintext-login"),
         QStringLiteral("IRC: log in over irc:// without TLS too, where anyone on the way can read "
                        "the password."));
+    const QCommandLineOption exportResults(
+        QStringLiteral("export-results"),
+        QStringLiteral("Write the standings of the games played (in the working folder's results) "
+                       "into FILE and end: a web page if FILE ends in .html, else CSV."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption season(
+        QStringLiteral("season"),
+        QStringLiteral("With --export-results: only the games from FROM to TO, days as "
+                       "2026-01-31; either may be left out."),
+        QStringLiteral("FROM..TO"));
     for (const QCommandLineOption* option :
          {&quizDir, &configDir, &world, &linkLibrary, &avatar, &players, &skill, &ircBurst,
-          &ircInterval, &ircCa, &ircAccount, &ircPasswordFile, &ircPlaintextLogin}) {
+          &ircInterval, &ircCa, &ircAccount, &ircPasswordFile, &ircPlaintextLogin, &exportResults,
+          &season}) {
         parser.addOption(*option);
     }
     const ImportCommandLine importLine;
@@ -225,6 +237,21 @@ AppOptions ReadOptions(const QStringList& arguments,
     options.import = importLine.Read(parser, &importError);
     if (!importError.isEmpty()) {
         Fail(importError);
+    }
+    if (parser.isSet(season) && !parser.isSet(exportResults)) {
+        Fail(QStringLiteral("--season applies to --export-results only"));
+    }
+    if (parser.isSet(exportResults)) {
+        if (parser.value(exportResults).isEmpty()) {
+            Fail(QStringLiteral("--export-results needs a file"));
+        }
+        const std::optional<Season> range = parser.isSet(season) ? ParseSeason(parser.value(season))
+                                                                 : std::optional<Season>(Season{});
+        if (!range) {
+            Fail(QStringLiteral("--season takes FROM..TO, days as 2026-01-31"));
+        }
+        options.exportResults =
+            AppOptions::ResultsExport{QDir(parser.value(exportResults)).absolutePath(), *range};
     }
     options.folders.workDir =
         parser.isSet(quizDir) ? QDir(parser.value(quizDir)).absolutePath() : DefaultWorkDir();

@@ -10,6 +10,7 @@
 #include "app/termination_signals.h"
 #include "core/app_info.h"
 #include "quizdata/folders.h"
+#include "results/results_export.h"
 #include "ui/app_icon.h"
 #include "ui/app_style.h"
 #include "ui/qt_message_boxes.h"
@@ -59,6 +60,17 @@ int main(int argc, char* argv[]) {
     const kq::AppOptions& options = command.options;
     if (options.import) {
         return RunImport(*options.import, options.folders.workDir);
+    }
+    if (options.exportResults) {
+        const std::unique_ptr<kq::SqlResultsStore> store = kq::SqlResultsStore::OpenSqlite(
+            QDir(options.folders.workDir).filePath(kq::kResultsFile));
+        const QString failed =
+            kq::ExportStandings(*store, options.exportResults->season, options.exportResults->file);
+        if (!failed.isEmpty()) {
+            std::fputs(qPrintable(QStringLiteral("kestrine-quiz: ") + failed + u'\n'), stderr);
+            return 1;
+        }
+        return 0;
     }
 
     QApplication app(argc, argv);

@@ -1,6 +1,7 @@
 // What every area of the host console works through: the set its controls are registered in,
 // the game it plays, the outside services, and the console's voice (saying a line, the
-// countdown's one-second wait, the hint line). The console itself provides the voice.
+// countdown's one-second wait, the hint line), and the record of results. The console itself
+// provides the voice.
 #pragma once
 
 #include <QString>
@@ -11,6 +12,8 @@
 #include "hosting/game_state.h"
 
 namespace kq {
+
+class ResultsRecord;
 
 // The outside things the console works through.
 struct ConsoleServices {
@@ -50,6 +53,7 @@ struct AreaContext {
     GameState& game;
     ConsoleServices services;
     ConsoleVoice& voice;
+    ResultsRecord& results;  // what the game leaves for the results store
 };
 
 }  // namespace kq

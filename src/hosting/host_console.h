@@ -18,6 +18,7 @@
 #include "hosting/moderation.h"
 #include "hosting/questions.h"
 #include "hosting/recovery.h"
+#include "hosting/results_record.h"
 #include "hosting/review.h"
 #include "hosting/round_scoring.h"
 #include "hosting/scoreboards.h"
@@ -78,6 +79,10 @@ public:
     std::function<void()> stateChanged;
     std::function<void(const QuizKind& kind, const QuestionTable& quiz)> quizLoaded;
 
+    // Where the console's games are recorded; none by default. The recorder outlives the
+    // console, so that what a store could not take yet is written after the console closed.
+    void RecordResults(GameRecorder* recorder) { results_.Use(recorder); }
+
     // The leader board, which a test or a resumed game may set.
     BoardsArea& boards() { return boards_; }
     Speech& speech() { return *speech_; }
@@ -126,6 +131,7 @@ private:
     ScreenSize screen_;
     std::unique_ptr<Speech> speech_;
     GameState game_;
+    ResultsRecord results_;
     AreaContext context_;
 
     // The areas, each built where the window has its controls. Some call areas declared after

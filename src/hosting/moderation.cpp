@@ -1,6 +1,7 @@
 #include "hosting/moderation.h"
 
 #include "core/text_rules.h"
+#include "hosting/results_record.h"
 #include "hosting/scoreboards.h"
 
 namespace kq {
@@ -43,6 +44,7 @@ void ModerationArea::Total_Score_MouseDown(const ControlEvent& event) {
         return;
     }
     boards_.RemoveTotal(index);
+    c_.results.PlayerDeleted(name);
     QString line = name + QStringLiteral("'s scores have been deleted");
     boards_.DropFromRound(name);
     KeepOutOfTheRound(name);

@@ -37,11 +37,13 @@ void RecoveryArea::RecoveryLogFailed(const QString& reason) {
             .arg(reason));
 }
 
-void RecoveryArea::RunRecoveryCheck() {
+bool RecoveryArea::RunRecoveryCheck() {
     const std::optional<RecoveryLog> log = CheckRecoveryLog();
     if (log && RestoreFlag == QStringLiteral("YES")) {
         RestoreGame(*log);
+        return true;
     }
+    return false;
 }
 
 std::optional<RecoveryLog> RecoveryArea::CheckRecoveryLog() {

@@ -23,8 +23,9 @@ public:
     // Writes the totals as they stand, without holding the round's close up (synced all the
     // same); a failure is told on the hint line once it is known.
     void WriteRecoveryLog();
-    // At start-up: offers to resume the game in the log, and resumes it if the host agrees.
-    void RunRecoveryCheck();
+    // At start-up: offers to resume the game in the log, and resumes it if the host agrees;
+    // true when it did.
+    bool RunRecoveryCheck();
     // Waits until the log holds what was last handed over.
     void Finish() { recoveryLog_.Finish(); }
 

@@ -4,6 +4,7 @@
 #include "hosting/answer_rules.h"
 #include "hosting/questions.h"
 #include "hosting/recovery.h"
+#include "hosting/results_record.h"
 #include "hosting/review.h"
 #include "hosting/scoreboards.h"
 #include "hosting/scoring_scheme.h"
@@ -84,6 +85,7 @@ void RoundScoring::ListRound(const std::vector<RoundScore>& round) {
 void RoundScoring::MergeIntoTotals(const std::vector<RoundScore>& round) {
     areas_.boards.MergeRound(round);
     areas_.recovery.WriteRecoveryLog();
+    c_.results.RoundScored(round, areas_.boards.Totals());
 }
 
 // Step E.
@@ -94,6 +96,7 @@ void RoundScoring::CloseOutRound() {
     c_.voice.Hint(QStringLiteral(
         "'Round Scores' shows score for this round 'Total Score' shows scores to date. Click "
         "'Get Question' to start the next round"));
+    c_.results.TellNews();
 }
 
 }  // namespace kq

@@ -2,6 +2,7 @@
 
 #include "core/text_rules.h"
 #include "hosting/console_look.h"
+#include "hosting/results_record.h"
 
 namespace kq {
 
@@ -99,6 +100,7 @@ void BoardsArea::Delete_Round_Score_Click() {
     if (board_.TakeBackRound(Round_Score[0].items)) {
         ShowBoard();
         ClearRound();
+        c_.results.RoundIgnored();
     }
 }
 

@@ -22,7 +22,8 @@ HostConsole::HostConsole(SharedState& shared, Folders folders, WorldLink& link,
       screen_(screen),
       speech_(std::make_unique<Speech>(link, services.waiter, folders_.WorkFile(kSpoolFile))),
       game_(shared),
-      context_{controls_, game_, services_, *this},
+      results_(game_, *this, services_.clock),
+      context_{controls_, game_, services_, *this, results_},
       boards_(context_),
       spots_(context_, boards_),
       question_(context_, {boards_, spots_, collection_, countdown_, scheme_}),
@@ -160,7 +161,8 @@ bool HostConsole::LoadSteps() {
     if (game_.kind->Stages() > 0) {
         scheme_.ShowStageMultiples();
     }
-    recovery_.RunRecoveryCheck();
+    const bool resumed = recovery_.RunRecoveryCheck();
+    results_.BeginGame(resumed ? game_.QuestionNumber : 0);
     return true;
 }
 
@@ -223,6 +225,7 @@ void HostConsole::Form_Unload() {
         return;
     }
     closed_ = true;
+    results_.GameOver();
     services_.waiter.Interrupt();  // a count in progress ends now, not at its next second
     visible = false;
     ShowManager(true);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -77,6 +78,25 @@ TEST(CommandLine, ReadsAnImport) {
     EXPECT_FALSE(Parse({}).options.import.has_value());
 }
 
+TEST(CommandLine, ReadsAResultsExport) {
+    const CommandLine season =
+        Parse({"--export-results", "out/standings.html", "--season", "2026-01-01..2026-06-30"});
+    ASSERT_EQ(season.outcome, CommandLine::Outcome::Run) << season.text.toStdString();
+    ASSERT_TRUE(season.options.exportResults.has_value());
+    EXPECT_EQ(season.options.exportResults->file,
+              QDir::current().absoluteFilePath(QStringLiteral("out/standings.html")));
+    EXPECT_EQ(season.options.exportResults->season.from, QDate(2026, 1, 1));
+    EXPECT_EQ(season.options.exportResults->season.to, QDate(2026, 6, 30));
+    const CommandLine open = Parse({"--export-results", "/tmp/s.csv", "--season", "..2026-06-30"});
+    ASSERT_EQ(open.outcome, CommandLine::Outcome::Run) << open.text.toStdString();
+    EXPECT_FALSE(open.options.exportResults->season.from.isValid());
+    EXPECT_EQ(open.options.exportResults->season.to, QDate(2026, 6, 30));
+    const CommandLine all = Parse({"--export-results", "/tmp/s.csv"});
+    EXPECT_FALSE(all.options.exportResults->season.from.isValid());
+    EXPECT_FALSE(all.options.exportResults->season.to.isValid());
+    EXPECT_FALSE(Parse({}).options.exportResults.has_value());
+}
+
 TEST(CommandLine, DefaultsWithoutOptions) {
     const CommandLine none = Parse({});
     ASSERT_EQ(none.outcome, CommandLine::Outcome::Run);
@@ -118,6 +138,14 @@ TEST(CommandLine, RefusesWhatItCannotUseSayingWhy) {
         {{"--skill", "1.5"}, "--skill takes a number from 0 to 1", 2},
         {{"--skill", "half"}, "--skill takes a number from 0 to 1", 2},
         {{"--title", "Capitals"}, "--title applies to --import only", 2},
+        {{"--season", "2026-01-01..2026-02-01"}, "--season applies to --export-results only", 2},
+        {{"--export-results", ""}, "--export-results needs a file", 2},
+        {{"--export-results", "s.csv", "--season", "2026-01-01"},
+         "--season takes FROM..TO, days as 2026-01-31",
+         2},
+        {{"--export-results", "s.csv", "--season", "2026-13-01..2026-12-31"},
+         "--season takes FROM..TO, days as 2026-01-31",
+         2},
         // Qt's own refusals keep their status; a password is never an option.
         {{"--irc-password", "s3cret"}, "Unknown option 'irc-password'.", 1},
         {{"--players"}, "Missing value after '--players'.", 1},

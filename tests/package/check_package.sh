@@ -37,7 +37,7 @@ check_installed_program() {
 
     local depends
     depends="$(dpkg-deb --field "$deb" Depends)"
-    for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6; do
+    for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6sql6-sqlite; do
         [[ "$depends" == *"$package"* ]] || fail "Depends lacks $package: $depends"
     done
 

@@ -94,6 +94,17 @@ public:
         }
     }
 
+    // Makes room again, as when the host has cleared some space.
+    void Free() {
+        if (mounted_) {
+            QFile::remove(File(QStringLiteral("filler")));
+        } else if (limited_) {
+            ::setrlimit(RLIMIT_FSIZE, &savedLimit_);
+            std::signal(SIGXFSZ, savedSignal_);
+            limited_ = false;
+        }
+    }
+
     // The system's words for the failure a write meets once the disk is full.
     QString Reason() const { return qt_error_string(mounted_ ? ENOSPC : EFBIG); }
 

@@ -1,0 +1,74 @@
+#include "hosting/results_record.h"
+
+#include <QHash>
+
+#include "core/text_rules.h"
+#include "hosting/area_context.h"
+#include "hosting/game_state.h"
+#include "results/game_recorder.h"
+
+namespace kq {
+
+void ResultsRecord::BeginGame(int resumedAfterRound) {
+    if (recorder_ == nullptr) {
+        return;
+    }
+    recorder_->BeginGame(clock_.Now(), game_.shared.QuizFilePath, game_.Header.title,
+                         game_.shared.HostName, resumedAfterRound);
+    begun_ = true;
+}
+
+void ResultsRecord::RoundScored(const std::vector<RoundScore>& round, const QStringList& totals) {
+    if (recorder_ == nullptr || !begun_) {
+        return;
+    }
+    QHash<QString, int> totalOf;
+    totalOf.reserve(totals.size());
+    for (const QString& entry : totals) {
+        totalOf.insert(TotalName(entry), static_cast<int>(NumericValue(entry.left(5))));
+    }
+    RoundRecord record;
+    record.number = game_.QuestionNumber;
+    record.tieBreaker = game_.QuestionNumber > static_cast<int>(NumericValue(game_.Header.rounds));
+    record.scores.reserve(round.size());
+    for (const RoundScore& score : round) {
+        record.scores.push_back({score.name, score.points, totalOf.value(score.name)});
+    }
+    recorder_->RoundScored(record);
+}
+
+void ResultsRecord::RoundIgnored() {
+    if (recorder_ != nullptr && begun_) {
+        recorder_->RoundIgnored(game_.QuestionNumber);
+        TellNews();
+    }
+}
+
+void ResultsRecord::PlayerDeleted(const QString& name) {
+    if (recorder_ != nullptr && begun_) {
+        recorder_->PlayerDeleted(name, game_.QuestionNumber);
+        TellNews();
+    }
+}
+
+void ResultsRecord::GameOver() {
+    if (recorder_ == nullptr || !begun_) {
+        return;
+    }
+    begun_ = false;
+    const bool finished =
+        game_.QuestionNumber >= static_cast<int>(NumericValue(game_.Header.rounds));
+    recorder_->GameOver(finished ? GameEnd::Finished : GameEnd::CutShort);
+}
+
+void ResultsRecord::TellNews() {
+    if (recorder_ == nullptr || voice_.Closed()) {
+        return;
+    }
+    const QString news = recorder_->TakeNews();
+    if (!news.isEmpty()) {
+        voice_.Hint(news);
+    }
+}
+
+}  // namespace kq

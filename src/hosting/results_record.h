@@ -1,0 +1,45 @@
+// The console's part in keeping results: it tells the recorder it was handed (none by default)
+// what happened to the game — a round scored, a round ignored, a player deleted, the game over —
+// and puts what the recorder has to say on the hint line, after the round's own hint.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "hosting/score_rules.h"
+
+namespace kq {
+
+class GameRecorder;
+class ConsoleVoice;
+class Clock;
+struct GameState;
+
+class ResultsRecord {
+public:
+    ResultsRecord(GameState& game, ConsoleVoice& voice, Clock& clock)
+        : game_(game), voice_(voice), clock_(clock) {}
+
+    void Use(GameRecorder* recorder) { recorder_ = recorder; }
+
+    // A game begins on the console: a new one, or the one resumed after `resumedAfterRound`.
+    void BeginGame(int resumedAfterRound);
+    // A round's totals became final; `totals` is the leader board after the merge.
+    void RoundScored(const std::vector<RoundScore>& round, const QStringList& totals);
+    void RoundIgnored();
+    void PlayerDeleted(const QString& name);
+    // The host leaves the console.
+    void GameOver();
+    // Puts on the hint line what the recorder has to say, if anything.
+    void TellNews();
+
+private:
+    GameState& game_;
+    ConsoleVoice& voice_;
+    Clock& clock_;
+    GameRecorder* recorder_ = nullptr;
+    bool begun_ = false;
+};
+
+}  // namespace kq

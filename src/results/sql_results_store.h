@@ -1,0 +1,72 @@
+// The results store on Qt's SQL module: an SQLite file in the working folder by default (its
+// write-ahead log lets the results window read while a game writes), or a PostgreSQL server that
+// several hosts share. The schema carries its version; an older one is brought forward when the
+// store opens, a newer one is refused and left untouched.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "results/results_store.h"
+
+class QSqlQuery;
+
+namespace kq {
+
+// The file name of the SQLite store in the working folder.
+inline const QString kResultsFile = QStringLiteral("results.sqlite");
+
+class SqlResultsStore final : public ResultsStore {
+public:
+    static constexpr int kSchemaVersion = 1;
+
+    // Opens (or makes) the SQLite store at `path`. A store that could not be opened says why in
+    // OpenError(), and every operation on it fails with that reason.
+    static std::unique_ptr<SqlResultsStore> OpenSqlite(const QString& path);
+    // Opens a store on a database connection set up by the caller (the PostgreSQL store).
+    static std::unique_ptr<SqlResultsStore> OpenConnection(const QString& connectionName,
+                                                           const QString& where);
+    ~SqlResultsStore() override;
+
+    SqlResultsStore(const SqlResultsStore&) = delete;
+    SqlResultsStore& operator=(const SqlResultsStore&) = delete;
+
+    QString OpenError() const override { return openError_; }
+
+    StoreResult RecordRound(const GameFacts& game, const RoundRecord& round) override;
+    StoreResult IgnoreRound(const QString& gameKey, int number) override;
+    StoreResult DeletePlayer(const QString& gameKey, const QString& player, int upToRound) override;
+    StoreResult EndGame(const QString& gameKey, GameEnd end) override;
+
+    std::optional<QString> ResumableGame(const QString& quizFile, int lastRound) override;
+    std::vector<GameSummary> Games(const ListQuery& query, GamesOrder order) override;
+    std::optional<GameBoard> Board(const QString& gameKey) override;
+    std::vector<Standing> Standings(const ListQuery& query, StandingsOrder order) override;
+    std::vector<RacePoint> Race(const QString& gameKey) override;
+
+    // Lets go of the database; the next operation opens it again.
+    void Close();
+
+    // The schema version the store holds (0 when it holds none yet), -1 if it cannot be read.
+    int SchemaVersion();
+
+private:
+    SqlResultsStore(QString connectionName, QString where, bool sqlite);
+
+    QSqlDatabase Db() const;
+    void Prepare();
+    bool Migrate();
+    StoreResult InTransaction(const std::function<bool(QString& error)>& steps);
+    bool Exec(QSqlQuery& query, QString& error) const;
+    bool InsertScores(const QString& gameKey, const RoundRecord& round, QString& error);
+    QString Aggregate() const;
+
+    QString connection_;
+    QString where_;  // the file or server, for messages
+    bool sqlite_ = true;
+    QString openError_;
+};
+
+}  // namespace kq
