@@ -133,6 +133,9 @@ private:
     GameState game_;
     ResultsRecord results_;
     AreaContext context_;
+    // The frame's own controls, before the areas: the hint line outlives every area and every
+    // writer that reports to it.
+    Control Byeee, StayOnTop, Status;
 
     // The areas, each built where the window has its controls. Some call areas declared after
     // them, whose references they only keep until the console runs.
@@ -147,9 +150,6 @@ private:
     ModerationArea moderation_;
     RecoveryArea recovery_;
     MacroArea macros_;
-
-    // The frame's own controls.
-    Control Byeee, StayOnTop, Status;
 
     bool onTop_ = false;
     bool closed_ = false;  // set by shutdown; loops that wait check it and stop

@@ -2,6 +2,7 @@
 
 #include "core/text_rules.h"
 #include "hosting/results_record.h"
+#include "hosting/review.h"
 #include "hosting/scoreboards.h"
 
 namespace kq {
@@ -22,6 +23,7 @@ void ModerationArea::KeepOutOfTheRound(const QString& name) {
     game.FirstAnswer.removeIf(theirs);
     game.LastAnswer.removeIf(theirs);
     boards_.DropFromStages(name);
+    review_.DropPlayer(name);
 }
 
 void ModerationArea::Total_Score_MouseDown(const ControlEvent& event) {

@@ -8,10 +8,12 @@
 namespace kq {
 
 class BoardsArea;
+class ReviewArea;
 
 class ModerationArea {
 public:
-    ModerationArea(AreaContext context, BoardsArea& boards) : c_(context), boards_(boards) {}
+    ModerationArea(AreaContext context, BoardsArea& boards, ReviewArea& review)
+        : c_(context), boards_(boards), review_(review) {}
     // Binds the right click on the leader board, which the boards built.
     void Build();
 
@@ -21,6 +23,7 @@ private:
 
     AreaContext c_;
     BoardsArea& boards_;
+    ReviewArea& review_;
 };
 
 }  // namespace kq

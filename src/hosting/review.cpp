@@ -120,6 +120,16 @@ void ReviewArea::Done_Checking_Click() {
     DA_Answers.selected = -1;
 }
 
+void ReviewArea::DropPlayer(const QString& name) {
+    const QuizKind& kind = *c_.game.kind;
+    const qsizetype before = DA_Answers.items.size();
+    DA_Answers.items.removeIf(
+        [&](const QString& item) { return kind.EntryName(MidFrom(item, 9)) == name; });
+    if (DA_Answers.items.size() != before) {
+        DA_Answers.selected = -1;
+    }
+}
+
 QStringList ReviewArea::AcceptedEntries() const {
     QStringList accepted;
     for (const QString& entry : DA_Answers.items) {

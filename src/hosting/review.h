@@ -23,6 +23,8 @@ public:
 
     // Lays the round's answers out for the host to review, over the question panel.
     void BeginReview();
+    // Takes a deleted player's answers out of the review.
+    void DropPlayer(const QString& name);
 
 private:
     void DA_Answers_DblClick();

@@ -32,7 +32,7 @@ HostConsole::HostConsole(SharedState& shared, Folders folders, WorldLink& link,
       scoring_(context_, {question_, scheme_, review_, boards_, spots_, recovery_}),
       countdown_(context_, question_, collection_, scoring_),
       review_(context_, question_, scheme_, scoring_),
-      moderation_(context_, boards_),
+      moderation_(context_, boards_, review_),
       recovery_(context_, folders_, boards_, question_),
       macros_(context_) {
     // Back to front, as the window stands: what is built later lies over what came before, and

@@ -78,6 +78,46 @@ TEST_F(ConsoleEventsTest, APressDuringTheCountsSecondsRunsBetweenThem) {
     EXPECT_EQ(c.PendingEvents(), 0);
 }
 
+// A player deleted while the host reviews a "Direct Answer" round leaves the review too: what the
+// chat was just told holds when the round is scored.
+TEST_F(ConsoleEventsTest, APlayerDeletedDuringTheReviewIsNotScored) {
+    QStringList lines =
+        QuizHeaderLines(QStringLiteral("13 Dec 2026"), QStringLiteral("Capitals"), kDirectAnswer,
+                        QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("caps.KTZ"));
+    lines += DirectQuestionLines(1, QStringLiteral("Capital of France?"), QStringLiteral("Paris"),
+                                 QString());
+    lines += DirectQuestionLines(2, QStringLiteral("Capital of Italy?"), QStringLiteral("Rome"),
+                                 QString());
+    rig.work.Write(QStringLiteral("caps.KTZ"), test::CrLf(lines));
+    HostConsole& c = rig.Open(QStringLiteral("caps.KTZ"));
+    ASSERT_TRUE(rig.opened);
+    test::Type(c, QStringLiteral("cdown"), QStringLiteral("1"));
+    rig.Press(QStringLiteral("Set_Scoring"));
+    const auto playRound = [&](const QStringList& espFromTo) {
+        rig.Press(QStringLiteral("Get_Question"));
+        rig.Press(QStringLiteral("Show_Question"));
+        for (qsizetype i = 0; i + 1 < espFromTo.size(); i += 2) {
+            rig.world->PostEsp(espFromTo[i], espFromTo[i + 1]);
+        }
+        rig.Press(QStringLiteral("Countdown"));
+    };
+    playRound({"Ann", "$paris"});
+    rig.Press(QStringLiteral("Done_Checking"));
+    ASSERT_EQ(test::Ctl(c, QStringLiteral("Total_Score")).items, QStringList{"00001 Ann"});
+
+    playRound({"Ann", "$rome", "Bob", "$rome"});
+    ASSERT_EQ(test::Ctl(c, QStringLiteral("DA_Answers")).items.size(), 2);
+    test::Select(c, QStringLiteral("Total_Score"), 0);
+    rig.boxes.answers = {true, false};
+    test::Send(c, QStringLiteral("Total_Score"),
+               {EventKind::MouseDown, MouseButton::Right, kNoModifier});
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("DA_Answers")).items,
+              QStringList{QStringLiteral("Accept: Bob") + QChar(0x00A0) + QStringLiteral("ROME")});
+    rig.Press(QStringLiteral("Done_Checking"));
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Round_Score(0)")).items, QStringList{"Bob 1"});
+    EXPECT_EQ(test::Ctl(c, QStringLiteral("Total_Score")).items, QStringList{"00001 Bob"});
+}
+
 TEST_F(ConsoleEventsTest, CloseInPressedWhileTheQuestionIsRepeatedCountsAfterIt) {
     HostConsole& c = rig.Open();
     rig.Click(test::Ctl(c, QStringLiteral("Set_Scoring")));
