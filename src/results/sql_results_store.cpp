@@ -87,6 +87,21 @@ void BindSeason(QSqlQuery& query, const Season& season) {
 }
 
 // A search word as a LIKE pattern that matches it anywhere, its own % and _ taken literally.
+QString ContainsPattern(const QString& word);
+
+// Runs a page of a list: the season, the player searched for, and the page's place, all bound.
+bool RunListQuery(QSqlQuery& query, const QString& sql, const ListQuery& list) {
+    query.setForwardOnly(true);
+    query.prepare(sql);
+    BindSeason(query, list.season);
+    if (!list.player.isEmpty()) {
+        query.bindValue(QStringLiteral(":player"), ContainsPattern(list.player));
+    }
+    query.bindValue(QStringLiteral(":limit"), list.limit);
+    query.bindValue(QStringLiteral(":offset"), list.offset);
+    return query.exec();
+}
+
 QString ContainsPattern(const QString& word) {
     QString escaped;
     for (const QChar c : word.toLower()) {
@@ -438,16 +453,8 @@ std::vector<GameSummary> SqlResultsStore::Games(const ListQuery& list, GamesOrde
     sql += QStringLiteral(" ORDER BY ") + sort +
            QStringLiteral(", g.game_key LIMIT :limit OFFSET :offset");
     QSqlQuery query(Db());
-    query.setForwardOnly(true);
-    query.prepare(sql);
-    BindSeason(query, list.season);
-    if (!list.player.isEmpty()) {
-        query.bindValue(QStringLiteral(":player"), ContainsPattern(list.player));
-    }
-    query.bindValue(QStringLiteral(":limit"), list.limit);
-    query.bindValue(QStringLiteral(":offset"), list.offset);
     std::vector<GameSummary> games;
-    if (!query.exec()) {
+    if (!RunListQuery(query, sql, list)) {
         return games;
     }
     while (query.next()) {
@@ -582,16 +589,8 @@ std::vector<Standing> SqlResultsStore::Standings(const ListQuery& list, Standing
     sql += QStringLiteral(" GROUP BY p.player ORDER BY ") + sort +
            QStringLiteral(", p.player LIMIT :limit OFFSET :offset");
     QSqlQuery query(Db());
-    query.setForwardOnly(true);
-    query.prepare(sql);
-    BindSeason(query, list.season);
-    if (!list.player.isEmpty()) {
-        query.bindValue(QStringLiteral(":player"), ContainsPattern(list.player));
-    }
-    query.bindValue(QStringLiteral(":limit"), list.limit);
-    query.bindValue(QStringLiteral(":offset"), list.offset);
     std::vector<Standing> standings;
-    if (!query.exec()) {
+    if (!RunListQuery(query, sql, list)) {
         return standings;
     }
     while (query.next()) {
