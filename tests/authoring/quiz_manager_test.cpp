@@ -60,7 +60,7 @@ TEST_F(QuizManagerTest, StartUpListsQuizFilesSortedWithTheSampleAlwaysThere) {
 TEST_F(QuizManagerTest, ViewingShowsTheFileLinesUnchanged) {
     QuizManager& m = Start();
     ASSERT_TRUE(SelectEntry(QStringLiteral("Sample2")));
-    m.Quiz_List_Click();
+    m.Handle(m.Quiz_List, Clicked());
     ASSERT_EQ(m.Quiz_Data.items.size(), 89);
     EXPECT_EQ(m.Quiz_Data.items.first(), QStringLiteral("Date: 02 Jan 2000"));
     EXPECT_EQ(m.Quiz_Data.items.last(), QStringLiteral("Comment: "));
@@ -73,11 +73,11 @@ TEST_F(QuizManagerTest, AQuizWithALowerCaseExtensionIsViewedPlayedAndDeletedUnde
     m.openConsole = [&] { opened = m.QuizFilePath; };
 
     ASSERT_TRUE(SelectEntry(QStringLiteral("mine")));
-    m.Quiz_List_Click();
+    m.Handle(m.Quiz_List, Clicked());
     EXPECT_EQ(m.Quiz_Data.items, QStringList{QStringLiteral("Date: today")});
-    m.Select_Click();
+    m.Handle(m.Select, Clicked());
     EXPECT_EQ(opened, QStringLiteral("mine.ktz"));
-    m.Delete_Quiz_Click();
+    m.Handle(m.Delete_Quiz, Clicked());
     EXPECT_FALSE(work.Exists(QStringLiteral("mine.ktz")));
     EXPECT_EQ(m.Quiz_List.items, QStringList{QStringLiteral("Sample2")});
     EXPECT_TRUE(m.Quiz_Data.items.isEmpty());
@@ -89,7 +89,7 @@ TEST_F(QuizManagerTest, DeleteQuizMovesTheFileToTheTrashFromWhereItCanComeBack) 
     QStringList notes;
     m.showNote = [&](const QString& note) { notes << note; };
     ASSERT_TRUE(SelectEntry(QStringLiteral("mine")));
-    m.Delete_Quiz_Click();
+    m.Handle(m.Delete_Quiz, Clicked());
 
     EXPECT_FALSE(work.Exists(QStringLiteral("mine.KTZ")));
     EXPECT_EQ(m.Quiz_List.items, QStringList{QStringLiteral("Sample2")});
@@ -112,7 +112,7 @@ TEST_F(QuizManagerTest, WithoutATrashDeleteQuizMovesTheFileIntoTheDeletedFolder)
         work.Write(QStringLiteral("mine.KTZ"), text);
         m.RefreshQuizList();
         m.Quiz_List.selected = static_cast<int>(m.Quiz_List.items.indexOf(QStringLiteral("mine")));
-        m.Delete_Quiz_Click();
+        m.Handle(m.Delete_Quiz, Clicked());
     }
     EXPECT_FALSE(work.Exists(QStringLiteral("mine.KTZ")));
     EXPECT_EQ(work.Read(QStringLiteral("deleted/mine.KTZ")), QByteArray("first\r\n"));
@@ -129,14 +129,14 @@ TEST_F(QuizManagerTest, SelectAndDeleteWithNothingSelected) {
     QuizManager& m = Start();
     bool opened = false;
     m.openConsole = [&] { opened = true; };
-    m.Select_Click();
+    m.Handle(m.Select, Clicked());
     EXPECT_FALSE(opened);
     EXPECT_TRUE(m.QuizFilePath.isEmpty());
 
     ASSERT_TRUE(SelectEntry(QStringLiteral("Sample2")));
-    m.Quiz_List_Click();
+    m.Handle(m.Quiz_List, Clicked());
     m.Quiz_List.selected = -1;
-    m.Delete_Quiz_Click();
+    m.Handle(m.Delete_Quiz, Clicked());
     EXPECT_TRUE(work.Exists(QStringLiteral("Sample2.KTZ")));
     EXPECT_TRUE(m.Quiz_Data.items.isEmpty());
     EXPECT_EQ(m.Quiz_List.items, QStringList{QStringLiteral("Sample2")});
@@ -146,7 +146,7 @@ TEST_F(QuizManagerTest, DeletingTheSampleLastsUntilTheNextStart) {
     QuizManager& m = Start();
     EXPECT_EQ(m.WorkFolderLine(), QStringLiteral("Quiz folder: ") + work.path());
     ASSERT_TRUE(SelectEntry(QStringLiteral("Sample2")));
-    m.Delete_Quiz_Click();
+    m.Handle(m.Delete_Quiz, Clicked());
     EXPECT_FALSE(work.Exists(QStringLiteral("Sample2.KTZ")));
     EXPECT_TRUE(m.Quiz_List.items.isEmpty());
     Start();
@@ -159,8 +159,8 @@ TEST_F(QuizManagerTest, FilesThatVanishOrCannotBeWrittenAreReportedAndTheManager
     QFile::remove(work.File(QStringLiteral("gone.KTZ")));  // removed behind the manager's back
 
     ASSERT_TRUE(SelectEntry(QStringLiteral("gone")));
-    m.Quiz_List_Click();
-    m.Delete_Quiz_Click();
+    m.Handle(m.Quiz_List, Clicked());
+    m.Handle(m.Delete_Quiz, Clicked());
     ASSERT_EQ(boxes.shown.size(), 2);
     EXPECT_TRUE(boxes.shown[0].text.startsWith(
         QStringLiteral("The quiz \"gone.KTZ\" could not be opened for viewing: ")));
@@ -189,7 +189,7 @@ TEST_F(QuizManagerTest, UnloadSavesPlaceAndHeaderBoxesForTheNextStart) {
     m.Num_TBs.caption = QStringLiteral("3");
     bool consoleClosed = false;
     m.closeConsole = [&] { consoleClosed = true; };
-    m.Command1_Click();
+    m.Handle(m.Command1, Clicked());
     EXPECT_TRUE(consoleClosed);
 
     QuizManager& again = Start();
@@ -211,7 +211,7 @@ TEST_F(QuizManagerTest, ASettingsFolderThatCannotBeWrittenIsReported) {
 
 TEST_F(QuizManagerTest, AboutShowsFourCreditLinesEachEndedByACarriageReturn) {
     QuizManager& m = Start();
-    m.About1_Click();
+    m.Handle(m.About1, Clicked());
     ASSERT_EQ(boxes.shown.size(), 1);
     const QString text = boxes.shown[0].text;
     EXPECT_TRUE(text.startsWith(QStringLiteral("Kestrine Quiz for WorldsAway\r")));

@@ -426,7 +426,7 @@ TEST_F(WizardTest, AChoiceQuestionNeedsItsTextEveryShownChoiceAndExactlyOneTick)
             EXPECT_FALSE(m->Correct[i].checked) << i;  // every tick cleared after Next
         }
         m->MC_Alts.caption = QStringLiteral("3");
-        m->MC_Alts_Click();
+        m->Handle(m->MC_Alts, Clicked());
     }
     EXPECT_EQ(boxes.shown[0].text,
               QStringLiteral("A question offers from 1 to 9 choices. Choose the number of "

@@ -86,7 +86,7 @@ TEST_F(ApplicationTest, PlaysOneQuizAfterAnotherInOneRun) {
 TEST_F(ApplicationTest, ClosingTheManagerClosesAnOpenConsole) {
     app.Show();
     app.manager().Quiz_List.selected = 0;
-    app.manager().Select_Click();
+    app.manager().Handle(app.manager().Select, Clicked());
     ASSERT_NE(app.console(), nullptr);
     app.managerWindow().close();
     EXPECT_TRUE(app.console() == nullptr || app.console()->Closed());
@@ -102,7 +102,7 @@ namespace {
 TEST_F(ApplicationTest, ExitDuringARealCountStopsItAndClosesTheConsole) {
     app.Show();
     app.manager().Quiz_List.selected = 0;
-    app.manager().Select_Click();
+    app.manager().Handle(app.manager().Select, Clicked());
     ConsoleWindow* window = app.consoleWindow();
     ASSERT_NE(window, nullptr);
     HostConsole& console = *app.console();
@@ -135,7 +135,7 @@ TEST_F(ApplicationTest, ASignalDuringACountEndsTheProgramAsExitDoes) {
     const TerminationSignals endRequests([this] { app.Quit(); });
     app.Show();
     app.manager().Quiz_List.selected = 0;
-    app.manager().Select_Click();
+    app.manager().Handle(app.manager().Select, Clicked());
     ConsoleWindow* window = app.consoleWindow();
     ASSERT_NE(window, nullptr);
     HostConsole& console = *app.console();
@@ -195,7 +195,7 @@ TEST(ApplicationOnAFullDisk, LosesNothingAndSaysWhichFileAndWhy) {
 
     // The sample is whole and plays; leaving the console cannot save its settings.
     app.manager().Quiz_List.selected = 0;
-    app.manager().Select_Click();
+    app.manager().Handle(app.manager().Select, Clicked());
     ASSERT_NE(app.console(), nullptr);
     EXPECT_FALSE(app.console()->Closed());
     EXPECT_EQ(test::Ctl(*app.console(), QStringLiteral("Quiz_Title")).caption,

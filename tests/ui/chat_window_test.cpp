@@ -71,7 +71,7 @@ TEST_F(ChatWindowApp, ThePracticeChatComesBackFromTheManagerAndTheConsoleAfterCl
     // From the console too, while a quiz runs; the chat shows what the host said.
     chat.close();
     app.manager().Quiz_List.selected = 0;
-    app.manager().Select_Click();
+    app.manager().Handle(app.manager().Select, Clicked());
     ASSERT_NE(app.consoleWindow(), nullptr);
     ShowChatAction(*app.consoleWindow())->trigger();
     EXPECT_TRUE(chat.isVisible());

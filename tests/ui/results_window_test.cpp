@@ -164,7 +164,7 @@ TEST(ResultsInTheApplication, ViewResultsShowsTheGamesPlayed) {
     app.Show();
     for (int game = 0; game < 2; ++game) {
         app.manager().Quiz_List.selected = 0;
-        app.manager().Select_Click();
+        app.manager().Handle(app.manager().Select, Clicked());
         ASSERT_NE(app.console(), nullptr);
         HostConsole& console = *app.console();
         test::Press(console, QStringLiteral("Set_Scoring"));
