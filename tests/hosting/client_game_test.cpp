@@ -68,11 +68,7 @@ class ClientTable : public test::GameTable {
 public:
     explicit ClientTable(ClientGameTest& game) : game_(game) { mark_ = game_.HostLines().size(); }
     HostConsole& Console() override { return *game_.console; }
-    QString Name(int player) const override {
-        static const QStringList names = {"Blue Fox", "Old Tom",   "Al",
-                                          "Alan",     "Lady Jade", "Merry Wanderer"};
-        return names[player];
-    }
+    QString Name(int player) const override { return test::NameWithBlanks(player); }
     void Esp(int player, const QString& text) override { game_.Esp(Name(player), text); }
     QStringList Heard(const QStringList&) override {
         const QStringList lines = game_.HostLines();

@@ -10,6 +10,13 @@
 
 namespace kq::test {
 
+// The players' names in a world where names may hold blanks, by their part in a script.
+inline QString NameWithBlanks(int player) {
+    static const QStringList names = {"Blue Fox", "Old Tom",   "Al",
+                                      "Alan",     "Lady Jade", "Merry Wanderer"};
+    return names[player];
+}
+
 class GameTable {
 public:
     virtual ~GameTable() = default;

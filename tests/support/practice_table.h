@@ -11,11 +11,7 @@ class PracticeTable : public GameTable {
 public:
     explicit PracticeTable(ConsoleRig& rig) : rig_(rig) { mark_ = rig_.HostLines().size(); }
     HostConsole& Console() override { return *rig_.console; }
-    QString Name(int player) const override {
-        static const QStringList names = {"Blue Fox", "Old Tom",   "Al",
-                                          "Alan",     "Lady Jade", "Merry Wanderer"};
-        return names[player];
-    }
+    QString Name(int player) const override { return NameWithBlanks(player); }
     void Esp(int player, const QString& text) override { rig_.world->PostEsp(Name(player), text); }
     QStringList Heard(const QStringList&) override {
         const QStringList lines = rig_.HostLines();
