@@ -8,6 +8,7 @@
 #include "app/application.h"
 #include "app/command_line.h"
 #include "app/termination_signals.h"
+#include "app/windows_console.h"
 #include "core/app_info.h"
 #include "quizdata/folders.h"
 #include "results/results_export.h"
@@ -39,6 +40,7 @@ int RunImport(const kq::ImportCommand& command, const QString& workDir) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    kq::UseParentConsole();
     QCoreApplication::setApplicationName(QStringLiteral("kestrine-quiz"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION));
     // The command line is read before any window exists, so --help works without a screen.

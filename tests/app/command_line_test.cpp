@@ -219,12 +219,15 @@ TEST(CommandLine, LoginPasswordFromEnvironmentOrOwnersFileOnly) {
         QString message;
     } refused[] = {
         {plain, "pw", QStringLiteral("logging in over irc:// would send the password readable")},
+#if !defined(Q_OS_WIN)
+        // Windows keeps who may read a file in its access list, which these bits do not set.
         {tls + QStringList{"--irc-sasl-password-file", QString::fromStdString(shared)}, "",
          QStringLiteral("--irc-sasl-password-file: \"%1\" can be read or changed by other users")
              .arg(QString::fromStdString(shared))},
         {tls + QStringList{"--irc-sasl-password-file", QString::fromStdString(open)}, "",
          QStringLiteral("--irc-sasl-password-file: \"%1\" can be read or changed by other users")
              .arg(QString::fromStdString(open))},
+#endif
         {tls + QStringList{"--irc-sasl-password-file", QString::fromStdString(empty)}, "",
          QStringLiteral("--irc-sasl-password-file: \"%1\" holds no password")
              .arg(QString::fromStdString(empty))},
