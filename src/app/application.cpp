@@ -3,6 +3,7 @@
 #include <QMenuBar>
 
 #include "core/app_info.h"
+#include "results_charts/results_charts_factory.h"
 #include "ui/fixed_pitch.h"
 
 namespace kq {
@@ -110,7 +111,9 @@ void Application::AddViewMenu(QMainWindow& window) {
 
 void Application::ShowResults() {
     if (!resultsModel_) {
-        resultsModel_ = std::make_unique<ResultsWindow>(Results(), fileDialogs_, boxes_);
+        charts_ = MakeResultsCharts();
+        resultsModel_ =
+            std::make_unique<ResultsWindow>(Results(), fileDialogs_, boxes_, charts_.get());
         resultsWindow_ = std::make_unique<ModelWindow>(*resultsModel_, false);
         UseFixedPitch(*resultsWindow_, ResultsWindow::kColumnLists);
         resultsWindow_->Open();
@@ -144,10 +147,23 @@ QString WorldName(const WorldChoice& world) {
 
 }  // namespace
 
+std::unique_ptr<SqlResultsStore> OpenResultsStore(const AppOptions& options) {
+    return options.resultsServer.isEmpty()
+               ? SqlResultsStore::OpenSqlite(options.folders.WorkFile(kResultsFile))
+               : SqlResultsStore::OpenPostgres(options.resultsServer);
+}
+
 ResultsStore& Application::Results() {
     if (!results_) {
-        results_ = SqlResultsStore::OpenSqlite(options_.folders.WorkFile(kResultsFile));
+        results_ = OpenResultsStore(options_);
         recorder_ = std::make_unique<StoreRecorder>(*results_, WorldName(options_.world));
+        // An open results window follows the games as they are recorded.
+        recorder_->written = [this] {
+            if (resultsWindow_ && resultsWindow_->isVisible()) {
+                resultsModel_->Reload();
+                resultsWindow_->Refresh();
+            }
+        };
     }
     return *results_;
 }

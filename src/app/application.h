@@ -18,6 +18,7 @@
 #include "core/services.h"
 #include "hosting/host_console.h"
 #include "results/game_recorder.h"
+#include "results/results_charts.h"
 #include "results/results_window.h"
 #include "results/sql_results_store.h"
 #include "ui/chat_window.h"
@@ -37,7 +38,12 @@ struct AppOptions {
         Season season;
     };
     std::optional<ResultsExport> exportResults;
+    // --results-server: the PostgreSQL server that keeps the results; empty for the file.
+    QString resultsServer;
 };
+
+// The results store the options name: the server, or the working folder's file.
+std::unique_ptr<SqlResultsStore> OpenResultsStore(const AppOptions& options);
 
 class Application {
 public:
@@ -99,6 +105,7 @@ private:
     // are written once it can, even after the console that scored them has closed.
     std::unique_ptr<SqlResultsStore> results_;
     std::unique_ptr<StoreRecorder> recorder_;
+    std::unique_ptr<ResultsCharts> charts_;  // none in a build without pictures
     std::unique_ptr<ResultsWindow> resultsModel_;
     std::unique_ptr<ModelWindow> resultsWindow_;
     std::unique_ptr<HostConsole> console_;

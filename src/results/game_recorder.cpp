@@ -61,6 +61,12 @@ void StoreRecorder::Add(Write write) {
 }
 
 bool StoreRecorder::Retry() {
+    const std::size_t before = waiting_.size();
+    const auto tell = [&] {
+        if (waiting_.size() < before && written) {
+            written();
+        }
+    };
     while (!waiting_.empty()) {
         const StoreResult result = waiting_.front()(store_);
         if (!result.ok) {
@@ -72,11 +78,13 @@ bool StoreRecorder::Retry() {
                             .arg(result.error);
             }
             failing_ = true;
+            tell();
             return false;
         }
         waiting_.pop_front();
     }
     failing_ = false;
+    tell();
     return true;
 }
 

@@ -54,6 +54,9 @@ public:
     // The game being recorded now; empty before the first BeginGame.
     const QString& GameKey() const { return game_.key; }
 
+    // Told after something has been written, so that what shows the results can read them again.
+    std::function<void()> written;
+
 private:
     using Write = std::function<StoreResult(ResultsStore&)>;
     void Add(Write write);
