@@ -62,6 +62,17 @@ QByteArray Paint(QChart* chart, PictureSize size, PictureFormat format) {
     return bytes;
 }
 
+// Whole numbers only, about eight marks at most, starting at the axis' low end.
+void WholeSteps(QValueAxis* axis, int low, int high) {
+    constexpr int kMarks = 8;
+    const int step = std::max(1, (high - low + kMarks - 1) / kMarks);
+    axis->setRange(low, std::max(high, low + step));
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(low);
+    axis->setTickInterval(step);
+    axis->setLabelFormat(QStringLiteral("%d"));
+}
+
 QChart* NewChart(const QString& title) {
     auto* chart = new QChart;
     chart->setTitle(title);
@@ -103,10 +114,8 @@ public:
             series->attachAxis(rounds);
             series->attachAxis(totals);
         }
-        rounds->setRange(std::min(firstRound, lastRound - 1), lastRound);
-        rounds->setTickCount(std::min(lastRound - std::min(firstRound, lastRound - 1), 10) + 1);
-        totals->setRange(0, top);
-        totals->applyNiceNumbers();
+        WholeSteps(rounds, std::min(firstRound, lastRound - 1), lastRound);
+        WholeSteps(totals, 0, top);
         return Paint(chart, size, format);
     }
 
@@ -140,8 +149,7 @@ public:
         for (std::size_t i = 0; i < bars; ++i) {
             top = std::max(top, standings[i].points);
         }
-        values->setRange(0, top);
-        values->applyNiceNumbers();
+        WholeSteps(values, 0, top);
         return Paint(chart, size, format);
     }
 };
