@@ -35,6 +35,11 @@ QString TotalsFromRows(bool oneGame) {
            QStringLiteral("GROUP BY s.game_key, s.player");
 }
 
+// The highest total of a game's present players, for an UPDATE of its row in games.
+const QString kTopTotal = QStringLiteral(
+    "COALESCE((SELECT MAX(t.total) FROM game_totals t WHERE t.game_key = games.game_key AND "
+    "t.gone = 0), 0)");
+
 // One step of the schema from the version before it; steps run in order, each in the
 // transaction that also records its version.
 const std::vector<std::vector<QString>>& Migrations() {
@@ -60,6 +65,18 @@ const std::vector<std::vector<QString>>& Migrations() {
         {
             kTotalsTable,
             TotalsFromRows(false),
+        },
+        // To version 3: each game keeps its top total, so that the standings count wins without
+        // ranking every game's players again; the standings read a player's games in one pass
+        // of an index that holds all they need. Nothing looks scores up by player alone.
+        {
+            QStringLiteral("ALTER TABLE games ADD COLUMN top_total INTEGER NOT NULL DEFAULT 0"),
+            QStringLiteral("UPDATE games SET top_total = ") + kTopTotal,
+            QStringLiteral("DROP INDEX scores_player"),
+            QStringLiteral(
+                "CREATE INDEX games_key_started ON games (game_key, started, top_total)"),
+            QStringLiteral(
+                "CREATE INDEX game_totals_player ON game_totals (player, game_key, total, gone)"),
         },
     };
     return steps;
@@ -131,6 +148,39 @@ QString ContainsPattern(const QString& word) {
         escaped += c;
     }
     return u'%' + escaped + u'%';
+}
+
+// Text as a JSON string: quotes, backslashes and control characters escaped, the rest as it is.
+void AppendJsonString(QString& out, const QString& text) {
+    out += u'"';
+    for (const QChar c : text) {
+        if (c == u'"' || c == u'\\') {
+            out += u'\\';
+            out += c;
+        } else if (c.unicode() < 0x20) {
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
+        } else {
+            out += c;
+        }
+    }
+    out += u'"';
+}
+
+// A round's rows as [[player, points, total], ...], in the order of the round list.
+QString ScoresAsJson(const std::vector<PlayerRound>& scores) {
+    QString json;
+    json.reserve(static_cast<qsizetype>(scores.size()) * 32);
+    json += u'[';
+    for (const PlayerRound& score : scores) {
+        if (json.size() > 1) {
+            json += u',';
+        }
+        json += u'[';
+        AppendJsonString(json, score.player);
+        json += u',' + QString::number(score.points) + u',' + QString::number(score.total) + u']';
+    }
+    json += u']';
+    return json;
 }
 
 QString Direction(bool descending) {
@@ -252,6 +302,9 @@ void SqlResultsStore::Prepare() {
         // disk; only a power cut may take the last rounds back, never leave the file broken.
         query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
         query.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+        // The standings read every total of a season; with SQLite's small default cache each
+        // reading fetched the file from the system again.
+        query.exec(QStringLiteral("PRAGMA cache_size=-32768"));
     }
 }
 
@@ -411,56 +464,31 @@ StoreResult SqlResultsStore::RecordRound(const GameFacts& game, const RoundRecor
         if (!Exec(query, error)) {
             return false;
         }
-        return InsertScores(game.key, round, error) && AddTotals(game.key, round, error);
+        return InsertScores(game.key, round, error) && AddTotals(game.key, round.number, error);
     });
 }
 
 // A player listed twice in a round counts once, with both points: one row a statement can
-// change only once.
-bool SqlResultsStore::AddTotals(const QString& gameKey, const RoundRecord& round, QString& error) {
-    QHash<QString, int> pointsOf;
-    QStringList players;
-    for (const PlayerRound& score : round.scores) {
-        auto found = pointsOf.find(score.player);
-        if (found == pointsOf.end()) {
-            pointsOf.insert(score.player, score.points);
-            players << score.player;
-        } else {
-            *found += score.points;
-        }
-    }
-    constexpr qsizetype kRowsAStatement = 250;
+// change only once. The totals come from the rows just written, so the round is sent once.
+bool SqlResultsStore::AddTotals(const QString& gameKey, int number, QString& error) {
     QSqlQuery query(Db());
-    qsizetype prepared = 0;
-    for (qsizetype first = 0; first < players.size(); first += kRowsAStatement) {
-        const qsizetype rows = std::min(kRowsAStatement, players.size() - first);
-        if (rows != prepared) {
-            QString sql = QStringLiteral(
-                "INSERT INTO game_totals (game_key, player, total, gone) "
-                "VALUES ");
-            for (qsizetype r = 0; r < rows; ++r) {
-                sql += r == 0 ? QStringLiteral("(?, ?, ?, 0)") : QStringLiteral(", (?, ?, ?, 0)");
-            }
-            sql += QStringLiteral(
-                " ON CONFLICT (game_key, player) DO UPDATE SET "
-                "total = game_totals.total + excluded.total, gone = 0");
-            if (!query.prepare(sql)) {
-                error = Describe(query.lastError());
-                return false;
-            }
-            prepared = rows;
-        }
-        int at = 0;
-        for (qsizetype r = first; r < first + rows; ++r) {
-            query.bindValue(at++, gameKey);
-            query.bindValue(at++, players[r]);
-            query.bindValue(at++, pointsOf.value(players[r]));
-        }
-        if (!Exec(query, error)) {
-            return false;
-        }
-    }
-    return true;
+    query.prepare(
+        QStringLiteral("INSERT INTO game_totals (game_key, player, total, gone) "
+                       "SELECT game_key, player, SUM(points), 0 FROM scores "
+                       "WHERE game_key = :key AND round_number = :number GROUP BY game_key, player "
+                       "ON CONFLICT (game_key, player) DO UPDATE SET "
+                       "total = game_totals.total + excluded.total, gone = 0"));
+    query.bindValue(QStringLiteral(":key"), gameKey);
+    query.bindValue(QStringLiteral(":number"), number);
+    return Exec(query, error) && KeepTopTotal(gameKey, error);
+}
+
+bool SqlResultsStore::KeepTopTotal(const QString& gameKey, QString& error) {
+    QSqlQuery query(Db());
+    query.prepare(QStringLiteral("UPDATE games SET top_total = ") + kTopTotal +
+                  QStringLiteral(" WHERE game_key = :key"));
+    query.bindValue(QStringLiteral(":key"), gameKey);
+    return Exec(query, error);
 }
 
 bool SqlResultsStore::RecountTotals(const QString& gameKey, QString& error) {
@@ -472,46 +500,33 @@ bool SqlResultsStore::RecountTotals(const QString& gameKey, QString& error) {
     }
     query.prepare(TotalsFromRows(true));
     query.bindValue(QStringLiteral(":key"), gameKey);
-    return Exec(query, error);
+    return Exec(query, error) && KeepTopTotal(gameKey, error);
 }
 
-// Rows go in many to a statement: one statement a player cost most of a large round's time.
+// The whole round goes in as one bound value, a JSON array that the database takes apart:
+// binding each value on its own through the driver cost most of a large round's time.
 bool SqlResultsStore::InsertScores(const QString& gameKey, const RoundRecord& round,
                                    QString& error) {
-    constexpr std::size_t kRowsAStatement = 250;
     QSqlQuery query(Db());
-    std::size_t prepared = 0;
-    for (std::size_t first = 0; first < round.scores.size(); first += kRowsAStatement) {
-        const std::size_t rows = std::min(kRowsAStatement, round.scores.size() - first);
-        if (rows != prepared) {
-            QString sql = QStringLiteral(
-                "INSERT INTO scores (game_key, round_number, position, player, points, total) "
-                "VALUES ");
-            for (std::size_t r = 0; r < rows; ++r) {
-                sql += r == 0 ? QStringLiteral("(?, ?, ?, ?, ?, ?)")
-                              : QStringLiteral(", (?, ?, ?, ?, ?, ?)");
-            }
-            if (!query.prepare(sql)) {
-                error = Describe(query.lastError());
-                return false;
-            }
-            prepared = rows;
-        }
-        int at = 0;
-        for (std::size_t r = first; r < first + rows; ++r) {
-            const PlayerRound& score = round.scores[r];
-            query.bindValue(at++, gameKey);
-            query.bindValue(at++, round.number);
-            query.bindValue(at++, static_cast<int>(r) + 1);
-            query.bindValue(at++, score.player);
-            query.bindValue(at++, score.points);
-            query.bindValue(at++, score.total);
-        }
-        if (!Exec(query, error)) {
-            return false;
-        }
+    const QString sql =
+        sqlite_ ? QStringLiteral(
+                      "INSERT INTO scores (game_key, round_number, position, player, points, "
+                      "total) SELECT :key, :number, r.key + 1, json_extract(r.value, '$[0]'), "
+                      "json_extract(r.value, '$[1]'), json_extract(r.value, '$[2]') "
+                      "FROM json_each(:rows) r")
+                : QStringLiteral(
+                      "INSERT INTO scores (game_key, round_number, position, player, points, "
+                      "total) SELECT :key, :number, r.n, r.v ->> 0, CAST(r.v ->> 1 AS INTEGER), "
+                      "CAST(r.v ->> 2 AS INTEGER) "
+                      "FROM json_array_elements(CAST(:rows AS json)) WITH ORDINALITY AS r (v, n)");
+    if (!query.prepare(sql)) {
+        error = Describe(query.lastError());
+        return false;
     }
-    return true;
+    query.bindValue(QStringLiteral(":key"), gameKey);
+    query.bindValue(QStringLiteral(":number"), round.number);
+    query.bindValue(QStringLiteral(":rows"), ScoresAsJson(round.scores));
+    return Exec(query, error);
 }
 
 StoreResult SqlResultsStore::IgnoreRound(const QString& gameKey, int number) {
@@ -734,14 +749,19 @@ std::vector<Standing> SqlResultsStore::Standings(const ListQuery& list, Standing
             sort = QStringLiteral("LOWER(player)") + dir;
             break;
     }
-    QString sql = QStringLiteral("WITH ") +
-                  GameTotals(SeasonCondition(list.season, QStringLiteral("g.started"))) +
-                  QStringLiteral(
-                      " SELECT p.player, SUM(p.total) AS points, COUNT(*) AS games, "
-                      "SUM(CASE WHEN p.total = p.top AND p.top > 0 THEN 1 ELSE 0 END) AS wins, "
-                      "MAX(p.total) AS best FROM present p");
+    // SQLite is told to walk the players' index and look each game up, so that the players
+    // come already grouped: left to itself, without statistics, it reads game by game and sorts
+    // every row by player afterwards, several times slower.
+    const QString join = sqlite_ ? QStringLiteral(" CROSS JOIN ") : QStringLiteral(" JOIN ");
+    QString sql =
+        QStringLiteral(
+            "SELECT p.player, SUM(p.total) AS points, COUNT(*) AS games, "
+            "SUM(CASE WHEN p.total = g.top_total AND g.top_total > 0 THEN 1 ELSE 0 END) AS wins, "
+            "MAX(p.total) AS best FROM game_totals p") +
+        join + QStringLiteral("games g ON g.game_key = p.game_key WHERE p.gone = 0 AND ") +
+        SeasonCondition(list.season, QStringLiteral("g.started"));
     if (!list.player.isEmpty()) {
-        sql += QStringLiteral(" WHERE LOWER(p.player) LIKE :player ESCAPE '\\'");
+        sql += QStringLiteral(" AND LOWER(p.player) LIKE :player ESCAPE '\\'");
     }
     sql += QStringLiteral(" GROUP BY p.player ORDER BY ") + sort +
            QStringLiteral(", p.player LIMIT :limit OFFSET :offset");

@@ -20,7 +20,7 @@ inline const QString kResultsFile = QStringLiteral("results.sqlite");
 
 class SqlResultsStore final : public ResultsStore {
 public:
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
     // Opens (or makes) the SQLite store at `path`. A store that could not be opened says why in
     // OpenError(), and every operation on it fails with that reason.
@@ -69,7 +69,8 @@ private:
     StoreResult InTransaction(const std::function<bool(QString& error)>& steps);
     bool Exec(QSqlQuery& query, QString& error) const;
     bool InsertScores(const QString& gameKey, const RoundRecord& round, QString& error);
-    bool AddTotals(const QString& gameKey, const RoundRecord& round, QString& error);
+    bool AddTotals(const QString& gameKey, int number, QString& error);
+    bool KeepTopTotal(const QString& gameKey, QString& error);
     bool RecountTotals(const QString& gameKey, QString& error);
     QString Aggregate() const;
 

@@ -234,7 +234,7 @@ TEST_P(ResultsStoreTest, SchemaIsVersionedAndKeptAcrossOpens) {
     EXPECT_EQ(store->Games({}, GamesOrder::Newest).size(), 1u);
 }
 
-// A store of the first layout (no table of totals) is brought forward with its games' totals.
+// A store of an older layout is brought forward with its games' totals and winners.
 TEST_P(ResultsStoreTest, AnOlderSchemaIsBroughtForwardWithItsTotals) {
     const GameFacts game = Game(QStringLiteral("g1"), QStringLiteral("2026-03-01"));
     ASSERT_TRUE(store
@@ -243,18 +243,38 @@ TEST_P(ResultsStoreTest, AnOlderSchemaIsBroughtForwardWithItsTotals) {
                     .ok);
     ASSERT_TRUE(store->RecordRound(game, Round(2, {{QStringLiteral("Bob"), 9, 11}})).ok);
     ASSERT_TRUE(store->IgnoreRound(QStringLiteral("g1"), 2).ok);
-    const std::vector<Standing> before = store->Standings({}, StandingsOrder::Points);
-    store.reset();
-    Raw(QStringLiteral("DROP TABLE game_totals"));
-    Raw(QStringLiteral("UPDATE kq_schema SET version = 1"));
-    store = GetParam()->open();
-    ASSERT_EQ(store->OpenError(), QString());
-    EXPECT_EQ(store->SchemaVersion(), SqlResultsStore::kSchemaVersion);
-    const std::vector<Standing> after = store->Standings({}, StandingsOrder::Points);
-    ASSERT_EQ(after.size(), 2u);
-    EXPECT_EQ(after[0].player, QStringLiteral("Ann"));
-    EXPECT_EQ(after[1].points, 2);
-    EXPECT_EQ(after.size(), before.size());
+    // What turns today's layout back into each older one.
+    const QStringList toSecond = {
+        QStringLiteral("DROP INDEX games_key_started"),
+        QStringLiteral("DROP INDEX game_totals_player"),
+        QStringLiteral("ALTER TABLE games DROP COLUMN top_total"),
+        QStringLiteral("CREATE INDEX scores_player ON scores (player)"),
+        QStringLiteral("UPDATE kq_schema SET version = 2"),
+    };
+    const struct {
+        int version;
+        QStringList back;
+    } layouts[] = {
+        {2, toSecond},
+        {1, toSecond + QStringList{QStringLiteral("DROP TABLE game_totals"),
+                                   QStringLiteral("UPDATE kq_schema SET version = 1")}},
+    };
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.version);
+        store.reset();
+        for (const QString& statement : layout.back) {
+            Raw(statement);
+        }
+        store = GetParam()->open();
+        ASSERT_EQ(store->OpenError(), QString());
+        EXPECT_EQ(store->SchemaVersion(), SqlResultsStore::kSchemaVersion);
+        const std::vector<Standing> after = store->Standings({}, StandingsOrder::Points);
+        ASSERT_EQ(after.size(), 2u);
+        EXPECT_EQ(after[0].player, QStringLiteral("Ann"));
+        EXPECT_EQ(after[0].wins, 1);
+        EXPECT_EQ(after[1].points, 2);
+        EXPECT_EQ(after[1].wins, 0);
+    }
 }
 
 TEST_P(ResultsStoreTest, ANewerSchemaIsRefusedAndNotWritten) {

@@ -71,7 +71,7 @@ TEST_F(SqliteStoreTest, ANewerSchemaIsRefusedAndLeftAsItIs) {
     store = SqlResultsStore::OpenSqlite(Path());
     EXPECT_EQ(store->OpenError(),
               QStringLiteral("The results store %1 was written by a newer version of Kestrine "
-                             "Quiz (its layout is version 99, this program knows up to 2). It has "
+                             "Quiz (its layout is version 99, this program knows up to 3). It has "
                              "been left as it is; results are not recorded.")
                   .arg(Path()));
     EXPECT_FALSE(
