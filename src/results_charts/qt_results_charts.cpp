@@ -4,6 +4,7 @@
 #include <QBarSet>
 #include <QBuffer>
 #include <QChart>
+#include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QHorizontalBarSeries>
 #include <QImage>
@@ -21,6 +22,9 @@ namespace {
 
 // Long names would squeeze the plot to nothing; the tables beside the pictures keep them whole.
 constexpr int kNameLetters = 24;
+
+// Below this height (in pixels) a chart leaves out what its picture's place already says.
+constexpr int kCompactHeight = 240;
 
 // Chart labels read markup ("<b>" would turn bold, "<script>" vanish): a name is escaped to show
 // as the text it is.
@@ -123,6 +127,15 @@ public:
                          PictureFormat format) override {
         QChart* chart = NewChart(QStringLiteral("Standings"));
         chart->legend()->hide();
+        // In the window the picture is short: the chart's own title and margins left the value
+        // axis too little height, and its numbers showed as "…". The window names the picture;
+        // saved pictures keep their titles.
+        const bool compact = size.height < kCompactHeight;
+        if (compact) {
+            chart->setTitle(QString());
+            chart->setMargins(QMargins(4, 4, 12, 4));
+            chart->layout()->setContentsMargins(0, 0, 0, 0);
+        }
         auto* points = new QBarSet(QStringLiteral("Points"));
         QStringList names;
         const std::size_t bars =
@@ -140,7 +153,9 @@ public:
         players->append(names);
         auto* values = new QValueAxis;
         values->setLabelFormat(QStringLiteral("%d"));
-        values->setTitleText(QStringLiteral("Points"));
+        if (!compact) {
+            values->setTitleText(QStringLiteral("Points"));
+        }
         chart->addAxis(players, Qt::AlignLeft);
         chart->addAxis(values, Qt::AlignBottom);
         series->attachAxis(players);

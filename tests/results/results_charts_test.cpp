@@ -109,6 +109,26 @@ TEST_F(ChartsTest, BothPicturesInBothFormats) {
 }
 
 // The pages carry their pictures inside themselves, as images that can run nothing.
+// The value axis' numbers are written out, not cut to "…", in the window's short picture
+// (404 by 158 pixels) as in a saved one.
+TEST_F(ChartsTest, TheStandingsNumbersAreReadableAtEverySize) {
+    std::vector<Standing> standings;
+    for (int i = 0; i < 10; ++i) {
+        standings.push_back({QStringLiteral("Player number %1").arg(i), 480 - 40 * i, 9, 1, 60});
+    }
+    for (const PictureSize size : {PictureSize{404, 158}, PictureSize{720, 420}}) {
+        const QString text = SvgText(charts->Standings(standings, size, PictureFormat::Svg));
+        SCOPED_TRACE(size.height);
+        EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+        for (const char* mark : {"^0$", "^480$"}) {
+            EXPECT_TRUE(text.contains(
+                QRegularExpression(QString::fromLatin1(mark), QRegularExpression::MultilineOption)))
+                << mark << "\n"
+                << text.toStdString();
+        }
+    }
+}
+
 TEST_F(ChartsTest, PagesCarryTheirChartsInside) {
     const std::vector<Standing> standings{{kScript, 5, 1, 1, 5},
                                           {QStringLiteral("Ann"), 3, 1, 0, 3}};
