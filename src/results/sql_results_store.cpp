@@ -404,17 +404,22 @@ void SqlResultsStore::Close() {
     }
 }
 
-// A store that failed is closed and opened afresh at the next write: a file made writable again,
-// space cleared or a server back takes writes without a restart.
-StoreResult SqlResultsStore::InTransaction(const std::function<bool(QString& error)>& steps) {
-    QSqlDatabase db = Db();
-    if (!db.isOpen()) {
-        openError_.clear();
-        Prepare();
-        if (!db.isOpen()) {
-            return StoreResult::Failed(openError_);
-        }
+// A store that failed is closed and opened afresh at the next write or reading: a file made
+// writable again, space cleared or a server back takes writes without a restart.
+bool SqlResultsStore::EnsureOpen() {
+    if (Db().isOpen()) {
+        return true;
     }
+    openError_.clear();
+    Prepare();
+    return Db().isOpen();
+}
+
+StoreResult SqlResultsStore::InTransaction(const std::function<bool(QString& error)>& steps) {
+    if (!EnsureOpen()) {
+        return StoreResult::Failed(openError_);
+    }
+    QSqlDatabase db = Db();
     QString error;
     if (!db.transaction()) {
         error = Describe(db.lastError());
@@ -565,6 +570,9 @@ StoreResult SqlResultsStore::EndGame(const QString& gameKey, GameEnd end) {
 }
 
 std::optional<QString> SqlResultsStore::ResumableGame(const QString& quizFile, int lastRound) {
+    if (!EnsureOpen()) {
+        return std::nullopt;
+    }
     QSqlQuery query(Db());
     query.prepare(QStringLiteral(
         "SELECT g.game_key FROM games g WHERE g.quiz_file = :file AND g.state = 'playing' AND "
@@ -584,6 +592,9 @@ QString SqlResultsStore::Aggregate() const {
 }
 
 std::vector<GameSummary> SqlResultsStore::Games(const ListQuery& list, GamesOrder order) {
+    if (!EnsureOpen()) {
+        return {};
+    }
     // Sort columns are chosen from this fixed list, never taken from outside text.
     QString sort;
     switch (order) {
@@ -645,6 +656,9 @@ std::vector<GameSummary> SqlResultsStore::Games(const ListQuery& list, GamesOrde
 }
 
 std::optional<GameBoard> SqlResultsStore::Board(const QString& gameKey) {
+    if (!EnsureOpen()) {
+        return std::nullopt;
+    }
     GameBoard board;
     QSqlQuery query(Db());
     query.setForwardOnly(true);
@@ -730,6 +744,9 @@ std::optional<GameBoard> SqlResultsStore::Board(const QString& gameKey) {
 }
 
 std::vector<Standing> SqlResultsStore::Standings(const ListQuery& list, StandingsOrder order) {
+    if (!EnsureOpen()) {
+        return {};
+    }
     const QString dir = Direction(list.descending);
     QString sort;
     switch (order) {

@@ -66,6 +66,7 @@ private:
     void Prepare();
     bool MigrateAlone();
     bool Migrate();
+    bool EnsureOpen();
     StoreResult InTransaction(const std::function<bool(QString& error)>& steps);
     bool Exec(QSqlQuery& query, QString& error) const;
     bool InsertScores(const QString& gameKey, const RoundRecord& round, QString& error);

@@ -4,6 +4,8 @@
 #include <future>
 #include <thread>
 
+#include "results/recorder_thread.h"
+#include "results/results_journal.h"
 #include "results/results_store_cases.h"
 #include "support/postgres_server.h"
 
@@ -214,6 +216,56 @@ TEST_F(PostgresStoreTest, TheServerKilledMidRoundCostsNoRoundAndDoublesNone) {
     EXPECT_EQ(Raw(QStringLiteral("SELECT COUNT(*) FROM scores")).toInt(), 400);
     EXPECT_EQ(Raw(QStringLiteral("SELECT COUNT(*) FROM scores WHERE round_number = 3")).toInt(),
               100);
+    EXPECT_EQ(Raw(QStringLiteral("SELECT state FROM games")).toString(),
+              QStringLiteral("finished"));
+}
+
+// The server is stopped while a game is played on a recorder of its own thread: the game is
+// told once, the program ends with the rounds still waiting, and the next run, with the server
+// back, writes them from the journal beside the store, once each.
+TEST_F(PostgresStoreTest, RoundsWaitingForAStoppedServerAreWrittenAtTheNextStart) {
+    test::ScratchFolder work;
+    const QString journal = work.File(kResultsJournalFile);
+    const auto run = [&] {
+        return std::make_unique<RecorderThread>(
+            [] { return SqlResultsStore::OpenPostgres(Server().Address()); },
+            QStringLiteral("practice"), journal, std::chrono::milliseconds(20));
+    };
+    const auto round = [](int number) {
+        RoundRecord record{number, false, {}};
+        for (int p = 0; p < 50; ++p) {
+            record.scores.push_back({QStringLiteral("P%1").arg(p), 1, number});
+        }
+        return record;
+    };
+    {
+        const std::unique_ptr<RecorderThread> recorder = run();
+        recorder->BeginGame(QDateTime(QDate(2026, 3, 1), QTime(20, 0)), QStringLiteral("Q.KTZ"),
+                            QStringLiteral("Q"), QStringLiteral("Host"), 0);
+        recorder->RoundScored(round(1));
+        recorder->Finish();
+        EXPECT_EQ(recorder->Waiting(), 0);
+        Server().Stop();
+        recorder->RoundScored(round(2));
+        recorder->RoundScored(round(3));
+        recorder->GameOver(GameEnd::Finished);
+        recorder->Finish();
+        EXPECT_TRUE(
+            recorder->TakeNews().startsWith(QStringLiteral("The results could not be recorded (")));
+        EXPECT_EQ(recorder->Waiting(), 3);
+    }
+    EXPECT_TRUE(QFile::exists(journal));
+    ASSERT_TRUE(Server().Start());
+    {
+        const std::unique_ptr<RecorderThread> recorder = run();
+        recorder->Finish();
+        EXPECT_EQ(recorder->Waiting(), 0);
+        EXPECT_EQ(recorder->TakeNews(), QString());
+    }
+    EXPECT_FALSE(QFile::exists(journal));
+    EXPECT_EQ(Raw(QStringLiteral("SELECT COUNT(*) FROM rounds")).toInt(), 3);
+    EXPECT_EQ(Raw(QStringLiteral("SELECT COUNT(*) FROM scores")).toInt(), 150);
+    EXPECT_EQ(Raw(QStringLiteral("SELECT SUM(total) FROM game_totals")).toInt(), 150);
     EXPECT_EQ(Raw(QStringLiteral("SELECT state FROM games")).toString(),
               QStringLiteral("finished"));
 }

@@ -252,8 +252,11 @@ TEST(ResultsInTheApplication, ViewResultsShowsTheGamesPlayed) {
         test::Press(console, QStringLiteral("Countdown"));
         ASSERT_TRUE(test::WaitUntil([&] { return !console.Running(); }, 10000));
         if (game == 1) {
-            EXPECT_EQ(
-                test::Entries(*List(*app.resultsWindow(), QStringLiteral("Games_List"))).size(), 2);
+            // The round is recorded on the recorder's own thread, a moment after its close.
+            EXPECT_TRUE(test::WaitUntil([&] {
+                return test::Entries(*List(*app.resultsWindow(), QStringLiteral("Games_List")))
+                           .size() == 2;
+            }));
             EXPECT_EQ(app.results()->games().size(), 2u);
             Screenshot(*app.resultsWindow(), QStringLiteral("results_during_second_game"));
             app.resultsWindow()->close();
@@ -266,6 +269,12 @@ TEST(ResultsInTheApplication, ViewResultsShowsTheGamesPlayed) {
     ASSERT_NE(fromManager, nullptr);
     fromManager->trigger();
     EXPECT_TRUE(app.resultsWindow()->isVisible());
+    // The window follows the recorder: the games' ends show once they are written.
+    EXPECT_TRUE(test::WaitUntil([&] {
+        const auto& games = app.results()->games();
+        return games.size() == 2u && games[0].state != QStringLiteral("playing") &&
+               games[1].state != QStringLiteral("playing");
+    }));
     ASSERT_EQ(app.results()->games().size(), 2u);
     QStringList winners;
     for (const GameSummary& game : app.results()->games()) {
