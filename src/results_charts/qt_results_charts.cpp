@@ -4,6 +4,7 @@
 #include <QBarSet>
 #include <QBuffer>
 #include <QChart>
+#include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QHorizontalBarSeries>
@@ -125,10 +126,27 @@ public:
 
     QByteArray Standings(const std::vector<Standing>& standings, PictureSize size,
                          PictureFormat format) override {
+        std::size_t bars = std::min(standings.size(), static_cast<std::size_t>(kStandingBars));
+        QChart* chart = StandingsChart(standings, bars, size);
+        // A name gets the height of its bar; where the bars are too thin to show the names
+        // whole, as in the window's short picture, fewer leaders are drawn (the list beside it
+        // has them all).
+        const std::size_t fit = BarsThatFit(*chart);
+        if (fit < bars) {
+            delete chart;
+            bars = std::max<std::size_t>(1, fit);
+            chart = StandingsChart(standings, bars, size);
+        }
+        return Paint(chart, size, format);
+    }
+
+private:
+    static QChart* StandingsChart(const std::vector<Standing>& standings, std::size_t bars,
+                                  PictureSize size) {
         QChart* chart = NewChart(QStringLiteral("Standings"));
         chart->legend()->hide();
         // In the window the picture is short: the chart's own title and margins left the value
-        // axis too little height, and its numbers showed as "…". The window names the picture;
+        // axis too little height, and its numbers showed as "...". The window names the picture;
         // saved pictures keep their titles.
         const bool compact = size.height < kCompactHeight;
         if (compact) {
@@ -138,8 +156,6 @@ public:
         }
         auto* points = new QBarSet(QStringLiteral("Points"));
         QStringList names;
-        const std::size_t bars =
-            std::min(standings.size(), static_cast<std::size_t>(kStandingBars));
         // Drawn from the bottom up: the first place stands at the top.
         for (std::size_t i = bars; i-- > 0;) {
             names << ShortName(standings[i].player);
@@ -165,7 +181,23 @@ public:
             top = std::max(top, standings[i].points);
         }
         WholeSteps(values, 0, top);
-        return Paint(chart, size, format);
+        chart->setGeometry(QRectF(0, 0, size.width, size.height));
+        return chart;
+    }
+
+    // How many bars leave each name the height of a line of its axis' labels, and the space the
+    // axis keeps around a label.
+    static std::size_t BarsThatFit(QChart& chart) {
+        chart.layout()->activate();
+        const QList<QAbstractAxis*> axes = chart.axes(Qt::Vertical);
+        if (axes.isEmpty()) {
+            return kStandingBars;
+        }
+        constexpr qreal kLabelPadding = 12;
+        const qreal line = QFontMetricsF(axes.first()->labelsFont()).height() + kLabelPadding;
+        // The axis gives each name a share of the plot's height with one share spare.
+        const auto shares = static_cast<int>(chart.plotArea().height() / line);
+        return static_cast<std::size_t>(std::max(1, shares - 1));
     }
 };
 

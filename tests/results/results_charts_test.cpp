@@ -109,22 +109,31 @@ TEST_F(ChartsTest, BothPicturesInBothFormats) {
 }
 
 // The pages carry their pictures inside themselves, as images that can run nothing.
-// The value axis' numbers are written out, not cut to "…", in the window's short picture
-// (404 by 158 pixels) as in a saved one.
-TEST_F(ChartsTest, TheStandingsNumbersAreReadableAtEverySize) {
+// Nothing is cut to "..." in the window's short picture (404 by 158 pixels) nor in a saved one:
+// the value axis' numbers are written out, and the leaders shown have their names whole; the
+// short picture shows as many of them as it can.
+TEST_F(ChartsTest, TheStandingsAreReadableAtEverySize) {
     std::vector<Standing> standings;
     for (int i = 0; i < 10; ++i) {
         standings.push_back({QStringLiteral("Player number %1").arg(i), 480 - 40 * i, 9, 1, 60});
     }
-    for (const PictureSize size : {PictureSize{404, 158}, PictureSize{720, 420}}) {
-        const QString text = SvgText(charts->Standings(standings, size, PictureFormat::Svg));
-        SCOPED_TRACE(size.height);
-        EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
-        for (const char* mark : {"^0$", "^480$"}) {
-            EXPECT_TRUE(text.contains(
-                QRegularExpression(QString::fromLatin1(mark), QRegularExpression::MultilineOption)))
-                << mark << "\n"
-                << text.toStdString();
+    const struct {
+        PictureSize size;
+        int leadersAtLeast;
+    } cases[] = {{{404, 158}, 3}, {{720, 420}, 10}};
+    for (const auto& c : cases) {
+        const QString text = SvgText(charts->Standings(standings, c.size, PictureFormat::Svg));
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_FALSE(text.contains(QStringLiteral("..."))) << c.size.height;
+        EXPECT_FALSE(text.contains(QChar(0x2026))) << c.size.height;
+        const auto shows = [&](const QString& line) {
+            return text.contains(
+                QRegularExpression(u'^' + line + u'$', QRegularExpression::MultilineOption));
+        };
+        EXPECT_TRUE(shows(QStringLiteral("0"))) << c.size.height;
+        EXPECT_TRUE(shows(QStringLiteral("480"))) << c.size.height;
+        for (int i = 0; i < c.leadersAtLeast; ++i) {
+            EXPECT_TRUE(shows(QStringLiteral("Player number %1").arg(i))) << c.size.height;
         }
     }
 }
