@@ -19,12 +19,14 @@ const QString kStandardHint = QStringLiteral(
 class ResultsRecordTest : public ::testing::TestWithParam<bool> {
 protected:
     // Opens a console that records into `store`; a recorder on its own thread opens the same
-    // file again there.
+    // file again there, and tries again only when told something, as the other does: a retry
+    // of its own could find room the failed write had already taken on the full disk, and end
+    // the outage before the test's next round.
     HostConsole& Open(SqlResultsStore& store, const QString& path) {
         if (GetParam()) {
             auto threaded = std::make_unique<RecorderThread>(
                 [path] { return SqlResultsStore::OpenSqlite(path); }, QStringLiteral("practice"),
-                QString(), std::chrono::milliseconds(10));
+                QString(), std::chrono::hours(1));
             waiting = [r = threaded.get()] { return r->Waiting(); };
             recorder = std::move(threaded);
         } else {
@@ -62,9 +64,10 @@ protected:
 
     QString Status() { return rig.Ctl(QStringLiteral("Status")).caption; }
 
-    test::ConsoleRig rig;
+    // The recorder outlives the console, as in the program.
     std::unique_ptr<GameRecorder> recorder;
     std::function<int()> waiting;
+    test::ConsoleRig rig;
 };
 
 INSTANTIATE_TEST_SUITE_P(Recorders, ResultsRecordTest, ::testing::Values(false, true),
