@@ -1,8 +1,11 @@
 #include "app/application.h"
 
+#include <QFile>
 #include <QMenuBar>
 
 #include "core/app_info.h"
+#include "results/results_journal.h"
+#include "results_charts/results_charts_factory.h"
 #include "ui/fixed_pitch.h"
 
 namespace kq {
@@ -22,6 +25,11 @@ Application::Application(AppOptions options, MessageBoxes& boxes, ScreenSize scr
     chatWindow_ = std::make_unique<ChatWindow>(*world_);
     ReadChatWindowSettings(options_.folders.SettingsFile(kChatSettingsFile), screen_, chatPlace_);
 
+    // Results kept from an earlier run while the store was away are written as soon as it is
+    // back, whether or not a game is played this time.
+    if (QFile::exists(options_.folders.WorkFile(kResultsJournalFile))) {
+        Recorder();
+    }
     manager_.Form_Load();
     managerWindow_ = std::make_unique<ManagerWindow>(manager_);
     fileDialogs_.SetParent(managerWindow_.get());
@@ -110,7 +118,9 @@ void Application::AddViewMenu(QMainWindow& window) {
 
 void Application::ShowResults() {
     if (!resultsModel_) {
-        resultsModel_ = std::make_unique<ResultsWindow>(Results(), fileDialogs_, boxes_);
+        charts_ = MakeResultsCharts();
+        resultsModel_ =
+            std::make_unique<ResultsWindow>(Results(), fileDialogs_, boxes_, charts_.get());
         resultsWindow_ = std::make_unique<ModelWindow>(*resultsModel_, false);
         UseFixedPitch(*resultsWindow_, ResultsWindow::kColumnLists);
         resultsWindow_->Open();
@@ -123,6 +133,9 @@ void Application::ShowResults() {
 }
 
 namespace {
+
+// How often results waiting for a store that is away are tried again.
+constexpr std::chrono::seconds kRetryResults{5};
 
 // Where games are played, as the results name it.
 QString WorldName(const WorldChoice& world) {
@@ -144,12 +157,33 @@ QString WorldName(const WorldChoice& world) {
 
 }  // namespace
 
+std::unique_ptr<SqlResultsStore> OpenResultsStore(const AppOptions& options) {
+    return options.resultsServer.isEmpty()
+               ? SqlResultsStore::OpenSqlite(options.folders.WorkFile(kResultsFile))
+               : SqlResultsStore::OpenPostgres(options.resultsServer);
+}
+
 ResultsStore& Application::Results() {
     if (!results_) {
-        results_ = SqlResultsStore::OpenSqlite(options_.folders.WorkFile(kResultsFile));
-        recorder_ = std::make_unique<StoreRecorder>(*results_, WorldName(options_.world));
+        results_ = OpenResultsStore(options_);
     }
     return *results_;
+}
+
+GameRecorder& Application::Recorder() {
+    if (!recorder_) {
+        recorder_ = std::make_unique<RecorderThread>(
+            [options = options_] { return OpenResultsStore(options); }, WorldName(options_.world),
+            options_.folders.WorkFile(kResultsJournalFile), kRetryResults);
+        // An open results window follows the games as they are recorded.
+        recorder_->written = [this] {
+            if (resultsWindow_ && resultsWindow_->isVisible()) {
+                resultsModel_->Reload();
+                resultsWindow_->Refresh();
+            }
+        };
+    }
+    return *recorder_;
 }
 
 void Application::OpenConsole() {
@@ -160,8 +194,7 @@ void Application::OpenConsole() {
     console_ =
         std::make_unique<HostConsole>(shared_, options_.folders, *world_,
                                       ConsoleServices{boxes_, waiter_, clock_, random_}, screen_);
-    Results();
-    console_->RecordResults(recorder_.get());
+    console_->RecordResults(&Recorder());
     if (SimulatedPlayers* players = world_->players()) {
         console_->quizLoaded = [players](const QuizKind& kind, const QuestionTable& quiz) {
             TellPlayersTheQuiz(*players, kind, quiz);

@@ -17,7 +17,8 @@
 #include "core/message_boxes.h"
 #include "core/services.h"
 #include "hosting/host_console.h"
-#include "results/game_recorder.h"
+#include "results/recorder_thread.h"
+#include "results/results_charts.h"
 #include "results/results_window.h"
 #include "results/sql_results_store.h"
 #include "ui/chat_window.h"
@@ -37,7 +38,12 @@ struct AppOptions {
         Season season;
     };
     std::optional<ResultsExport> exportResults;
+    // --results-server: the PostgreSQL server that keeps the results; empty for the file.
+    QString resultsServer;
 };
+
+// The results store the options name: the server, or the working folder's file.
+std::unique_ptr<SqlResultsStore> OpenResultsStore(const AppOptions& options);
 
 class Application {
 public:
@@ -76,8 +82,10 @@ private:
     void ParentBoxes(QWidget* window);
     void AddViewMenu(QMainWindow& window);
     void PlaceChatWindow();
-    // The results store, opened when it is first needed.
+    // The results store the results window reads, opened when it is first shown.
     ResultsStore& Results();
+    // What records the games, on a thread and a connection of its own; made when first needed.
+    GameRecorder& Recorder();
     void SaveChatWindowPlace();
 
     AppOptions options_;
@@ -95,10 +103,11 @@ private:
     QuizManager manager_;
     QtFileDialogs fileDialogs_;
     std::unique_ptr<ManagerWindow> managerWindow_;
-    // The store and its recorder outlive every console, so that rounds a store could not take
-    // are written once it can, even after the console that scored them has closed.
+    // The recorder outlives every console, so that rounds a store could not take are written
+    // once it can, even after the console that scored them has closed.
     std::unique_ptr<SqlResultsStore> results_;
-    std::unique_ptr<StoreRecorder> recorder_;
+    std::unique_ptr<RecorderThread> recorder_;
+    std::unique_ptr<ResultsCharts> charts_;  // none in a build without pictures
     std::unique_ptr<ResultsWindow> resultsModel_;
     std::unique_ptr<ModelWindow> resultsWindow_;
     std::unique_ptr<HostConsole> console_;

@@ -14,6 +14,7 @@
 #include "link/irc_world.h"
 #include "quizdata/folders.h"
 #include "results/results_export.h"
+#include "results/sql_results_store.h"
 
 namespace kq {
 
@@ -205,10 +206,17 @@ AppOptions ReadOptions(const QStringList& arguments,
         QStringLiteral("With --export-results: only the games from FROM to TO, days as "
                        "2026-01-31; either may be left out."),
         QStringLiteral("FROM..TO"));
+    const QCommandLineOption resultsServer(
+        QStringLiteral("results-server"),
+        QStringLiteral("Keep the results on a PostgreSQL server that several hosts share instead "
+                       "of the working folder's results.sqlite: postgresql://USER@HOST:PORT/"
+                       "DATABASE, without the password, which comes from PGPASSWORD or "
+                       "PostgreSQL's password file (~/.pgpass)."),
+        QStringLiteral("URL"));
     for (const QCommandLineOption* option :
          {&quizDir, &configDir, &world, &linkLibrary, &avatar, &players, &skill, &ircBurst,
           &ircInterval, &ircCa, &ircAccount, &ircPasswordFile, &ircPlaintextLogin, &exportResults,
-          &season}) {
+          &season, &resultsServer}) {
         parser.addOption(*option);
     }
     const ImportCommandLine importLine;
@@ -252,6 +260,13 @@ AppOptions ReadOptions(const QStringList& arguments,
         }
         options.exportResults =
             AppOptions::ResultsExport{QDir(parser.value(exportResults)).absolutePath(), *range};
+    }
+    if (parser.isSet(resultsServer)) {
+        const QString refusal = SqlResultsStore::CheckServerAddress(parser.value(resultsServer));
+        if (!refusal.isEmpty()) {
+            Fail(QStringLiteral("--results-server: ") + refusal);
+        }
+        options.resultsServer = parser.value(resultsServer);
     }
     options.folders.workDir =
         parser.isSet(quizDir) ? QDir(parser.value(quizDir)).absolutePath() : DefaultWorkDir();

@@ -64,8 +64,7 @@ int main(int argc, char* argv[]) {
         return RunImport(*options.import, options.folders.workDir);
     }
     if (options.exportResults) {
-        const std::unique_ptr<kq::SqlResultsStore> store = kq::SqlResultsStore::OpenSqlite(
-            QDir(options.folders.workDir).filePath(kq::kResultsFile));
+        const std::unique_ptr<kq::SqlResultsStore> store = kq::OpenResultsStore(options);
         const QString failed =
             kq::ExportStandings(*store, options.exportResults->season, options.exportResults->file);
         if (!failed.isEmpty()) {

@@ -20,6 +20,7 @@ enum class ControlKind {
     ListBox,
     Panel,     // a coloured background shape
     MenuItem,  // an item of the window's menu bar, under the menu named by `menu`
+    Picture,   // an image the model drew: `picture` holds it as PNG
 };
 
 enum class TextAlign { Left, Centre, Right };
@@ -70,6 +71,7 @@ struct Control {
     QStringList items;  // list box entries, or a combo box's drop-down list
     int selected = -1;  // index into items, -1 for none
     bool checked = false;
+    QByteArray picture;  // a picture's PNG bytes
 
     QString SelectedText() const {
         return selected >= 0 && selected < items.size() ? items[selected] : QString();

@@ -9,6 +9,27 @@
 
 namespace kq {
 
+ResultsRecord::~ResultsRecord() {
+    Use(nullptr);
+}
+
+void ResultsRecord::Use(GameRecorder* recorder) {
+    if (recorder_ != nullptr) {
+        recorder_->newsArrived = nullptr;
+    }
+    recorder_ = recorder;
+    if (recorder_ != nullptr) {
+        recorder_->newsArrived = [this] { Tell(true); };
+    }
+}
+
+void ResultsRecord::Finish() {
+    if (recorder_ != nullptr) {
+        recorder_->Finish();
+        Tell(true);
+    }
+}
+
 void ResultsRecord::BeginGame(int resumedAfterRound) {
     if (recorder_ == nullptr) {
         return;
@@ -62,11 +83,22 @@ void ResultsRecord::GameOver() {
 }
 
 void ResultsRecord::TellNews() {
+    Tell(false);
+}
+
+// At a round's close the news follows the round's own hint; news heard of later is shown as it
+// comes, as a failed write of the recovery log is.
+void ResultsRecord::Tell(bool show) {
     if (recorder_ == nullptr || voice_.Closed()) {
         return;
     }
     const QString news = recorder_->TakeNews();
-    if (!news.isEmpty()) {
+    if (news.isEmpty()) {
+        return;
+    }
+    if (show) {
+        voice_.ShowHint(news);
+    } else {
         voice_.Hint(news);
     }
 }

@@ -21,7 +21,12 @@ public:
     ResultsRecord(GameState& game, ConsoleVoice& voice, Clock& clock)
         : game_(game), voice_(voice), clock_(clock) {}
 
-    void Use(GameRecorder* recorder) { recorder_ = recorder; }
+    ~ResultsRecord();
+    ResultsRecord(const ResultsRecord&) = delete;
+    ResultsRecord& operator=(const ResultsRecord&) = delete;
+
+    // The recorder outlives the console; news it hears of later reach the hint line at once.
+    void Use(GameRecorder* recorder);
 
     // A game begins on the console: a new one, or the one resumed after `resumedAfterRound`.
     void BeginGame(int resumedAfterRound);
@@ -33,8 +38,12 @@ public:
     void GameOver();
     // Puts on the hint line what the recorder has to say, if anything.
     void TellNews();
+    // Waits until the recorder has tried everything it was told, then tells its news.
+    void Finish();
 
 private:
+    void Tell(bool show);
+
     GameState& game_;
     ConsoleVoice& voice_;
     Clock& clock_;

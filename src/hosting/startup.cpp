@@ -79,6 +79,7 @@ HostConsole::HostConsole(SharedState& shared, Folders folders, WorldLink& link,
 void HostConsole::FinishWrites() {
     speech_->FinishSpool();
     recovery_.Finish();
+    results_.Finish();
 }
 
 HostConsole::~HostConsole() = default;

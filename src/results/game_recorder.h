@@ -4,7 +4,9 @@
 // A store that cannot be written must never stop or slow the game. StoreRecorder keeps what it
 // could not write, in order, and writes it before anything newer once the store takes writes
 // again (at the next thing the console tells it, or at Retry()); since every write can be
-// repeated, nothing is recorded twice. The host is told once per outage.
+// repeated, nothing is recorded twice. The host is told once per outage. With a journal, what is
+// kept also waits in a file beside the store, so that a program that ends (or dies) before the
+// store is back writes it at its next start.
 #pragma once
 
 #include <QDateTime>
@@ -33,12 +35,31 @@ public:
 
     // What the host should hear about the store, once: a failure not told yet; else empty.
     virtual QString TakeNews() = 0;
+    // Waits until everything handed over has been tried, for a recorder that writes later.
+    virtual void Finish() {}
+
+    // Told, on the thread that uses the recorder, when news came after the call that caused it.
+    std::function<void()> newsArrived;
+};
+
+// One write to the store, as data: it can wait in memory or in the journal and be done later.
+struct PendingWrite {
+    enum class Kind { Round, Ignore, DeletePlayer, End };
+    Kind kind = Kind::Round;
+    GameFacts game;  // only the key unless a round
+    RoundRecord round;
+    int number = 0;  // the round ignored, or the last round of a deleted player's rows
+    QString player;
+    GameEnd end = GameEnd::Finished;
+
+    StoreResult ApplyTo(ResultsStore& store) const;
 };
 
 class StoreRecorder final : public GameRecorder {
 public:
-    // `world` names where games are played, for every game recorded.
-    StoreRecorder(ResultsStore& store, QString world) : store_(store), world_(std::move(world)) {}
+    // `world` names where games are played, for every game recorded. With a `journal` (a file
+    // name), writes kept from an earlier run are read from it and come first.
+    StoreRecorder(ResultsStore& store, QString world, QString journal = QString());
 
     void BeginGame(const QDateTime& started, const QString& quizFile, const QString& quizTitle,
                    const QString& host, int resumedAfterRound) override;
@@ -51,18 +72,30 @@ public:
     // Writes what is waiting; true when nothing is left waiting.
     bool Retry();
     int Waiting() const { return static_cast<int>(waiting_.size()); }
+    bool Failing() const { return failing_; }
+    // From now on what is told is only kept (in the journal too), not tried: the program ends
+    // while the store is away, and each try could cost a server's connection timeout.
+    void Hold() { holding_ = true; }
     // The game being recorded now; empty before the first BeginGame.
     const QString& GameKey() const { return game_.key; }
 
+    // Told after something has been written, so that what shows the results can read them again.
+    std::function<void()> written;
+
 private:
-    using Write = std::function<StoreResult(ResultsStore&)>;
-    void Add(Write write);
+    void Add(PendingWrite write);
+    void LoadJournal();
+    void KeepJournal();
 
     ResultsStore& store_;
     QString world_;
+    QString journal_;
     GameFacts game_;
-    std::deque<Write> waiting_;
+    std::deque<PendingWrite> waiting_;
     bool failing_ = false;  // the last write failed
+    bool holding_ = false;
+    bool journalled_ = false;      // the journal holds what is waiting now
+    bool journalFailing_ = false;  // the last write of the journal failed
     QString news_;
 };
 

@@ -53,6 +53,17 @@ QByteArray Page(const QString& title, const QString& body) {
     return page.toUtf8();
 }
 
+// An SVG picture inside the page: a data address, which the page's policy allows for images and
+// which a browser shows as a picture, never as a document with scripts.
+QString Figure(const QByteArray& svg, const QString& description) {
+    if (svg.isEmpty()) {
+        return QString();
+    }
+    return QStringLiteral("<p><img alt=\"") + description.toHtmlEscaped() +
+           QStringLiteral("\" src=\"data:image/svg+xml;base64,") +
+           QString::fromLatin1(svg.toBase64()) + QStringLiteral("\"></p>\n");
+}
+
 QStringList BoardHeader(const GameBoard& board) {
     QStringList header{QStringLiteral("Player")};
     for (const BoardRound& round : board.rounds) {
@@ -160,24 +171,27 @@ QByteArray StandingsCsv(const std::vector<Standing>& standings) {
     return CsvBytes(rows);
 }
 
-QByteArray BoardHtml(const GameBoard& board) {
+QByteArray BoardHtml(const GameBoard& board, const QByteArray& raceSvg) {
     QString body = QStringLiteral("<p>") +
                    QStringLiteral("Winner: %1").arg(board.game.winner).toHtmlEscaped() +
                    QStringLiteral("</p>\n<table>\n") + Row(BoardHeader(board), "th");
     for (const BoardLine& line : board.lines) {
         body += Row(BoardRow(line));
     }
-    body += QStringLiteral("</table>\n");
+    body += QStringLiteral("</table>\n") +
+            Figure(raceSvg, QStringLiteral("The race: the leaders' totals after each round"));
     return Page(GameTitle(board.game), body);
 }
 
-QByteArray StandingsHtml(const QString& title, const std::vector<Standing>& standings) {
+QByteArray StandingsHtml(const QString& title, const std::vector<Standing>& standings,
+                         const QByteArray& chartSvg) {
     QString body = QStringLiteral("<table>\n") + Row(StandingsHeader(), "th");
     int place = 0;
     for (const Standing& s : standings) {
         body += Row(StandingRow(++place, s));
     }
-    body += QStringLiteral("</table>\n");
+    body += QStringLiteral("</table>\n") +
+            Figure(chartSvg, QStringLiteral("The leading players' points"));
     return Page(title, body);
 }
 

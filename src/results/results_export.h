@@ -19,9 +19,11 @@ QString CsvField(const QString& text);
 QByteArray BoardCsv(const GameBoard& board);
 QByteArray StandingsCsv(const std::vector<Standing>& standings);
 
-// `title` heads the page ("Spring season" say); it is escaped like everything else.
-QByteArray BoardHtml(const GameBoard& board);
-QByteArray StandingsHtml(const QString& title, const std::vector<Standing>& standings);
+// `title` heads the page ("Spring season" say); it is escaped like everything else. A chart
+// given as SVG goes into the page itself, as an image of its own (it can run nothing there).
+QByteArray BoardHtml(const GameBoard& board, const QByteArray& raceSvg = {});
+QByteArray StandingsHtml(const QString& title, const std::vector<Standing>& standings,
+                         const QByteArray& chartSvg = {});
 
 // The column heading of a board's round.
 QString RoundHeading(const BoardRound& round);

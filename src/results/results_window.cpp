@@ -17,6 +17,13 @@ const std::vector<int> kStandingColumns{25, 9, 8, 8, 9};
 constexpr int kBoardNameWidth = 24;
 constexpr int kBoardPointsWidth = 5;
 
+// Saved and posted pictures are drawn at this size, whatever the window's.
+constexpr PictureSize kSavedChart{720, 420};
+
+PictureSize PictureOf(const Control& picture) {
+    return {picture.place.width / kTwipsPerPixel, picture.place.height / kTwipsPerPixel};
+}
+
 QDate ReadDay(const QString& text) {
     return QDate::fromString(text.trimmed(), Qt::ISODate);
 }
@@ -33,8 +40,13 @@ QString Columns(const QStringList& texts, const std::vector<int>& widths) {
     return row.trimmed();
 }
 
-ResultsWindow::ResultsWindow(ResultsStore& store, FileDialogs& dialogs, MessageBoxes& boxes)
-    : ModelFrame(kWidth, false), store_(store), dialogs_(dialogs), boxes_(boxes) {
+ResultsWindow::ResultsWindow(ResultsStore& store, FileDialogs& dialogs, MessageBoxes& boxes,
+                             ResultsCharts* charts)
+    : ModelFrame(charts != nullptr ? kWidthWithCharts : kWidth, false),
+      store_(store),
+      dialogs_(dialogs),
+      boxes_(boxes),
+      charts_(charts) {
     Build();
 }
 
@@ -49,6 +61,9 @@ void ResultsWindow::Build() {
     BuildGames();
     BuildStandings();
     BuildExports();
+    if (charts_ != nullptr) {
+        BuildCharts();
+    }
     controls_.Put(Store_Status,
                   Make(K::Label, QStringLiteral("Store_Status")).At(120, 7200, 7140, 360).Wrap());
 }
@@ -152,6 +167,32 @@ void ResultsWindow::BuildExports() {
            "Save the standings as a web page to post");
 }
 
+void ResultsWindow::BuildCharts() {
+    controls_.Put(Race_Chart, Make(K::Picture, QStringLiteral("Race_Chart"))
+                                  .At(7440, 90, 6060, 3900)
+                                  .Access(QStringLiteral("The race"))
+                                  .Tip(QStringLiteral("The selected game's leaders: each one's "
+                                                      "total after every round")));
+    controls_
+        .Put(Save_Race_Chart,
+             Make(K::Button, QStringLiteral("Save_Race_Chart"), QStringLiteral("Save race chart"))
+                 .At(7440, 4035, 2100, 300)
+                 .Tip(QStringLiteral("Save the race as a picture (PNG or SVG)")))
+        .OnClick([this] { SaveChart(false); });
+    controls_.Put(Standings_Chart, Make(K::Picture, QStringLiteral("Standings_Chart"))
+                                       .At(7440, 4410, 6060, 2370)
+                                       .Access(QStringLiteral("Standings chart"))
+                                       .Tip(QStringLiteral("The season's leading players' "
+                                                           "points")));
+    controls_
+        .Put(Save_Standings_Chart, Make(K::Button, QStringLiteral("Save_Standings_Chart"),
+                                        QStringLiteral("Save standings chart"))
+                                       .At(7440, 6840, 2100, 300)
+                                       .Tip(QStringLiteral("Save the standings chart as a "
+                                                           "picture (PNG or SVG)")))
+        .OnClick([this] { SaveChart(true); });
+}
+
 ListQuery ResultsWindow::Query(bool descending) const {
     ListQuery query;
     query.season = {ReadDay(Season_From.caption), ReadDay(Season_To.caption)};
@@ -211,15 +252,19 @@ void ResultsWindow::ShowGames() {
     ShowBoard();
 }
 
+std::optional<GameBoard> ResultsWindow::SelectedBoard() {
+    if (Games_List.selected < 0 || Games_List.selected >= static_cast<int>(games_.size())) {
+        return std::nullopt;
+    }
+    return store_.Board(games_[static_cast<std::size_t>(Games_List.selected)].key);
+}
+
 void ResultsWindow::ShowBoard() {
     Game_Board.items.clear();
     Game_Board.selected = -1;
     BoardLabel.caption = QStringLiteral("Game board");
-    if (Games_List.selected < 0 || Games_List.selected >= static_cast<int>(games_.size())) {
-        return;
-    }
-    const std::optional<GameBoard> board =
-        store_.Board(games_[static_cast<std::size_t>(Games_List.selected)].key);
+    Race_Chart.picture.clear();
+    const std::optional<GameBoard> board = SelectedBoard();
     if (!board) {
         return;
     }
@@ -246,6 +291,14 @@ void ResultsWindow::ShowBoard() {
         row << QString::number(line.total);
         Game_Board.items << Columns(row, widths);
     }
+    if (charts_ != nullptr) {
+        Race_Chart.picture = RaceChart(*board, PictureOf(Race_Chart), PictureFormat::Png);
+    }
+}
+
+QByteArray ResultsWindow::RaceChart(const GameBoard& board, PictureSize size,
+                                    PictureFormat format) {
+    return charts_->Race(LeadersRace(board), size, format);
 }
 
 void ResultsWindow::ShowStandings() {
@@ -257,6 +310,42 @@ void ResultsWindow::ShowStandings() {
             {s.player, QString::number(s.points), QString::number(s.games), QString::number(s.wins),
              QString::number(s.bestGame)},
             kStandingColumns);
+    }
+    if (charts_ != nullptr) {
+        Standings_Chart.picture =
+            charts_->Standings(standings_, PictureOf(Standings_Chart), PictureFormat::Png);
+    }
+}
+
+void ResultsWindow::SaveChart(bool standings) {
+    std::optional<GameBoard> board;
+    if (!standings) {
+        board = SelectedBoard();
+        if (!board) {
+            boxes_.ShowOk(QStringLiteral("Select a game first."), Title());
+            return;
+        }
+    }
+    const QStringList filters{QStringLiteral("PNG pictures (*.png)"),
+                              QStringLiteral("SVG pictures (*.svg)")};
+    int filter = 0;
+    const QString path = dialogs_.SaveFile(
+        standings ? QStringLiteral("Save the standings chart") : QStringLiteral("Save the race"),
+        standings ? QStringLiteral("standings.png") : QStringLiteral("race.png"), filters, &filter);
+    if (path.isEmpty()) {
+        return;
+    }
+    // The name's ending decides, then the filter chosen.
+    const bool svg = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive) ||
+                     (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) && filter == 1);
+    const PictureFormat format = svg ? PictureFormat::Svg : PictureFormat::Png;
+    const QByteArray bytes = standings ? charts_->Standings(standings_, kSavedChart, format)
+                                       : RaceChart(*board, kSavedChart, format);
+    const FileResult written = WriteFileBytes(path, bytes);
+    if (!written.ok) {
+        boxes_.ShowOk(
+            QStringLiteral("The file %1 could not be written: %2.").arg(path, written.error),
+            Title());
     }
 }
 
@@ -287,9 +376,15 @@ void ResultsWindow::Export(bool standings, bool html) {
     if (standings) {
         const std::vector<Standing> all =
             store_.Standings(Query(standingsDescending_), standingsOrder_);
-        bytes = html ? StandingsHtml(QStringLiteral("Standings"), all) : StandingsCsv(all);
+        const QByteArray chart = html && charts_ != nullptr
+                                     ? charts_->Standings(all, kSavedChart, PictureFormat::Svg)
+                                     : QByteArray();
+        bytes = html ? StandingsHtml(QStringLiteral("Standings"), all, chart) : StandingsCsv(all);
     } else {
-        bytes = html ? BoardHtml(*board) : BoardCsv(*board);
+        const QByteArray chart = html && charts_ != nullptr
+                                     ? RaceChart(*board, kSavedChart, PictureFormat::Svg)
+                                     : QByteArray();
+        bytes = html ? BoardHtml(*board, chart) : BoardCsv(*board);
     }
     const FileResult written = WriteFileBytes(path, bytes);
     if (!written.ok) {

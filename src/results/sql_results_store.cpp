@@ -1,8 +1,11 @@
 #include "results/sql_results_store.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
+#include <QUrlQuery>
 #include <QUuid>
 #include <QVariant>
 #include <algorithm>
@@ -12,6 +15,30 @@ namespace kq {
 namespace {
 
 const QString kStamp = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
+
+// Each player's total in a game, kept as its rounds are recorded: rounds the host ignored and
+// rows of deleted players count nothing; `gone` when every row of the player was deleted.
+const QString kTotalsTable = QStringLiteral(
+    "CREATE TABLE game_totals (game_key TEXT NOT NULL REFERENCES games (game_key), "
+    "player TEXT NOT NULL, total INTEGER NOT NULL, gone INTEGER NOT NULL, "
+    "PRIMARY KEY (game_key, player))");
+
+// Works a game's totals out afresh from its rows (all games when `oneGame` is false).
+QString TotalsFromRows(bool oneGame) {
+    return QStringLiteral(
+               "INSERT INTO game_totals (game_key, player, total, gone) "
+               "SELECT s.game_key, s.player, "
+               "SUM(CASE WHEN r.ignored = 0 AND s.deleted = 0 THEN s.points ELSE 0 END), "
+               "MIN(s.deleted) FROM scores s "
+               "JOIN rounds r ON r.game_key = s.game_key AND r.number = s.round_number ") +
+           (oneGame ? QStringLiteral("WHERE s.game_key = :key ") : QString()) +
+           QStringLiteral("GROUP BY s.game_key, s.player");
+}
+
+// The highest total of a game's present players, for an UPDATE of its row in games.
+const QString kTopTotal = QStringLiteral(
+    "COALESCE((SELECT MAX(t.total) FROM game_totals t WHERE t.game_key = games.game_key AND "
+    "t.gone = 0), 0)");
 
 // One step of the schema from the version before it; steps run in order, each in the
 // transaction that also records its version.
@@ -34,6 +61,23 @@ const std::vector<std::vector<QString>>& Migrations() {
                 "FOREIGN KEY (game_key, round_number) REFERENCES rounds (game_key, number))"),
             QStringLiteral("CREATE INDEX scores_player ON scores (player)"),
         },
+        // To version 2: the standings read each game's totals, not every round's rows.
+        {
+            kTotalsTable,
+            TotalsFromRows(false),
+        },
+        // To version 3: each game keeps its top total, so that the standings count wins without
+        // ranking every game's players again; the standings read a player's games in one pass
+        // of an index that holds all they need. Nothing looks scores up by player alone.
+        {
+            QStringLiteral("ALTER TABLE games ADD COLUMN top_total INTEGER NOT NULL DEFAULT 0"),
+            QStringLiteral("UPDATE games SET top_total = ") + kTopTotal,
+            QStringLiteral("DROP INDEX scores_player"),
+            QStringLiteral(
+                "CREATE INDEX games_key_started ON games (game_key, started, top_total)"),
+            QStringLiteral(
+                "CREATE INDEX game_totals_player ON game_totals (player, game_key, total, gone)"),
+        },
     };
     return steps;
 }
@@ -47,22 +91,15 @@ QString StateText(GameEnd end) {
     return end == GameEnd::Finished ? QStringLiteral("finished") : QStringLiteral("cut short");
 }
 
-// Each game of the season with its players' totals: rounds the host ignored and rows of deleted
-// players count nothing; a player whose every row was deleted is not present. Each part is worked
-// out once (MATERIALIZED), not again for every row that refers to it; each row carries its game's
-// top total, so that finding the winners needs no join.
+// Each game of the season with its present players' totals, each row carrying its game's top
+// total so that finding the winners needs no join; worked out once (MATERIALIZED), not again
+// for every row that refers to it.
 QString GameTotals(const QString& season) {
     return QStringLiteral(
-               "totals AS MATERIALIZED (SELECT s.game_key, s.player, "
-               "SUM(CASE WHEN r.ignored = 0 AND s.deleted = 0 THEN s.points ELSE 0 END) AS total, "
-               "MIN(s.deleted) AS gone "
-               "FROM games g JOIN scores s ON s.game_key = g.game_key "
-               "JOIN rounds r ON r.game_key = s.game_key AND r.number = s.round_number WHERE ") +
-           season +
-           QStringLiteral(
-               " GROUP BY s.game_key, s.player), "
-               "present AS MATERIALIZED (SELECT game_key, player, total, "
-               "MAX(total) OVER (PARTITION BY game_key) AS top FROM totals WHERE gone = 0)");
+               "present AS MATERIALIZED (SELECT t.game_key, t.player, t.total, "
+               "MAX(t.total) OVER (PARTITION BY t.game_key) AS top "
+               "FROM games g JOIN game_totals t ON t.game_key = g.game_key WHERE ") +
+           season + QStringLiteral(" AND t.gone = 0)");
 }
 
 // The season's games, as bound values :from and :to (an end day is included).
@@ -113,6 +150,39 @@ QString ContainsPattern(const QString& word) {
     return u'%' + escaped + u'%';
 }
 
+// Text as a JSON string: quotes, backslashes and control characters escaped, the rest as it is.
+void AppendJsonString(QString& out, const QString& text) {
+    out += u'"';
+    for (const QChar c : text) {
+        if (c == u'"' || c == u'\\') {
+            out += u'\\';
+            out += c;
+        } else if (c.unicode() < 0x20) {
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
+        } else {
+            out += c;
+        }
+    }
+    out += u'"';
+}
+
+// A round's rows as [[player, points, total], ...], in the order of the round list.
+QString ScoresAsJson(const std::vector<PlayerRound>& scores) {
+    QString json;
+    json.reserve(static_cast<qsizetype>(scores.size()) * 32);
+    json += u'[';
+    for (const PlayerRound& score : scores) {
+        if (json.size() > 1) {
+            json += u',';
+        }
+        json += u'[';
+        AppendJsonString(json, score.player);
+        json += u',' + QString::number(score.points) + u',' + QString::number(score.total) + u']';
+    }
+    json += u']';
+    return json;
+}
+
 QString Direction(bool descending) {
     return descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
 }
@@ -144,6 +214,55 @@ std::unique_ptr<SqlResultsStore> SqlResultsStore::OpenSqlite(const QString& path
     return store;
 }
 
+QString SqlResultsStore::CheckServerAddress(const QString& address) {
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || (url.scheme() != QStringLiteral("postgresql") &&
+                           url.scheme() != QStringLiteral("postgres"))) {
+        return QStringLiteral(
+            "the results server is named as postgresql://USER@HOST:PORT/DATABASE");
+    }
+    if (!url.password().isEmpty() || QUrlQuery(url).hasQueryItem(QStringLiteral("password"))) {
+        return QStringLiteral(
+            "the results server's address holds a password, which anyone could read in the "
+            "list of processes or the settings; leave it out and give it in PGPASSWORD or in "
+            "PostgreSQL's password file (~/.pgpass)");
+    }
+    if (url.path().size() < 2) {
+        return QStringLiteral("the results server's address names no database");
+    }
+    return QString();
+}
+
+std::unique_ptr<SqlResultsStore> SqlResultsStore::OpenPostgres(const QString& address) {
+    const QString name = QStringLiteral("kq_results_") + QUuid::createUuid().toString(QUuid::Id128);
+    const QString refused = CheckServerAddress(address);
+    const QUrl url(address, QUrl::StrictMode);
+    // Named without its user: messages name the server, never who logs in.
+    const QString where = url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery).toString();
+    if (!refused.isEmpty()) {
+        std::unique_ptr<SqlResultsStore> store(new SqlResultsStore(name, where, false));
+        store->refusal_ = QStringLiteral("The results store cannot be opened: ") + refused + u'.';
+        store->openError_ = store->refusal_;
+        return store;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    const QUrlQuery query(url);
+    // No password is handed over: libpq reads PGPASSWORD and the password file itself.
+    db.setHostName(query.hasQueryItem(QStringLiteral("host"))
+                       ? query.queryItemValue(QStringLiteral("host"), QUrl::FullyDecoded)
+                       : url.host(QUrl::FullyDecoded));
+    if (url.port() > 0) {
+        db.setPort(url.port());
+    }
+    db.setUserName(url.userName(QUrl::FullyDecoded));
+    db.setDatabaseName(url.path(QUrl::FullyDecoded).mid(1));
+    // A server that is away must not hold the game up for long.
+    db.setConnectOptions(QStringLiteral("connect_timeout=2"));
+    std::unique_ptr<SqlResultsStore> store(new SqlResultsStore(name, where, false));
+    store->Prepare();
+    return store;
+}
+
 std::unique_ptr<SqlResultsStore> SqlResultsStore::OpenConnection(const QString& connectionName,
                                                                  const QString& where) {
     std::unique_ptr<SqlResultsStore> store(new SqlResultsStore(connectionName, where, false));
@@ -156,6 +275,10 @@ QSqlDatabase SqlResultsStore::Db() const {
 }
 
 void SqlResultsStore::Prepare() {
+    if (!refusal_.isEmpty()) {
+        openError_ = refusal_;
+        return;
+    }
     QSqlDatabase db = Db();
     if (!db.isValid()) {
         openError_ = QStringLiteral("The database driver for the results is missing.");
@@ -167,7 +290,7 @@ void SqlResultsStore::Prepare() {
         db.close();
         return;
     }
-    if (!Migrate()) {
+    if (!MigrateAlone()) {
         db.close();
         return;
     }
@@ -175,7 +298,13 @@ void SqlResultsStore::Prepare() {
         QSqlQuery query(db);
         // The results window reads while a game writes; the log lets both go on.
         query.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        // With the log, a commit is safe from the program's crash without waiting for the
+        // disk; only a power cut may take the last rounds back, never leave the file broken.
+        query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
         query.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+        // The standings read every total of a season; with SQLite's small default cache each
+        // reading fetched the file from the system again.
+        query.exec(QStringLiteral("PRAGMA cache_size=-32768"));
     }
 }
 
@@ -189,6 +318,28 @@ int SqlResultsStore::SchemaVersion() {
         return -1;
     }
     return query.value(0).toInt();
+}
+
+// Hosts sharing a server may start at once: one brings the schema forward while the others
+// wait, then find it done.
+bool SqlResultsStore::MigrateAlone() {
+    if (sqlite_) {
+        return Migrate();  // SQLite's own lock keeps a second writer out
+    }
+    constexpr int kSchemaLock = 0x4b51;
+    QSqlQuery lock(Db());
+    lock.prepare(QStringLiteral("SELECT pg_advisory_lock(:key)"));
+    lock.bindValue(QStringLiteral(":key"), kSchemaLock);
+    if (!lock.exec()) {
+        openError_ = QStringLiteral("The results store %1 could not be read: %2")
+                         .arg(where_, Describe(lock.lastError()));
+        return false;
+    }
+    const bool migrated = Migrate();
+    lock.prepare(QStringLiteral("SELECT pg_advisory_unlock(:key)"));
+    lock.bindValue(QStringLiteral(":key"), kSchemaLock);
+    lock.exec();
+    return migrated;
 }
 
 // Nothing is written before the version has been read: a newer store stays exactly as it was.
@@ -212,17 +363,16 @@ bool SqlResultsStore::Migrate() {
     for (int v = version; v < kSchemaVersion; ++v) {
         const StoreResult step = InTransaction([this, v](QString& error) {
             QSqlQuery query(Db());
-            for (const QString& statement : Migrations()[static_cast<std::size_t>(v)]) {
-                if (!query.prepare(statement) || !Exec(query, error)) {
-                    return false;
-                }
-            }
+            // Run as they are, not prepared: PostgreSQL prepares no statement that makes a table.
+            std::vector<QString> statements = Migrations()[static_cast<std::size_t>(v)];
             if (v == 0) {
-                if (!query.prepare(QStringLiteral("CREATE TABLE kq_schema (version INTEGER NOT "
-                                                  "NULL)")) ||
-                    !Exec(query, error) ||
-                    !query.prepare(QStringLiteral("INSERT INTO kq_schema (version) VALUES (0)")) ||
-                    !Exec(query, error)) {
+                statements.push_back(
+                    QStringLiteral("CREATE TABLE kq_schema (version INTEGER NOT NULL)"));
+                statements.push_back(QStringLiteral("INSERT INTO kq_schema (version) VALUES (0)"));
+            }
+            for (const QString& statement : statements) {
+                if (!query.exec(statement)) {
+                    error = Describe(query.lastError());
                     return false;
                 }
             }
@@ -254,17 +404,22 @@ void SqlResultsStore::Close() {
     }
 }
 
-// A store that failed is closed and opened afresh at the next write: a file made writable again,
-// space cleared or a server back takes writes without a restart.
-StoreResult SqlResultsStore::InTransaction(const std::function<bool(QString& error)>& steps) {
-    QSqlDatabase db = Db();
-    if (!db.isOpen()) {
-        openError_.clear();
-        Prepare();
-        if (!db.isOpen()) {
-            return StoreResult::Failed(openError_);
-        }
+// A store that failed is closed and opened afresh at the next write or reading: a file made
+// writable again, space cleared or a server back takes writes without a restart.
+bool SqlResultsStore::EnsureOpen() {
+    if (Db().isOpen()) {
+        return true;
     }
+    openError_.clear();
+    Prepare();
+    return Db().isOpen();
+}
+
+StoreResult SqlResultsStore::InTransaction(const std::function<bool(QString& error)>& steps) {
+    if (!EnsureOpen()) {
+        return StoreResult::Failed(openError_);
+    }
+    QSqlDatabase db = Db();
     QString error;
     if (!db.transaction()) {
         error = Describe(db.lastError());
@@ -314,47 +469,69 @@ StoreResult SqlResultsStore::RecordRound(const GameFacts& game, const RoundRecor
         if (!Exec(query, error)) {
             return false;
         }
-        return InsertScores(game.key, round, error);
+        return InsertScores(game.key, round, error) && AddTotals(game.key, round.number, error);
     });
 }
 
-// Rows go in many to a statement: one statement a player cost most of a large round's time.
+// A player listed twice in a round counts once, with both points: one row a statement can
+// change only once. The totals come from the rows just written, so the round is sent once.
+bool SqlResultsStore::AddTotals(const QString& gameKey, int number, QString& error) {
+    QSqlQuery query(Db());
+    query.prepare(
+        QStringLiteral("INSERT INTO game_totals (game_key, player, total, gone) "
+                       "SELECT game_key, player, SUM(points), 0 FROM scores "
+                       "WHERE game_key = :key AND round_number = :number GROUP BY game_key, player "
+                       "ON CONFLICT (game_key, player) DO UPDATE SET "
+                       "total = game_totals.total + excluded.total, gone = 0"));
+    query.bindValue(QStringLiteral(":key"), gameKey);
+    query.bindValue(QStringLiteral(":number"), number);
+    return Exec(query, error) && KeepTopTotal(gameKey, error);
+}
+
+bool SqlResultsStore::KeepTopTotal(const QString& gameKey, QString& error) {
+    QSqlQuery query(Db());
+    query.prepare(QStringLiteral("UPDATE games SET top_total = ") + kTopTotal +
+                  QStringLiteral(" WHERE game_key = :key"));
+    query.bindValue(QStringLiteral(":key"), gameKey);
+    return Exec(query, error);
+}
+
+bool SqlResultsStore::RecountTotals(const QString& gameKey, QString& error) {
+    QSqlQuery query(Db());
+    query.prepare(QStringLiteral("DELETE FROM game_totals WHERE game_key = :key"));
+    query.bindValue(QStringLiteral(":key"), gameKey);
+    if (!Exec(query, error)) {
+        return false;
+    }
+    query.prepare(TotalsFromRows(true));
+    query.bindValue(QStringLiteral(":key"), gameKey);
+    return Exec(query, error) && KeepTopTotal(gameKey, error);
+}
+
+// The whole round goes in as one bound value, a JSON array that the database takes apart:
+// binding each value on its own through the driver cost most of a large round's time.
 bool SqlResultsStore::InsertScores(const QString& gameKey, const RoundRecord& round,
                                    QString& error) {
-    constexpr std::size_t kRowsAStatement = 100;
     QSqlQuery query(Db());
-    std::size_t prepared = 0;
-    for (std::size_t first = 0; first < round.scores.size(); first += kRowsAStatement) {
-        const std::size_t rows = std::min(kRowsAStatement, round.scores.size() - first);
-        if (rows != prepared) {
-            QString sql = QStringLiteral(
-                "INSERT INTO scores (game_key, round_number, position, player, points, total) "
-                "VALUES ");
-            for (std::size_t r = 0; r < rows; ++r) {
-                sql += r == 0 ? QStringLiteral("(?, ?, ?, ?, ?, ?)")
-                              : QStringLiteral(", (?, ?, ?, ?, ?, ?)");
-            }
-            if (!query.prepare(sql)) {
-                error = Describe(query.lastError());
-                return false;
-            }
-            prepared = rows;
-        }
-        int at = 0;
-        for (std::size_t r = first; r < first + rows; ++r) {
-            const PlayerRound& score = round.scores[r];
-            query.bindValue(at++, gameKey);
-            query.bindValue(at++, round.number);
-            query.bindValue(at++, static_cast<int>(r) + 1);
-            query.bindValue(at++, score.player);
-            query.bindValue(at++, score.points);
-            query.bindValue(at++, score.total);
-        }
-        if (!Exec(query, error)) {
-            return false;
-        }
+    const QString sql =
+        sqlite_ ? QStringLiteral(
+                      "INSERT INTO scores (game_key, round_number, position, player, points, "
+                      "total) SELECT :key, :number, r.key + 1, json_extract(r.value, '$[0]'), "
+                      "json_extract(r.value, '$[1]'), json_extract(r.value, '$[2]') "
+                      "FROM json_each(:rows) r")
+                : QStringLiteral(
+                      "INSERT INTO scores (game_key, round_number, position, player, points, "
+                      "total) SELECT :key, :number, r.n, r.v ->> 0, CAST(r.v ->> 1 AS INTEGER), "
+                      "CAST(r.v ->> 2 AS INTEGER) "
+                      "FROM json_array_elements(CAST(:rows AS json)) WITH ORDINALITY AS r (v, n)");
+    if (!query.prepare(sql)) {
+        error = Describe(query.lastError());
+        return false;
     }
-    return true;
+    query.bindValue(QStringLiteral(":key"), gameKey);
+    query.bindValue(QStringLiteral(":number"), round.number);
+    query.bindValue(QStringLiteral(":rows"), ScoresAsJson(round.scores));
+    return Exec(query, error);
 }
 
 StoreResult SqlResultsStore::IgnoreRound(const QString& gameKey, int number) {
@@ -364,7 +541,7 @@ StoreResult SqlResultsStore::IgnoreRound(const QString& gameKey, int number) {
             "UPDATE rounds SET ignored = 1 WHERE game_key = :key AND number = :number"));
         query.bindValue(QStringLiteral(":key"), gameKey);
         query.bindValue(QStringLiteral(":number"), number);
-        return Exec(query, error);
+        return Exec(query, error) && RecountTotals(gameKey, error);
     });
 }
 
@@ -378,7 +555,7 @@ StoreResult SqlResultsStore::DeletePlayer(const QString& gameKey, const QString&
         query.bindValue(QStringLiteral(":key"), gameKey);
         query.bindValue(QStringLiteral(":player"), player);
         query.bindValue(QStringLiteral(":round"), upToRound);
-        return Exec(query, error);
+        return Exec(query, error) && RecountTotals(gameKey, error);
     });
 }
 
@@ -393,6 +570,9 @@ StoreResult SqlResultsStore::EndGame(const QString& gameKey, GameEnd end) {
 }
 
 std::optional<QString> SqlResultsStore::ResumableGame(const QString& quizFile, int lastRound) {
+    if (!EnsureOpen()) {
+        return std::nullopt;
+    }
     QSqlQuery query(Db());
     query.prepare(QStringLiteral(
         "SELECT g.game_key FROM games g WHERE g.quiz_file = :file AND g.state = 'playing' AND "
@@ -412,6 +592,9 @@ QString SqlResultsStore::Aggregate() const {
 }
 
 std::vector<GameSummary> SqlResultsStore::Games(const ListQuery& list, GamesOrder order) {
+    if (!EnsureOpen()) {
+        return {};
+    }
     // Sort columns are chosen from this fixed list, never taken from outside text.
     QString sort;
     switch (order) {
@@ -473,6 +656,9 @@ std::vector<GameSummary> SqlResultsStore::Games(const ListQuery& list, GamesOrde
 }
 
 std::optional<GameBoard> SqlResultsStore::Board(const QString& gameKey) {
+    if (!EnsureOpen()) {
+        return std::nullopt;
+    }
     GameBoard board;
     QSqlQuery query(Db());
     query.setForwardOnly(true);
@@ -558,6 +744,9 @@ std::optional<GameBoard> SqlResultsStore::Board(const QString& gameKey) {
 }
 
 std::vector<Standing> SqlResultsStore::Standings(const ListQuery& list, StandingsOrder order) {
+    if (!EnsureOpen()) {
+        return {};
+    }
     const QString dir = Direction(list.descending);
     QString sort;
     switch (order) {
@@ -577,14 +766,19 @@ std::vector<Standing> SqlResultsStore::Standings(const ListQuery& list, Standing
             sort = QStringLiteral("LOWER(player)") + dir;
             break;
     }
-    QString sql = QStringLiteral("WITH ") +
-                  GameTotals(SeasonCondition(list.season, QStringLiteral("g.started"))) +
-                  QStringLiteral(
-                      " SELECT p.player, SUM(p.total) AS points, COUNT(*) AS games, "
-                      "SUM(CASE WHEN p.total = p.top AND p.top > 0 THEN 1 ELSE 0 END) AS wins, "
-                      "MAX(p.total) AS best FROM present p");
+    // SQLite is told to walk the players' index and look each game up, so that the players
+    // come already grouped: left to itself, without statistics, it reads game by game and sorts
+    // every row by player afterwards, several times slower.
+    const QString join = sqlite_ ? QStringLiteral(" CROSS JOIN ") : QStringLiteral(" JOIN ");
+    QString sql =
+        QStringLiteral(
+            "SELECT p.player, SUM(p.total) AS points, COUNT(*) AS games, "
+            "SUM(CASE WHEN p.total = g.top_total AND g.top_total > 0 THEN 1 ELSE 0 END) AS wins, "
+            "MAX(p.total) AS best FROM game_totals p") +
+        join + QStringLiteral("games g ON g.game_key = p.game_key WHERE p.gone = 0 AND ") +
+        SeasonCondition(list.season, QStringLiteral("g.started"));
     if (!list.player.isEmpty()) {
-        sql += QStringLiteral(" WHERE LOWER(p.player) LIKE :player ESCAPE '\\'");
+        sql += QStringLiteral(" AND LOWER(p.player) LIKE :player ESCAPE '\\'");
     }
     sql += QStringLiteral(" GROUP BY p.player ORDER BY ") + sort +
            QStringLiteral(", p.player LIMIT :limit OFFSET :offset");

@@ -20,14 +20,21 @@ inline const QString kResultsFile = QStringLiteral("results.sqlite");
 
 class SqlResultsStore final : public ResultsStore {
 public:
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 3;
 
     // Opens (or makes) the SQLite store at `path`. A store that could not be opened says why in
     // OpenError(), and every operation on it fails with that reason.
     static std::unique_ptr<SqlResultsStore> OpenSqlite(const QString& path);
-    // Opens a store on a database connection set up by the caller (the PostgreSQL store).
+    // Opens a store on a database connection set up by the caller.
     static std::unique_ptr<SqlResultsStore> OpenConnection(const QString& connectionName,
                                                            const QString& where);
+    // Opens the store on a PostgreSQL server named by a connection address,
+    // postgresql://USER@HOST:PORT/DATABASE (a socket folder as ?host=/run/postgresql). The
+    // address holds no password: libpq takes it from PGPASSWORD or the password file (~/.pgpass,
+    // or the one PGPASSFILE names). An address with a password is refused, saying why.
+    static std::unique_ptr<SqlResultsStore> OpenPostgres(const QString& address);
+    // Why `address` cannot name a results server; empty when it can.
+    static QString CheckServerAddress(const QString& address);
     ~SqlResultsStore() override;
 
     SqlResultsStore(const SqlResultsStore&) = delete;
@@ -57,16 +64,22 @@ private:
 
     QSqlDatabase Db() const;
     void Prepare();
+    bool MigrateAlone();
     bool Migrate();
+    bool EnsureOpen();
     StoreResult InTransaction(const std::function<bool(QString& error)>& steps);
     bool Exec(QSqlQuery& query, QString& error) const;
     bool InsertScores(const QString& gameKey, const RoundRecord& round, QString& error);
+    bool AddTotals(const QString& gameKey, int number, QString& error);
+    bool KeepTopTotal(const QString& gameKey, QString& error);
+    bool RecountTotals(const QString& gameKey, QString& error);
     QString Aggregate() const;
 
     QString connection_;
     QString where_;  // the file or server, for messages
     bool sqlite_ = true;
     QString openError_;
+    QString refusal_;  // why the store is never to be opened
 };
 
 }  // namespace kq

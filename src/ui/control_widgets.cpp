@@ -6,12 +6,14 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <algorithm>
@@ -47,6 +49,37 @@ void ApplyColours(const Control& control, QWidget* widget) {
     }
     widget->setPalette(palette);
 }
+
+// A picture the model drew, shown whole in its place (scaled down, its proportions kept, when
+// the place is smaller).
+class PictureWidget : public QWidget {
+public:
+    explicit PictureWidget(QWidget* parent) : QWidget(parent) {}
+
+    void Show(const QByteArray& png) {
+        if (png == bytes_) {
+            return;
+        }
+        bytes_ = png;
+        image_ = QImage::fromData(png, "PNG");
+        update();
+    }
+    const QImage& image() const { return image_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (image_.isNull()) {
+            return;
+        }
+        QPainter painter(this);
+        const QSize shown = image_.size().scaled(size(), Qt::KeepAspectRatio);
+        painter.drawImage(QRect(QPoint(0, 0), shown), image_);
+    }
+
+private:
+    QByteArray bytes_;
+    QImage image_;
+};
 
 // The entries of a list box: the model's own list, shared, each entry its own tooltip so that
 // one wider than its list shows whole. A list box holds no item objects of its own: a leader
@@ -225,6 +258,7 @@ bool CanDeliver(ControlKind kind, EventKind event) {
             return event != EventKind::Change;
         case ControlKind::Label:
         case ControlKind::Panel:
+        case ControlKind::Picture:
             break;
     }
     return false;
@@ -393,6 +427,8 @@ QWidget* ControlWidgets::Create(Control& control) {
                              });
             return list;
         }
+        case ControlKind::Picture:
+            return new PictureWidget(canvas_);
         case ControlKind::MenuItem:
             break;
     }
@@ -503,6 +539,8 @@ void ControlWidgets::Apply(const Control& control, QWidget* widget) {
         if (combo->currentText() != control.caption) {
             combo->setEditText(control.caption);
         }
+    } else if (auto* picture = dynamic_cast<PictureWidget*>(widget)) {
+        picture->Show(control.picture);
     } else if (auto* list = dynamic_cast<ListBoxWidget*>(widget)) {
         const bool reloaded = list->ShowEntries(control.items);
         if (reloaded || list->CurrentRow() != control.selected) {

@@ -1,8 +1,9 @@
 // What a game leaves in the results store: a host console over the practice world recording
-// into an SQLite store on real files.
+// into an SQLite store on real files, on the console's thread or on a recorder's own.
 #include <gtest/gtest.h>
 
 #include "results/game_recorder.h"
+#include "results/recorder_thread.h"
 #include "results/sql_results_store.h"
 #include "support/console_rig.h"
 #include "support/full_disk.h"
@@ -14,11 +15,25 @@ const QString kStandardHint = QStringLiteral(
     "'Round Scores' shows score for this round 'Total Score' shows scores to date. Click 'Get "
     "Question' to start the next round");
 
-class ResultsRecordTest : public ::testing::Test {
+// Whether the console's recorder writes on a thread of its own, as the program's does.
+class ResultsRecordTest : public ::testing::TestWithParam<bool> {
 protected:
-    // Opens a console that records into `store`.
-    HostConsole& Open(ResultsStore& store) {
-        recorder = std::make_unique<StoreRecorder>(store, QStringLiteral("practice"));
+    // Opens a console that records into `store`; a recorder on its own thread opens the same
+    // file again there, and tries again only when told something, as the other does: a retry
+    // of its own could find room the failed write had already taken on the full disk, and end
+    // the outage before the test's next round.
+    HostConsole& Open(SqlResultsStore& store, const QString& path) {
+        if (GetParam()) {
+            auto threaded = std::make_unique<RecorderThread>(
+                [path] { return SqlResultsStore::OpenSqlite(path); }, QStringLiteral("practice"),
+                QString(), std::chrono::hours(1));
+            waiting = [r = threaded.get()] { return r->Waiting(); };
+            recorder = std::move(threaded);
+        } else {
+            auto direct = std::make_unique<StoreRecorder>(store, QStringLiteral("practice"));
+            waiting = [r = direct.get()] { return r->Waiting(); };
+            recorder = std::move(direct);
+        }
         HostConsole& c = rig.Create();
         c.RecordResults(recorder.get());
         rig.opened = c.Form_Load();
@@ -49,15 +64,22 @@ protected:
 
     QString Status() { return rig.Ctl(QStringLiteral("Status")).caption; }
 
+    // The recorder outlives the console, as in the program.
+    std::unique_ptr<GameRecorder> recorder;
+    std::function<int()> waiting;
     test::ConsoleRig rig;
-    std::unique_ptr<StoreRecorder> recorder;
 };
 
+INSTANTIATE_TEST_SUITE_P(Recorders, ResultsRecordTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& threaded) {
+                             return threaded.param ? "OnItsThread" : "OnTheConsolesThread";
+                         });
+
 // Choice 4 is right in round 1, choice 2 in round 2 (the sample quiz).
-TEST_F(ResultsRecordTest, AGameIsRecordedRoundByRoundWithWhatTheHostTookBack) {
+TEST_P(ResultsRecordTest, AGameIsRecordedRoundByRoundWithWhatTheHostTookBack) {
     std::unique_ptr<SqlResultsStore> store =
         SqlResultsStore::OpenSqlite(rig.work.File(kResultsFile));
-    HostConsole& c = Open(*store);
+    HostConsole& c = Open(*store, rig.work.File(kResultsFile));
     ASSERT_TRUE(rig.opened);
     rig.Press(QStringLiteral("Set_Scoring"));
     PlayRound({{"Blue Fox", "4"}, {"Old Tom", "2"}, {"Lady Jade", "4"}});
@@ -69,6 +91,7 @@ TEST_F(ResultsRecordTest, AGameIsRecordedRoundByRoundWithWhatTheHostTookBack) {
     EXPECT_EQ(Status(), kStandardHint);
     rig.Press(QStringLiteral("Byeee"));
     ASSERT_TRUE(c.Closed());
+    recorder->Finish();
 
     const std::vector<GameSummary> games = store->Games({}, GamesOrder::Newest);
     ASSERT_EQ(games.size(), 1u);
@@ -92,10 +115,10 @@ TEST_F(ResultsRecordTest, AGameIsRecordedRoundByRoundWithWhatTheHostTookBack) {
 
 // The program dies after two rounds; the game resumed from the recovery log goes on as the same
 // game in the store.
-TEST_F(ResultsRecordTest, AResumedGameContinuesTheSameGame) {
+TEST_P(ResultsRecordTest, AResumedGameContinuesTheSameGame) {
     std::unique_ptr<SqlResultsStore> store =
         SqlResultsStore::OpenSqlite(rig.work.File(kResultsFile));
-    Open(*store);
+    Open(*store, rig.work.File(kResultsFile));
     rig.Press(QStringLiteral("Set_Scoring"));
     PlayRound({{"Blue Fox", "4"}});
     PlayRound({{"Blue Fox", "2"}});
@@ -109,11 +132,12 @@ TEST_F(ResultsRecordTest, AResumedGameContinuesTheSameGame) {
 
     rig.clock.now = rig.clock.now.addSecs(600);
     rig.boxes.answers = {true};
-    HostConsole& resumed = Open(*store);
+    HostConsole& resumed = Open(*store, rig.work.File(kResultsFile));
     ASSERT_EQ(resumed.game().QuestionNumber, 2);
     rig.Press(QStringLiteral("Set_Scoring"));
     PlayRound({{"Blue Fox", "2"}, {"Old Tom", "1"}});
     rig.Press(QStringLiteral("Byeee"));
+    recorder->Finish();
 
     const std::vector<GameSummary> games = store->Games({}, GamesOrder::Newest);
     ASSERT_EQ(games.size(), 1u);
@@ -126,11 +150,11 @@ TEST_F(ResultsRecordTest, AResumedGameContinuesTheSameGame) {
 
 // The disk fills up mid-game: the host is told once, the game goes on at its pace, and every
 // round is in the store once the disk has room again.
-TEST_F(ResultsRecordTest, AFullDiskNeverStopsTheGameAndCostsNoRound) {
+TEST_P(ResultsRecordTest, AFullDiskNeverStopsTheGameAndCostsNoRound) {
     test::FullDisk disk;
     std::unique_ptr<SqlResultsStore> store = SqlResultsStore::OpenSqlite(disk.File(kResultsFile));
     ASSERT_EQ(store->OpenError(), QString());
-    Open(*store);
+    Open(*store, disk.File(kResultsFile));
     rig.Press(QStringLiteral("Set_Scoring"));
     PlayRound({{"Blue Fox", "4"}});
     EXPECT_EQ(Status(), kStandardHint);
@@ -148,7 +172,7 @@ TEST_F(ResultsRecordTest, AFullDiskNeverStopsTheGameAndCostsNoRound) {
 
     disk.Free();
     PlayRound({{"Old Tom", "1"}});
-    EXPECT_EQ(recorder->Waiting(), 0);
+    EXPECT_EQ(waiting(), 0);
     const std::vector<GameSummary> games = store->Games({}, GamesOrder::Newest);
     ASSERT_EQ(games.size(), 1u);
     const std::optional<GameBoard> board = store->Board(games[0].key);

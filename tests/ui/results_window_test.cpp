@@ -2,16 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QImage>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 #include "app/application.h"
 #include "results/game_recorder.h"
 #include "results/results_window.h"
 #include "results/sql_results_store.h"
+#include "results_charts/results_charts_factory.h"
 #include "support/console_door.h"
 #include "support/list_view.h"
 #include "support/test_support.h"
@@ -61,7 +64,11 @@ protected:
     void SetUp() override {
         store = SqlResultsStore::OpenSqlite(work.File(kResultsFile));
         RecordSeason(*store);
-        model = std::make_unique<ResultsWindow>(*store, dialogs, boxes);
+        Open(nullptr);
+    }
+    void Open(ResultsCharts* charts) {
+        window.reset();
+        model = std::make_unique<ResultsWindow>(*store, dialogs, boxes, charts);
         window = std::make_unique<ModelWindow>(*model, false);
         UseFixedPitch(*window, ResultsWindow::kColumnLists);
         window->Open();
@@ -74,6 +81,7 @@ protected:
         QTest::mouseClick(Button(*window, button), Qt::LeftButton);
     }
     QStringList Shown(const QString& list) { return test::Entries(*List(*window, list)); }
+    QWidget* Picture(const QString& name) { return window->canvas()->findChild<QWidget*>(name); }
     QString FirstColumn(const QString& list, int row) {
         return Shown(list).value(row).section(u' ', 0, 0);
     }
@@ -149,7 +157,61 @@ TEST_F(ResultsWindowTest, ExportsTheStandingsAsAPageAndTheGameAsCsv) {
     const QByteArray csv = work.Read(QStringLiteral("game.csv"));
     EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBFPlayer,R1,R2,Total\r\nAnn,4,1,5\r\n"))
         << csv.toStdString();
+    // Handed no pictures to draw, the window shows none and the page carries only its table.
+    EXPECT_EQ(Picture(QStringLiteral("Race_Chart")), nullptr);
+    EXPECT_EQ(Button(*window, QStringLiteral("Save_Race_Chart")), nullptr);
+    EXPECT_FALSE(page.contains(QStringLiteral("<img")));
     Screenshot(*window, QStringLiteral("results_window"));
+}
+
+// How many colours a picture shows: a blank one shows one.
+int Colours(const QImage& image) {
+    QSet<QRgb> seen;
+    for (int y = 0; y < image.height(); y += 2) {
+        for (int x = 0; x < image.width(); x += 2) {
+            seen.insert(image.pixel(x, y));
+        }
+    }
+    return static_cast<int>(seen.size());
+}
+
+TEST_F(ResultsWindowTest, ShowsTheRaceAndTheStandingsAsChartsAndSavesThem) {
+    const std::unique_ptr<ResultsCharts> charts = MakeResultsCharts();
+    if (!charts) {
+        GTEST_SKIP() << "this build draws no pictures (KQ_CHARTS=OFF)";
+    }
+    Open(charts.get());
+    QWidget* race = Picture(QStringLiteral("Race_Chart"));
+    QWidget* standings = Picture(QStringLiteral("Standings_Chart"));
+    ASSERT_NE(race, nullptr);
+    ASSERT_NE(standings, nullptr);
+    const QImage apes = race->grab().toImage();
+    EXPECT_GT(Colours(apes), 10);
+    EXPECT_GT(Colours(standings->grab().toImage()), 10);
+    Screenshot(*window, QStringLiteral("results_window_charts"));
+
+    // Another game selected: its own race.
+    QListView* games = List(*window, QStringLiteral("Games_List"));
+    QTest::mouseClick(games->viewport(), Qt::LeftButton, {},
+                      games->visualRect(test::Entry(*games, 1)).center());
+    EXPECT_NE(race->grab().toImage(), apes);
+
+    dialogs.toSave = {work.File(QStringLiteral("race.svg")),
+                      work.File(QStringLiteral("standings.png")),
+                      work.File(QStringLiteral("game.html"))};
+    Click(QStringLiteral("Save_Race_Chart"));
+    Click(QStringLiteral("Save_Standings_Chart"));
+    Click(QStringLiteral("Export_Game_HTML"));
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    const QByteArray svg = work.Read(QStringLiteral("race.svg"));
+    EXPECT_TRUE(svg.contains("<svg"));
+    EXPECT_TRUE(svg.contains(">Bob<"));
+    EXPECT_FALSE(svg.contains("<script"));
+    EXPECT_EQ(QImage::fromData(work.Read(QStringLiteral("standings.png")), "PNG").size(),
+              QSize(720, 420));
+    const QString page = QString::fromUtf8(work.Read(QStringLiteral("game.html")));
+    EXPECT_TRUE(page.contains(QStringLiteral("src=\"data:image/svg+xml;base64,")));
+    EXPECT_FALSE(page.contains(kScript));
 }
 
 // "View > Results" on the quiz manager and on the host console shows the games the host played.
@@ -174,10 +236,9 @@ TEST(ResultsInTheApplication, ViewResultsShowsTheGamesPlayed) {
         ASSERT_NE(world, nullptr);
         world->PostEsp(game == 0 ? QStringLiteral("Blue Fox") : QStringLiteral("Old Tom"),
                        QStringLiteral("4"));
-        test::Type(console, QStringLiteral("cdown"), QStringLiteral("1"));
-        test::Press(console, QStringLiteral("Countdown"));
-        ASSERT_TRUE(test::WaitUntil([&] { return !console.Running(); }, 10000));
         if (game == 1) {
+            // Opened while the round runs, the window follows it: the game appears when its
+            // round is recorded.
             QAction* fromConsole =
                 app.consoleWindow()->menuBar()->findChild<QAction*>(QStringLiteral("ShowResults"));
             ASSERT_NE(fromConsole, nullptr);
@@ -185,7 +246,19 @@ TEST(ResultsInTheApplication, ViewResultsShowsTheGamesPlayed) {
             ASSERT_NE(app.resultsWindow(), nullptr);
             EXPECT_TRUE(app.resultsWindow()->isVisible());
             EXPECT_EQ(
-                test::Entries(*List(*app.resultsWindow(), QStringLiteral("Games_List"))).size(), 2);
+                test::Entries(*List(*app.resultsWindow(), QStringLiteral("Games_List"))).size(), 1);
+        }
+        test::Type(console, QStringLiteral("cdown"), QStringLiteral("1"));
+        test::Press(console, QStringLiteral("Countdown"));
+        ASSERT_TRUE(test::WaitUntil([&] { return !console.Running(); }, 10000));
+        if (game == 1) {
+            // The round is recorded on the recorder's own thread, a moment after its close.
+            EXPECT_TRUE(test::WaitUntil([&] {
+                return test::Entries(*List(*app.resultsWindow(), QStringLiteral("Games_List")))
+                           .size() == 2;
+            }));
+            EXPECT_EQ(app.results()->games().size(), 2u);
+            Screenshot(*app.resultsWindow(), QStringLiteral("results_during_second_game"));
             app.resultsWindow()->close();
         }
         test::Press(console, QStringLiteral("Byeee"));
@@ -196,6 +269,12 @@ TEST(ResultsInTheApplication, ViewResultsShowsTheGamesPlayed) {
     ASSERT_NE(fromManager, nullptr);
     fromManager->trigger();
     EXPECT_TRUE(app.resultsWindow()->isVisible());
+    // The window follows the recorder: the games' ends show once they are written.
+    EXPECT_TRUE(test::WaitUntil([&] {
+        const auto& games = app.results()->games();
+        return games.size() == 2u && games[0].state != QStringLiteral("playing") &&
+               games[1].state != QStringLiteral("playing");
+    }));
     ASSERT_EQ(app.results()->games().size(), 2u);
     QStringList winners;
     for (const GameSummary& game : app.results()->games()) {

@@ -1,0 +1,298 @@
+// The results store's cases that hold on every database it runs on: each test program that
+// includes this file runs them on its own database (INSTANTIATE_TEST_SUITE_P with a backend).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUuid>
+#include <QVariant>
+#include <functional>
+
+#include "results/game_recorder.h"
+#include "results/results_export.h"
+#include "results/sql_results_store.h"
+#include "support/test_support.h"
+
+namespace kq {
+namespace {
+
+const QString kHostile =
+    QStringLiteral("Robert'); DROP TABLE scores;-- \"<script>alert(1)</script>\", a,b\r\nnext");
+
+GameFacts Game(const QString& key, const QString& day, const QString& title = QStringLiteral("Q")) {
+    return {key,
+            QDateTime::fromString(day + QStringLiteral("T20:00:00"), Qt::ISODate),
+            title + QStringLiteral(".KTZ"),
+            title,
+            QStringLiteral("Quiz Master"),
+            QStringLiteral("practice")};
+}
+
+ListQuery Within(Season season, QString player = QString()) {
+    ListQuery query;
+    query.season = season;
+    query.player = std::move(player);
+    return query;
+}
+
+RoundRecord Round(int number, std::vector<PlayerRound> scores) {
+    return {number, false, std::move(scores)};
+}
+
+// Runs one SQL statement through a connection of its own, set up by `setUp`; its first value.
+QVariant RawOn(const QString& driver, const std::function<void(QSqlDatabase&)>& setUp,
+               const QString& sql) {
+    const QString name = QUuid::createUuid().toString();
+    QVariant value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(driver, name);
+        setUp(db);
+        db.open();
+        QSqlQuery query(db);
+        query.exec(sql);
+        if (query.next()) {
+            value = query.value(0);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return value;
+}
+
+// A database the store runs on, empty at the start of every test.
+struct StoreBackend {
+    const char* name;
+    std::function<QString()> unavailable;  // why this backend cannot be had here, or empty
+    std::function<void()> clear;
+    std::function<std::unique_ptr<SqlResultsStore>()> open;
+    std::function<QVariant(const QString& sql)> raw;
+};
+
+std::string BackendName(const ::testing::TestParamInfo<const StoreBackend*>& backend) {
+    return backend.param->name;
+}
+
+class ResultsStoreTest : public ::testing::TestWithParam<const StoreBackend*> {
+protected:
+    void SetUp() override {
+        const QString unavailable = GetParam()->unavailable();
+        if (!unavailable.isEmpty()) {
+            GTEST_SKIP() << unavailable.toStdString();
+        }
+        GetParam()->clear();
+        store = GetParam()->open();
+        ASSERT_EQ(store->OpenError(), QString());
+    }
+    QVariant Raw(const QString& sql) { return GetParam()->raw(sql); }
+
+    test::ScratchFolder folder;
+    std::unique_ptr<SqlResultsStore> store;
+};
+
+TEST_P(ResultsStoreTest, HostileNamesRoundTripAsData) {
+    const QString longName(200, u'é');
+    ASSERT_TRUE(
+        store
+            ->RecordRound(Game(QStringLiteral("g1"), QStringLiteral("2026-03-01"), kHostile),
+                          Round(1, {{kHostile, 5, 5}, {longName, 3, 3}}))
+            .ok);
+    const std::optional<GameBoard> board = store->Board(QStringLiteral("g1"));
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->game.quizTitle, kHostile);
+    ASSERT_EQ(board->lines.size(), 2u);
+    EXPECT_EQ(board->lines[0].player, kHostile);
+    EXPECT_EQ(board->lines[1].player, longName);
+    EXPECT_EQ(board->game.winner, kHostile);
+    // The search word is data too: its quote and % find only what they say.
+    EXPECT_EQ(
+        store->Standings(Within({}, QStringLiteral("'); drop")), StandingsOrder::Points).size(),
+        1u);
+    EXPECT_EQ(store->Standings(Within({}, QStringLiteral("%")), StandingsOrder::Points).size(), 0u);
+}
+
+TEST_P(ResultsStoreTest, RecordingARoundTwiceKeepsItOnce) {
+    const GameFacts game = Game(QStringLiteral("g1"), QStringLiteral("2026-03-01"));
+    ASSERT_TRUE(store->RecordRound(game, Round(1, {{QStringLiteral("Ann"), 5, 5}})).ok);
+    ASSERT_TRUE(store->RecordRound(game, Round(1, {{QStringLiteral("Ann"), 5, 5}})).ok);
+    EXPECT_EQ(Raw(QStringLiteral("SELECT COUNT(*) FROM scores")).toInt(), 1);
+    EXPECT_EQ(Raw(QStringLiteral("SELECT COUNT(*) FROM games")).toInt(), 1);
+}
+
+// Two games: Ann wins the first, Bob the second after a round of his was ignored and Cid was
+// deleted; the standings count only what still stands.
+TEST_P(ResultsStoreTest, StandingsCountWhatStands) {
+    const GameFacts first = Game(QStringLiteral("g1"), QStringLiteral("2026-03-01"));
+    const GameFacts second = Game(QStringLiteral("g2"), QStringLiteral("2026-03-08"));
+    const QString ann = QStringLiteral("Ann"), bob = QStringLiteral("bob b"),
+                  cid = QStringLiteral("Cid");
+    ASSERT_TRUE(store->RecordRound(first, Round(1, {{ann, 5, 5}, {bob, 0, 0}})).ok);
+    ASSERT_TRUE(store->RecordRound(first, Round(2, {{ann, 1, 6}, {bob, 3, 3}})).ok);
+    ASSERT_TRUE(store->EndGame(QStringLiteral("g1"), GameEnd::Finished).ok);
+    ASSERT_TRUE(store->RecordRound(second, Round(1, {{bob, 4, 4}, {cid, 9, 9}, {ann, 2, 2}})).ok);
+    ASSERT_TRUE(store->RecordRound(second, Round(2, {{bob, 7, 11}})).ok);
+    ASSERT_TRUE(store->IgnoreRound(QStringLiteral("g2"), 2).ok);
+    ASSERT_TRUE(store->DeletePlayer(QStringLiteral("g2"), cid, 2).ok);
+    ASSERT_TRUE(store->EndGame(QStringLiteral("g2"), GameEnd::CutShort).ok);
+
+    const std::vector<Standing> all = store->Standings({}, StandingsOrder::Points);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].player, ann);
+    EXPECT_EQ(all[0].points, 8);
+    EXPECT_EQ(all[0].games, 2);
+    EXPECT_EQ(all[0].wins, 1);
+    EXPECT_EQ(all[0].bestGame, 6);
+    EXPECT_EQ(all[1].player, bob);
+    EXPECT_EQ(all[1].points, 7);
+    EXPECT_EQ(all[1].wins, 1);
+    EXPECT_EQ(all[1].bestGame, 4);
+
+    const std::vector<GameSummary> games = store->Games({}, GamesOrder::Newest);
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_EQ(games[0].key, QStringLiteral("g2"));
+    EXPECT_EQ(games[0].players, 2);
+    EXPECT_EQ(games[0].winner, bob);
+    EXPECT_EQ(games[0].state, QStringLiteral("cut short"));
+    EXPECT_EQ(games[1].state, QStringLiteral("finished"));
+
+    const std::optional<GameBoard> board = store->Board(QStringLiteral("g2"));
+    ASSERT_TRUE(board);
+    ASSERT_EQ(board->rounds.size(), 2u);
+    EXPECT_TRUE(board->rounds[1].ignored);
+    ASSERT_EQ(board->lines.size(), 3u);
+    EXPECT_EQ(board->lines[2].player, cid);
+    EXPECT_TRUE(board->lines[2].deleted);
+    EXPECT_EQ(board->lines[0].points[1], 7);  // shown, though it no longer counts
+    EXPECT_EQ(board->lines[0].total, 4);
+
+    // The season, a search, and each sort.
+    const Season march8{QDate(2026, 3, 2), QDate(2026, 3, 8)};
+    EXPECT_EQ(store->Games(Within(march8), GamesOrder::Newest).size(), 1u);
+    EXPECT_EQ(store->Standings(Within(march8), StandingsOrder::Points)[0].player, bob);
+    EXPECT_EQ(store->Standings(Within({}, QStringLiteral("BOB")), StandingsOrder::Points).size(),
+              1u);
+    struct Case {
+        StandingsOrder order;
+        bool descending;
+        QString first;
+    };
+    for (const Case& c :
+         {Case{StandingsOrder::Games, true, ann}, Case{StandingsOrder::BestGame, false, bob},
+          Case{StandingsOrder::Player, true, bob}, Case{StandingsOrder::Player, false, ann}}) {
+        ListQuery query;
+        query.descending = c.descending;
+        EXPECT_EQ(store->Standings(query, c.order)[0].player, c.first) << static_cast<int>(c.order);
+    }
+}
+
+// What --export-results writes: the season's standings, as a page or as CSV by the file's name.
+TEST_P(ResultsStoreTest, ExportsTheSeasonsStandingsByTheFilesName) {
+    ASSERT_TRUE(store
+                    ->RecordRound(Game(QStringLiteral("g1"), QStringLiteral("2026-03-01")),
+                                  Round(1, {{QStringLiteral("Ann"), 5, 5}}))
+                    .ok);
+    ASSERT_TRUE(store
+                    ->RecordRound(Game(QStringLiteral("g2"), QStringLiteral("2026-04-01")),
+                                  Round(1, {{kHostile, 2, 2}}))
+                    .ok);
+    EXPECT_EQ(ExportStandings(*store, {QDate(2026, 3, 1), QDate(2026, 3, 31)},
+                              folder.File(QStringLiteral("march.csv"))),
+              QString());
+    EXPECT_EQ(
+        folder.Read(QStringLiteral("march.csv")),
+        QByteArray("\xEF\xBB\xBFPlace,Player,Points,Games,Wins,Best game\r\n1,Ann,5,1,1,5\r\n"));
+    EXPECT_EQ(ExportStandings(*store, {}, folder.File(QStringLiteral("all.HTML"))), QString());
+    const QString page = QString::fromUtf8(folder.Read(QStringLiteral("all.HTML")));
+    EXPECT_TRUE(page.contains(kHostile.toHtmlEscaped()));
+    EXPECT_TRUE(page.contains(QStringLiteral("<td>Ann</td>")));
+    const QString nowhere = folder.File(QStringLiteral("missing/s.csv"));
+    EXPECT_TRUE(ExportStandings(*store, {}, nowhere)
+                    .startsWith(nowhere + QStringLiteral(" could not be written: ")));
+}
+
+TEST_P(ResultsStoreTest, AResumedGameIsFoundByItsQuizAndLastRound) {
+    const GameFacts game = Game(QStringLiteral("g1"), QStringLiteral("2026-03-01"));
+    ASSERT_TRUE(store->RecordRound(game, Round(3, {{QStringLiteral("Ann"), 5, 5}})).ok);
+    EXPECT_EQ(store->ResumableGame(game.quizFile, 3), QStringLiteral("g1"));
+    EXPECT_EQ(store->ResumableGame(game.quizFile, 2), std::nullopt);
+    EXPECT_EQ(store->ResumableGame(QStringLiteral("q.ktz"), 3), std::nullopt);
+    ASSERT_TRUE(store->EndGame(QStringLiteral("g1"), GameEnd::Finished).ok);
+    EXPECT_EQ(store->ResumableGame(game.quizFile, 3), std::nullopt);
+}
+
+TEST_P(ResultsStoreTest, SchemaIsVersionedAndKeptAcrossOpens) {
+    EXPECT_EQ(store->SchemaVersion(), SqlResultsStore::kSchemaVersion);
+    ASSERT_TRUE(store
+                    ->RecordRound(Game(QStringLiteral("g1"), QStringLiteral("2026-03-01")),
+                                  Round(1, {{QStringLiteral("Ann"), 5, 5}}))
+                    .ok);
+    store.reset();
+    store = GetParam()->open();
+    EXPECT_EQ(store->OpenError(), QString());
+    EXPECT_EQ(store->Games({}, GamesOrder::Newest).size(), 1u);
+}
+
+// A store of an older layout is brought forward with its games' totals and winners.
+TEST_P(ResultsStoreTest, AnOlderSchemaIsBroughtForwardWithItsTotals) {
+    const GameFacts game = Game(QStringLiteral("g1"), QStringLiteral("2026-03-01"));
+    ASSERT_TRUE(store
+                    ->RecordRound(game, Round(1, {{QStringLiteral("Ann"), 5, 5},
+                                                  {QStringLiteral("Bob"), 2, 2}}))
+                    .ok);
+    ASSERT_TRUE(store->RecordRound(game, Round(2, {{QStringLiteral("Bob"), 9, 11}})).ok);
+    ASSERT_TRUE(store->IgnoreRound(QStringLiteral("g1"), 2).ok);
+    // What turns today's layout back into each older one.
+    const QStringList toSecond = {
+        QStringLiteral("DROP INDEX games_key_started"),
+        QStringLiteral("DROP INDEX game_totals_player"),
+        QStringLiteral("ALTER TABLE games DROP COLUMN top_total"),
+        QStringLiteral("CREATE INDEX scores_player ON scores (player)"),
+        QStringLiteral("UPDATE kq_schema SET version = 2"),
+    };
+    const struct {
+        int version;
+        QStringList back;
+    } layouts[] = {
+        {2, toSecond},
+        {1, toSecond + QStringList{QStringLiteral("DROP TABLE game_totals"),
+                                   QStringLiteral("UPDATE kq_schema SET version = 1")}},
+    };
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.version);
+        store.reset();
+        for (const QString& statement : layout.back) {
+            Raw(statement);
+        }
+        store = GetParam()->open();
+        ASSERT_EQ(store->OpenError(), QString());
+        EXPECT_EQ(store->SchemaVersion(), SqlResultsStore::kSchemaVersion);
+        const std::vector<Standing> after = store->Standings({}, StandingsOrder::Points);
+        ASSERT_EQ(after.size(), 2u);
+        EXPECT_EQ(after[0].player, QStringLiteral("Ann"));
+        EXPECT_EQ(after[0].wins, 1);
+        EXPECT_EQ(after[1].points, 2);
+        EXPECT_EQ(after[1].wins, 0);
+    }
+}
+
+TEST_P(ResultsStoreTest, ANewerSchemaIsRefusedAndNotWritten) {
+    store.reset();
+    Raw(QStringLiteral("UPDATE kq_schema SET version = 99"));
+    store = GetParam()->open();
+    EXPECT_TRUE(store->OpenError().contains(
+        QStringLiteral("was written by a newer version of Kestrine Quiz (its layout is version 99, "
+                       "this program knows up to %1). It has been left as it is; results are not "
+                       "recorded.")
+            .arg(SqlResultsStore::kSchemaVersion)))
+        << store->OpenError().toStdString();
+    EXPECT_FALSE(
+        store->RecordRound(Game(QStringLiteral("g1"), QStringLiteral("2026-03-01")), Round(1, {}))
+            .ok);
+    EXPECT_EQ(Raw(QStringLiteral("SELECT COUNT(*) FROM games")).toInt(), 0);
+    EXPECT_EQ(Raw(QStringLiteral("SELECT version FROM kq_schema")).toInt(), 99);
+}
+
+}  // namespace
+}  // namespace kq
