@@ -195,6 +195,10 @@ AppOptions ReadOptions(const QStringList& arguments,
         QStringLiteral("irc-allow-plaintext-login"),
         QStringLiteral("IRC: log in over irc:// without TLS too, where anyone on the way can read "
                        "the password."));
+    const QCommandLineOption ircCompactScores(
+        QStringLiteral("irc-compact-scores"),
+        QStringLiteral("IRC: say a round's scores packed into as few lines as the server takes, "
+                       "separated by \" | \", instead of a line a player."));
     const QCommandLineOption exportResults(
         QStringLiteral("export-results"),
         QStringLiteral("Write the standings of the games played (in the working folder's results) "
@@ -207,8 +211,8 @@ AppOptions ReadOptions(const QStringList& arguments,
         QStringLiteral("FROM..TO"));
     for (const QCommandLineOption* option :
          {&quizDir, &configDir, &world, &linkLibrary, &avatar, &players, &skill, &ircBurst,
-          &ircInterval, &ircCa, &ircAccount, &ircPasswordFile, &ircPlaintextLogin, &exportResults,
-          &season}) {
+          &ircInterval, &ircCa, &ircAccount, &ircPasswordFile, &ircPlaintextLogin,
+          &ircCompactScores, &exportResults, &season}) {
         parser.addOption(*option);
     }
     const ImportCommandLine importLine;
@@ -289,6 +293,7 @@ AppOptions ReadOptions(const QStringList& arguments,
             Fail(QStringLiteral("--irc-interval-ms takes a whole number from 10 to 60000"));
         }
         irc.caFile = parser.value(ircCa);
+        irc.compactScores = parser.isSet(ircCompactScores);
         ReadLogin(parser, ircAccount, ircPasswordFile, ircPlaintextLogin, environment, irc);
         options.world.kind = WorldChoice::Kind::Irc;
         options.world.irc = irc;

@@ -14,6 +14,9 @@ namespace {
 constexpr qsizetype kMaxInputLine = 8192;  // longer input without a line break is dropped
 constexpr int kMaxBackoffMs = 30000;
 constexpr int kMaxNickAttempts = 9;
+// A confirmation this much later than the quickest one means the server held the lines back.
+constexpr qint64 kHeldBackMs = 750;
+constexpr qint64 kSlowestPaceMs = 10000;
 const QByteArray kPingPrefix = "kq";
 
 QString LastParam(const IrcMessage& m) {
@@ -77,7 +80,31 @@ LinkState IrcWorld::State() const {
     state.place = QStringLiteral("%1 on %2").arg(options_.address.channel, Server());
     state.ownName = nick_;
     state.unconfirmed = static_cast<int>(outgoing_.size() + inFlight_.size());
+    if (stage_ == Stage::Joined) {
+        const qint64 now = time_.SteadyMs();
+        const int lines = static_cast<int>(outgoing_.size()) + held_;
+        const int window = std::max(1, options_.burst);
+        const int goNow = WindowFull() ? 0 : bucket_.Available(now);
+        state.waiting = std::max(0, lines - goNow);
+        if (state.waiting > 0) {
+            // Without echoes a PING goes behind the lines now and then, and takes its turn.
+            const int pings = Echoes() ? 0 : lines / window;
+            state.waitMs = bucket_.WaitMsFor(lines + pings, now);
+        }
+    }
     return state;
+}
+
+void IrcWorld::SetLinesHeld(int lines) {
+    held_ = std::max(0, lines);
+    NotifyWaiting();
+}
+
+QStringList IrcWorld::PackScores(const QStringList& lines) const {
+    if (!options_.compactScores) {
+        return lines;
+    }
+    return PackLines(lines, QStringLiteral(" | "), MaxTextBytes());
 }
 
 void IrcWorld::SetPhase(LinkPhase phase, const QString& reason) {
@@ -192,6 +219,7 @@ void IrcWorld::OnConnected() {
     authenticating_ = false;
     loggedIn_ = false;
     identifyWithNickServ_ = false;
+    heldBack_ = false;  // a fresh connection: nothing of the host's waits at the server
     identifyTimer_.stop();
     saslMechanisms_.clear();
     // A server that knows CAP holds registration until CAP END; one that does not answers
@@ -551,6 +579,9 @@ void IrcWorld::OnPong(const IrcMessage& m) {
     if (!ok || serial > pingSerial_) {
         return;
     }
+    if (serial == pingSerial_ && pongSerial_ < serial) {
+        OnConfirmed(pingSentMs_);
+    }
     pongSerial_ = std::max(pongSerial_, serial);
     while (!inFlight_.empty() && inFlight_.front().ping != 0 && inFlight_.front().ping <= serial) {
         inFlight_.pop_front();
@@ -559,9 +590,9 @@ void IrcWorld::OnPong(const IrcMessage& m) {
         confirmTimer_.stop();
     } else {
         confirmTimer_.start(options_.confirmTimeoutMs);
-        SendPing();  // for the lines written while this PING was out
     }
     NotifyStateChanged();
+    SendPending();  // the lines held back by the window, and a PING for those written since
 }
 
 void IrcWorld::OnEcho(const IrcMessage& m) {
@@ -587,6 +618,7 @@ void IrcWorld::OnEcho(const IrcMessage& m) {
             }
         }
     }
+    OnConfirmed(sent->sentMs);
     inFlight_.erase(inFlight_.begin(), sent + 1);
     if (inFlight_.empty()) {
         confirmTimer_.stop();
@@ -594,6 +626,32 @@ void IrcWorld::OnEcho(const IrcMessage& m) {
         confirmTimer_.start(options_.confirmTimeoutMs);
     }
     NotifyStateChanged();
+    SendPending();
+}
+
+void IrcWorld::OnConfirmed(qint64 sentMs) {
+    const qint64 now = time_.SteadyMs();
+    const qint64 delayMs = now - sentMs;
+    if (promptestMs_ < 0 || delayMs < promptestMs_) {
+        promptestMs_ = delayMs;
+    }
+    const qint64 pace = bucket_.IntervalMs();
+    heldBack_ = delayMs - promptestMs_ > kHeldBackMs;
+    if (heldBack_) {
+        // The server holds the host's lines back: it takes them more slowly than they are
+        // sent. Slower at once, and no more to spend from the burst; the lines sent before
+        // that were held back by the same excess and say nothing new.
+        if (sentMs > slowedMs_) {
+            slowedMs_ = now;
+            bucket_.SetInterval(std::min(kSlowestPaceMs, pace + pace / 2), now);
+            while (bucket_.Available(now) > 0) {
+                bucket_.TryTake(now);
+            }
+        }
+    } else if (pace > options_.intervalMs) {
+        // Taken at once: back towards the chosen pace, a little at a time.
+        bucket_.SetInterval(std::max<qint64>(options_.intervalMs, pace - pace / 10), now);
+    }
 }
 
 void IrcWorld::Joined(bool rejoin) {
@@ -699,13 +757,20 @@ void IrcWorld::ScheduleReconnect() {
 void IrcWorld::DapiRegister(const QString&) {}
 
 bool IrcWorld::CanTakeLine() {
-    return stage_ == Stage::Joined && !quitting_ && outgoing_.empty() &&
+    return stage_ == Stage::Joined && !quitting_ && outgoing_.empty() && !WindowFull() &&
            bucket_.Ready(time_.SteadyMs());
+}
+
+bool IrcWorld::WindowFull() const {
+    // The server's queue of the host's lines never grows beyond this: more wait until it has
+    // confirmed what it has. A server that is holding lines back gets one at a time.
+    return static_cast<int>(inFlight_.size()) >= (heldBack_ ? 1 : std::max(1, options_.burst));
 }
 
 void IrcWorld::DapiCommunicate(const QString&, qint32 kind, const QString&, const QString& second) {
     if (kind == 0) {
         if (!CanTakeLine()) {
+            NotifyWaiting();
             if (callbacks_.onStatus) {
                 callbacks_.onStatus(QStringLiteral("6 busy"));
             }
@@ -714,6 +779,7 @@ void IrcWorld::DapiCommunicate(const QString&, qint32 kind, const QString&, cons
         for (const QString& piece : SplitForIrc(SanitizeForIrc(second), MaxTextBytes())) {
             outgoing_.push_back({piece, false});
         }
+        held_ = std::max(0, held_ - 1);  // the line offered is taken
         SendPending();
     }
     if (callbacks_.onStatus) {
@@ -723,7 +789,7 @@ void IrcWorld::DapiCommunicate(const QString&, qint32 kind, const QString&, cons
 
 void IrcWorld::SendPending() {
     bool wrote = false;
-    while (stage_ == Stage::Joined && !outgoing_.empty()) {
+    while (stage_ == Stage::Joined && !outgoing_.empty() && !WindowFull()) {
         const qint64 now = time_.SteadyMs();
         if (!bucket_.TryTake(now)) {
             sendTimer_.start(static_cast<int>(std::max<qint64>(1, bucket_.WaitMs(now))));
@@ -735,22 +801,17 @@ void IrcWorld::SendPending() {
         if (!line.inTranscript) {
             Append(HostLine(line.text));
         }
-        inFlight_.push_back({line.text, 0});
+        inFlight_.push_back({line.text, 0, now});
         wrote = true;
     }
     if (wrote) {
-        // An echoing server confirms each line itself. Otherwise a PING goes right behind the
-        // line, so that the server answers it in the same breath; while a PING is out, the
-        // next one follows its PONG (servers count PINGs as lines too).
-        if (Echoes()) {
-            if (!confirmTimer_.isActive()) {
-                confirmTimer_.start(options_.confirmTimeoutMs);
-            }
-        } else if (pongSerial_ == pingSerial_) {
-            SendPing();
+        if (!confirmTimer_.isActive()) {
+            confirmTimer_.start(options_.confirmTimeoutMs);
         }
         NotifyStateChanged();
     }
+    MaybePing();
+    NotifyWaiting();
     if (quitting_ && outgoing_.empty() && socket_ && stage_ == Stage::Joined) {
         SendRaw("QUIT :Thanks for playing!");
         stage_ = Stage::Disconnected;
@@ -758,11 +819,39 @@ void IrcWorld::SendPending() {
     }
 }
 
+void IrcWorld::MaybePing() {
+    // An echoing server confirms each line itself. Otherwise a PING behind the lines confirms
+    // them, and it counts in the pace like a line (servers count it too). Behind the last line
+    // said it goes at once, so that the server answers in the same breath and a line that
+    // reached players is known to have; in a run of lines it waits for the window to fill
+    // (or goes at once while the burst has tokens to spare), so that the run needs few.
+    if (stage_ != Stage::Joined || Echoes() || pongSerial_ != pingSerial_ || inFlight_.empty() ||
+        inFlight_.back().ping != 0) {
+        return;
+    }
+    const qint64 now = time_.SteadyMs();
+    const bool linesWait = !outgoing_.empty() || held_ > 0;
+    if (!linesWait) {
+        bucket_.Owe(now);  // the next line waits its turn instead
+        SendPing();
+        return;
+    }
+    if (!WindowFull() && bucket_.Available(now) < 2) {
+        return;  // it goes behind a later line
+    }
+    if (!bucket_.TryTake(now)) {
+        sendTimer_.start(static_cast<int>(std::max<qint64>(1, bucket_.WaitMs(now))));
+        return;
+    }
+    SendPing();
+}
+
 void IrcWorld::SendPing() {
     if (stage_ != Stage::Joined || Echoes() || inFlight_.empty() || inFlight_.back().ping != 0) {
         return;
     }
     const qint64 ping = ++pingSerial_;
+    pingSentMs_ = time_.SteadyMs();
     SendRaw("PING :" + kPingPrefix + QByteArray::number(ping));
     for (auto sent = inFlight_.rbegin(); sent != inFlight_.rend() && sent->ping == 0; ++sent) {
         sent->ping = ping;

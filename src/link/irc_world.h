@@ -49,9 +49,10 @@ struct IrcOptions {
     QString account;        // the account to log in to; empty: the nick
     QString loginPassword;  // the account's password (never logged or shown); empty: no login
     bool allowPlaintextLogin = false;  // send the login password over a connection without TLS
-    QString caFile;         // extra certificates to trust for ircs:// (a server's own CA)
-    int burst = 5;          // lines that may go out at once
-    int intervalMs = 1000;  // then one line per interval
+    QString caFile;              // extra certificates to trust for ircs:// (a server's own CA)
+    int burst = 5;               // lines that may go out at once, and at most unconfirmed
+    int intervalMs = 1000;       // then one line per interval (slower where the server is slower)
+    bool compactScores = false;  // a round's scores packed into as few lines as fit
     int registerTimeoutMs = 15000;
     int identifyTimeoutMs = 10000;  // how long the nick service may take to confirm a login
     int confirmTimeoutMs = 30000;   // a server that leaves lines unconfirmed this long is lost
@@ -79,6 +80,8 @@ public:
     }
     QString OwnName() const override { return nick_; }
     LinkState State() const override;
+    void SetLinesHeld(int lines) override;
+    QStringList PackScores(const QStringList& lines) const override;
     const QStringList& Transcript() const override { return transcript_; }
 
     bool Joined() const { return stage_ == Stage::Joined; }
@@ -91,6 +94,9 @@ public:
     qint64 PingsSent() const { return pingSerial_; }
     // Whether the host is logged in to its account on this connection.
     bool LoggedIn() const { return loggedIn_; }
+    // The pace the link keeps now: the chosen interval, or longer where the server showed
+    // that it holds lines back at that pace.
+    qint64 PaceMs() const { return bucket_.IntervalMs(); }
 
     // Bytes a said line may take on the wire, leaving room for the prefix the server adds.
     int MaxTextBytes() const;
@@ -107,6 +113,7 @@ private:
     struct SentLine {
         QString text;
         qint64 ping = 0;  // the PING that confirms it; 0 until one is sent (or when echoed)
+        qint64 sentMs = 0;
     };
 
     void Connect();
@@ -135,8 +142,12 @@ private:
     void Joined(bool rejoin);
     void SendRaw(const QByteArray& line);
     bool CanTakeLine();
+    bool WindowFull() const;
     void SendPending();
+    void MaybePing();
     void SendPing();
+    // Learns the server's pace from how long a confirmation took.
+    void OnConfirmed(qint64 delayMs);
     void TakeBackUnconfirmed();
     void ScheduleReconnect();
     void Append(const QString& line);
@@ -177,8 +188,13 @@ private:
     std::deque<WaitingLine> outgoing_;
     std::deque<SentLine> inFlight_;
     qint64 pingSerial_ = 0;
-    qint64 pongSerial_ = 0;  // the last PING answered
-    TokenBucket bucket_;
+    qint64 pongSerial_ = 0;       // the last PING answered
+    qint64 pingSentMs_ = 0;       // when the PING out was sent
+    qint64 promptestMs_ = -1;     // the quickest confirmation seen: the way there and back
+    qint64 slowedMs_ = -1;        // when the pace last slowed for the server
+    bool heldBack_ = false;       // the last confirmation came late: the server is behind
+    int held_ = 0;                // lines the console holds, about to be said
+    mutable TokenBucket bucket_;  // looking at it brings it up to date
     QTimer sendTimer_;
     QTimer reconnectTimer_;
     QTimer confirmTimer_;

@@ -41,15 +41,16 @@ TEST(CommandLine, ReadsEachOption) {
     EXPECT_EQ(practice.options.world.practice.players, 12);
     EXPECT_EQ(practice.options.world.practice.skill, 0.25);
 
-    const CommandLine irc =
-        Parse({"--world", "ircs://irc.example.org:6697/#trivia", "--avatar", "Host", "--irc-burst",
-               "3", "--irc-interval-ms", "1500", "--irc-ca", "/tmp/ca.pem"});
+    const CommandLine irc = Parse({"--world", "ircs://irc.example.org:6697/#trivia", "--avatar",
+                                   "Host", "--irc-burst", "3", "--irc-interval-ms", "1500",
+                                   "--irc-ca", "/tmp/ca.pem", "--irc-compact-scores"});
     ASSERT_EQ(irc.outcome, CommandLine::Outcome::Run) << irc.text.toStdString();
     EXPECT_EQ(irc.options.world.kind, WorldChoice::Kind::Irc);
     EXPECT_EQ(irc.options.world.irc.nick, QStringLiteral("Host"));
     EXPECT_EQ(irc.options.world.irc.burst, 3);
     EXPECT_EQ(irc.options.world.irc.intervalMs, 1500);
     EXPECT_EQ(irc.options.world.irc.caFile, QStringLiteral("/tmp/ca.pem"));
+    EXPECT_TRUE(irc.options.world.irc.compactScores);
     // The password comes from the environment, and from nowhere else.
     EXPECT_EQ(irc.options.world.irc.password, QStringLiteral("s3cret"));
 
@@ -109,6 +110,7 @@ TEST(CommandLine, DefaultsWithoutOptions) {
     EXPECT_EQ(irc.options.world.irc.nick, QStringLiteral("QuizHost"));
     EXPECT_EQ(irc.options.world.irc.burst, 5);
     EXPECT_EQ(irc.options.world.irc.intervalMs, 1000);
+    EXPECT_FALSE(irc.options.world.irc.compactScores);  // the game as designed
 }
 
 TEST(CommandLine, RefusesWhatItCannotUseSayingWhy) {

@@ -3,13 +3,16 @@
 // joins (a channel for registered users only lets it in), a refused login ends the attempt with
 // the reason, and the password shows up nowhere the tests can read.
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <memory>
 
 #include "link/irc_world.h"
+#include "link/speech.h"
 #include "support/fakes.h"
 #include "support/inspircd_server.h"
+#include "support/test_support.h"
 
 namespace kq {
 namespace {
@@ -310,6 +313,45 @@ TEST(IrcEchoes, ConfirmLinesAcrossAServerRestartNoneSaidTwice) {
         (QStringList{"QuizHost: Question 1", "QuizHost: Closing in two seconds", "QuizHost: 1"}));
     world.KillDDE();
     EXPECT_TRUE(server.Stop());
+}
+
+// A server that takes a command only every two seconds holds back lines sent once a second: the
+// host learns its pace from how late the confirmations come, slows to it, and keeps the
+// server's queue of its lines short, so that the last line reaches players soon after it was
+// said. Without echoes too, where the PINGs count as commands.
+TEST(IrcPace, FollowsAServerSlowerThanTheChosenPace) {
+    if (!Installed("inspircd")) {
+        GTEST_FAIL() << "inspircd is not installed (scripts/setup installs it)";
+    }
+    using Server = test::InspircdServer;
+    for (const Server::Echo echo : {Server::Echo::Offered, Server::Echo::None}) {
+        SCOPED_TRACE(echo == Server::Echo::Offered ? "with echoes" : "without echoes");
+        Server server(Server::Services::None, Server::Flood::Slow, false, echo);
+        ASSERT_TRUE(server.Start());
+        test::IrcPlayer alice(QStringLiteral("Alice"));
+        ASSERT_TRUE(alice.Connect(server.port()));
+        ASSERT_TRUE(alice.Join(kChannel));
+        EventLoopWaiter waiter;
+        IrcOptions options = OptionsFor(server.port());
+        options.intervalMs = 1000;  // the default pace
+        IrcWorld world(options, waiter);
+        test::ScratchFolder folder;
+        Speech speech(world, waiter, folder.File(QStringLiteral("temp.tmp")));
+        ASSERT_TRUE(world.InitDDE(kName, speech.Callbacks()));
+        QStringList lines;
+        for (int i = 1; i <= 10; ++i) {
+            lines << QStringLiteral("Line %1").arg(i);
+        }
+        speech.SayAll(lines);
+        QElapsedTimer said;
+        said.start();
+        ASSERT_TRUE(alice.WaitFor("PRIVMSG #quiz :Line 10", 30000));
+        EXPECT_LT(said.elapsed(), 5000);  // not the dozen seconds of a queue that grew
+        EXPECT_GT(world.PaceMs(), options.intervalMs);  // slower than chosen, for this server
+        EXPECT_EQ(alice.ChannelTexts(QStringLiteral("QuizHost")), lines);
+        world.KillDDE();
+        EXPECT_TRUE(server.Stop());
+    }
 }
 
 // A server that answers the lines it is sent from a script, for the replies a real network

@@ -554,6 +554,63 @@ TEST_F(IrcWorldTest, SayWaitsForEachLineToGoOutAtThePacedRate) {
     EXPECT_EQ(world.Reconnects(), 0);
 }
 
+// A round's scores at the default pace: while they wait, the hint line counts them down, a
+// line at a time, and gives back what it said before once the last has gone.
+TEST_F(IrcWorldTest, TheHintLineCountsTheLinesWaitingForThePacing) {
+    auto alice = Player(QStringLiteral("Alice"));
+    IrcWorld world(Options(), waiter);
+    Host host(world, waiter);
+    HostConsole& console = *host.console;
+    ASSERT_TRUE(console.Form_Load());
+    test::Press(console, QStringLiteral("Set_Scoring"));
+    QStringList round;
+    for (int i = 1; i <= 12; ++i) {
+        round << QStringLiteral("Player%1 1").arg(i);
+    }
+    console.boards().ListRound(round);
+    const QString before = test::Ctl(console, QStringLiteral("Status")).caption;
+
+    QStringList shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const QString hint = test::Ctl(console, QStringLiteral("Status")).caption;
+        if (shown.isEmpty() || shown.last() != hint) {
+            shown << hint;
+        }
+    });
+    watch.start(20);
+    test::Press(console, QStringLiteral("RScore"));
+    ASSERT_TRUE(test::PumpUntil([&] { return world.Pending() == 0 && world.InFlight() == 0; }));
+    watch.stop();
+
+    // The counts go down one line at a time to the last; the seconds follow the pace, a
+    // second a line and one for the PING that confirms every fifth.
+    static const QRegularExpression form(QStringLiteral("^(\\d+) lines? waiting, about (\\d+) s$"));
+    QList<int> counts;
+    for (const QString& hint : shown) {
+        const QRegularExpressionMatch match = form.match(hint);
+        if (!match.hasMatch()) {
+            continue;
+        }
+        const int lines = match.captured(1).toInt();
+        const int seconds = match.captured(2).toInt();
+        EXPECT_GE(seconds, lines - 1) << hint.toStdString();
+        EXPECT_LE(seconds, lines + lines / 5 + 1) << hint.toStdString();
+        if (counts.isEmpty() || counts.last() != lines) {
+            counts << lines;
+        }
+    }
+    ASSERT_FALSE(counts.isEmpty()) << shown.join(u'\n').toStdString();
+    EXPECT_GE(counts.first(), 13 - 5);  // the scores and their heading, less the burst
+    for (qsizetype i = 1; i < counts.size(); ++i) {
+        EXPECT_EQ(counts[i], counts[i - 1] - 1) << shown.join(u'\n').toStdString();
+    }
+    EXPECT_EQ(counts.last(), 1);
+    EXPECT_EQ(test::Ctl(console, QStringLiteral("Status")).caption, before);
+    EXPECT_TRUE(alice->WaitFor("PRIVMSG #quiz :Player12 scored 1"));
+    test::Press(console, QStringLiteral("Byeee"));
+}
+
 TEST_F(IrcWorldTest, LineBreaksInWhatIsSaidNeverReachTheWire) {
     auto alice = Player(QStringLiteral("Alice"));
     IrcWorld world(Options(), waiter);
