@@ -1,8 +1,10 @@
 #include "link/irc_world.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QSslKey>
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <algorithm>
@@ -124,6 +126,11 @@ bool IrcWorld::InitDDE(const QString&, LinkCallbacks callbacks) {
     initFinished_ = false;
     everJoined_ = false;
     everLoggedIn_ = false;
+    if (ByCertificate() && !options_.address.tls) {
+        Fail(QStringLiteral("A client certificate logs in over TLS only: use ircs:// to reach %1.")
+                 .arg(Server()));
+        return false;
+    }
     if (!options_.loginPassword.isEmpty() && !options_.address.tls &&
         !options_.allowPlaintextLogin) {
         Fail(QStringLiteral("The login to %1 would send the account's password readable to "
@@ -187,6 +194,9 @@ void IrcWorld::Connect() {
             QSslConfiguration configuration = tls->sslConfiguration();
             configuration.addCaCertificates(extra);
             tls->setSslConfiguration(configuration);
+        }
+        if (ByCertificate() && !UseCertificate(*tls)) {
+            return;
         }
         QObject::connect(tls, &QSslSocket::encrypted, [this] { OnConnected(); });
         QObject::connect(tls, &QSslSocket::sslErrors, [this](const QList<QSslError>& errors) {
@@ -315,6 +325,39 @@ QString IrcWorld::Account() const {
     return options_.account.isEmpty() ? options_.nick : options_.account;
 }
 
+QString IrcWorld::Mechanism() const {
+    return ByCertificate() ? QStringLiteral("EXTERNAL") : QStringLiteral("PLAIN");
+}
+
+bool IrcWorld::UseCertificate(QSslSocket& socket) {
+    const QList<QSslCertificate> certificates = QSslCertificate::fromPath(options_.certFile);
+    if (certificates.isEmpty()) {
+        Fail(QStringLiteral("No client certificate could be read from \"%1\".")
+                 .arg(options_.certFile));
+        return false;
+    }
+    const QString keyPath = options_.keyFile.isEmpty() ? options_.certFile : options_.keyFile;
+    QFile keyFile(keyPath);
+    const QByteArray pem = keyFile.open(QIODevice::ReadOnly) ? keyFile.readAll() : QByteArray();
+    QSslKey key;
+    for (const QSsl::KeyAlgorithm algorithm : {QSsl::Rsa, QSsl::Ec, QSsl::Dsa}) {
+        key = QSslKey(pem, algorithm);
+        if (!key.isNull()) {
+            break;
+        }
+    }
+    if (key.isNull()) {
+        Fail(QStringLiteral("No private key (unencrypted, PEM) could be read from \"%1\".")
+                 .arg(keyPath));
+        return false;
+    }
+    QSslConfiguration configuration = socket.sslConfiguration();
+    configuration.setLocalCertificate(certificates.first());
+    configuration.setPrivateKey(key);
+    socket.setSslConfiguration(configuration);
+    return true;
+}
+
 void IrcWorld::OnCap(const IrcMessage& m) {
     const QByteArray sub = m.Param(1).toUpper();
     const QByteArray list = m.params.value(m.params.size() - 1);
@@ -332,12 +375,12 @@ void IrcWorld::OnCap(const IrcMessage& m) {
                 caps_ << cap.first;
             }
         }
-        if (identifyWithNickServ_ || options_.loginPassword.isEmpty()) {
+        if (identifyWithNickServ_ || !WantsLogin()) {
             EndCapNegotiation();
         } else if (caps_.contains(QStringLiteral("sasl"))) {
             authenticating_ = true;
-            SendRaw("AUTHENTICATE PLAIN");
-        } else if (!options_.loginPassword.isEmpty()) {
+            SendRaw("AUTHENTICATE " + Mechanism().toUtf8());
+        } else if (WantsLogin()) {
             LoginFailed(
                 QStringLiteral("The IRC server %1 did not grant a SASL login.").arg(Server()),
                 false);
@@ -345,7 +388,7 @@ void IrcWorld::OnCap(const IrcMessage& m) {
             EndCapNegotiation();
         }
     } else if (sub == "NAK" && capOpen_) {
-        if (!options_.loginPassword.isEmpty() && !identifyWithNickServ_) {
+        if (WantsLogin() && !identifyWithNickServ_) {
             LoginFailed(
                 QStringLiteral("The IRC server %1 did not grant a SASL login.").arg(Server()),
                 false);
@@ -357,19 +400,22 @@ void IrcWorld::OnCap(const IrcMessage& m) {
 
 void IrcWorld::RequestCaps() {
     QStringList wanted{QStringLiteral("echo-message"), QStringLiteral("message-tags")};
-    if (!options_.loginPassword.isEmpty()) {
+    if (WantsLogin()) {
         const auto sasl =
             std::find_if(offeredCaps_.begin(), offeredCaps_.end(),
                          [](const auto& cap) { return cap.first == QStringLiteral("sasl"); });
+        if (sasl == offeredCaps_.end() && ByCertificate()) {
+            LoginFailed(QStringLiteral("The IRC server %1 offers no SASL login, so the client "
+                                       "certificate cannot log the host in.")
+                            .arg(Server()),
+                        true);
+            return;
+        }
         if (sasl == offeredCaps_.end()) {
             identifyWithNickServ_ = true;  // after registering, as people do by hand
         } else {
-            if (!SaslOffers(sasl->second, QStringLiteral("PLAIN"))) {
-                LoginFailed(
-                    QStringLiteral("The IRC server %1 takes no password login (SASL PLAIN); "
-                                   "it offers %2.")
-                        .arg(Server(), sasl->second),
-                    true);
+            if (!SaslOffers(sasl->second, Mechanism())) {
+                LoginFailed(NoSuchLogin(sasl->second), true);
                 return;
             }
             wanted.prepend(QStringLiteral("sasl"));
@@ -394,8 +440,10 @@ void IrcWorld::OnAuthenticate(const IrcMessage& m) {
     if (!authenticating_ || m.Param(0) != "+") {
         return;
     }
-    for (const QByteArray& line :
-         AuthenticateLines(SaslPlainResponse(Account(), options_.loginPassword))) {
+    // EXTERNAL sends an empty response: the server knows the account by the certificate.
+    const QByteArray response =
+        ByCertificate() ? QByteArray() : SaslPlainResponse(Account(), options_.loginPassword);
+    for (const QByteArray& line : AuthenticateLines(response)) {
         SendRaw(line);
     }
 }
@@ -420,15 +468,19 @@ void IrcWorld::OnSaslReply(SaslReply reply, const IrcMessage& m) {
             saslMechanisms_ = CleanIrcText(m.Param(1));
             break;
         case SaslReply::Failed:
-            LoginFailed(
-                saslMechanisms_.isEmpty() || SaslOffers(saslMechanisms_, QStringLiteral("PLAIN"))
-                    ? QStringLiteral("The IRC server %1 refused the login as %2 (wrong password, "
-                                     "or no such account): %3")
-                          .arg(Server(), Account(), LastParam(m))
-                    : QStringLiteral("The IRC server %1 takes no password login (SASL PLAIN); it "
-                                     "offers %2.")
-                          .arg(Server(), saslMechanisms_),
-                true);
+            if (!saslMechanisms_.isEmpty() && !SaslOffers(saslMechanisms_, Mechanism())) {
+                LoginFailed(NoSuchLogin(saslMechanisms_), true);
+            } else if (ByCertificate()) {
+                LoginFailed(QStringLiteral("The IRC server %1 refused the login with the client "
+                                           "certificate in \"%2\" (no account knows it): %3")
+                                .arg(Server(), options_.certFile, LastParam(m)),
+                            true);
+            } else {
+                LoginFailed(QStringLiteral("The IRC server %1 refused the login as %2 (wrong "
+                                           "password, or no such account): %3")
+                                .arg(Server(), Account(), LastParam(m)),
+                            true);
+            }
             break;
         case SaslReply::Locked:
         case SaslReply::TooLong:
@@ -442,6 +494,15 @@ void IrcWorld::OnSaslReply(SaslReply reply, const IrcMessage& m) {
         case SaslReply::None:
             break;
     }
+}
+
+QString IrcWorld::NoSuchLogin(const QString& offered) const {
+    return (ByCertificate()
+                ? QStringLiteral("The IRC server %1 takes no certificate login (SASL EXTERNAL); "
+                                 "it offers %2.")
+                : QStringLiteral("The IRC server %1 takes no password login (SASL PLAIN); it "
+                                 "offers %2."))
+        .arg(Server(), offered);
 }
 
 void IrcWorld::LoginFailed(const QString& reason, bool refused) {

@@ -19,7 +19,9 @@
 // account through SASL PLAIN before registration ends, so the channel is joined only once the
 // login succeeded; a refused login ends the attempt and is not retried, since the same password
 // would be refused again. Where the server offers no SASL, the host identifies to NickServ
-// after registering and joins once it confirms (or, after a bounded wait, without it).
+// after registering and joins once it confirms (or, after a bounded wait, without it). With a
+// client certificate the login is SASL EXTERNAL instead: the server knows the account by the
+// certificate's fingerprint, and no password goes anywhere.
 //
 // Where the server offers echo-message, a host line is said for good when its echo comes back
 // (the text players see) instead of the PONG of a PING behind it; lines resent after a
@@ -38,6 +40,7 @@
 #include "link/irc_protocol.h"
 #include "link/world_link.h"
 
+class QSslSocket;
 class QTcpSocket;
 
 namespace kq {
@@ -50,6 +53,8 @@ struct IrcOptions {
     QString loginPassword;  // the account's password (never logged or shown); empty: no login
     bool allowPlaintextLogin = false;  // send the login password over a connection without TLS
     QString caFile;              // extra certificates to trust for ircs:// (a server's own CA)
+    QString certFile;            // a client certificate that logs in (SASL EXTERNAL); TLS only
+    QString keyFile;             // its private key; empty: in certFile
     int burst = 5;               // lines that may go out at once, and at most unconfirmed
     int intervalMs = 1000;       // then one line per interval (slower where the server is slower)
     bool compactScores = false;  // a round's scores packed into as few lines as fit
@@ -137,6 +142,15 @@ private:
     // Ends a login that did not go through; `refused` when trying again would be refused too.
     void LoginFailed(const QString& reason, bool refused);
     QString Account() const;
+    // Logging in with the client certificate rather than a password.
+    bool ByCertificate() const { return !options_.certFile.isEmpty(); }
+    bool WantsLogin() const { return ByCertificate() || !options_.loginPassword.isEmpty(); }
+    QString Mechanism() const;
+    // Hands the client certificate and its key to a TLS socket; false (having failed) when
+    // they cannot be read.
+    bool UseCertificate(QSslSocket& socket);
+    // Why a server that does not offer this program's SASL mechanism cannot log the host in.
+    QString NoSuchLogin(const QString& offered) const;
     void OnOwnNickChanged(const QString& newNick);
     void Fail(const QString& reason);
     void Joined(bool rejoin);

@@ -4,6 +4,11 @@
 // the reason, and the password shows up nowhere the tests can read.
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <memory>
@@ -167,6 +172,108 @@ TEST_F(IrcNetworkTest, AForcedRenameByServicesIsAnnouncedToTheChannel) {
                              "channel is told to ESP %1.")
                   .arg(guest));
     world.KillDDE();
+}
+
+// A client certificate made for the test, its key in a file of its own, and the fingerprint
+// (SHA-256, hex) by which the services know it.
+struct ClientCertificate {
+    ClientCertificate() {
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", keyFile, "-out",
+                       certFile, "-days", "2", "-subj", "/CN=QuizHost"});
+        made = openssl.waitForFinished(30000) && openssl.exitCode() == 0;
+        openssl.start(QStringLiteral("openssl"),
+                      {"x509", "-in", certFile, "-noout", "-fingerprint", "-sha256"});
+        openssl.waitForFinished(30000);
+        fingerprint = QString::fromLatin1(openssl.readAllStandardOutput())
+                          .section(u'=', 1)
+                          .trimmed()
+                          .remove(u':')
+                          .toLower();
+        made = made && fingerprint.size() == 64;
+    }
+    test::ScratchFolder folder;
+    QString certFile = folder.File(QStringLiteral("host.crt"));
+    QString keyFile = folder.File(QStringLiteral("host.key"));
+    QString fingerprint;
+    bool made = false;
+};
+
+// Connects over TLS with `certificate` as QuizHost, identifies with the password, and has
+// NickServ add the certificate's fingerprint to the account.
+bool AddCertificate(const ClientCertificate& certificate, quint16 port, const QString& caFile) {
+    QSslSocket socket;
+    QSslConfiguration configuration = socket.sslConfiguration();
+    configuration.addCaCertificates(QSslCertificate::fromPath(caFile));
+    configuration.setLocalCertificate(QSslCertificate::fromPath(certificate.certFile).value(0));
+    QFile keyFile(certificate.keyFile);
+    keyFile.open(QIODevice::ReadOnly);
+    configuration.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+    socket.setSslConfiguration(configuration);
+    socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+    if (!socket.waitForEncrypted(10000)) {
+        return false;
+    }
+    QByteArray heard;
+    const auto waitFor = [&](const QByteArray& part) {
+        return test::PumpUntil([&] {
+            heard += socket.readAll();
+            return heard.contains(part);
+        });
+    };
+    socket.write("NICK QuizHost\r\nUSER QuizHost 0 * :Owner\r\n");
+    if (!waitFor(" 001 ")) {
+        return false;
+    }
+    socket.write("PRIVMSG NickServ :IDENTIFY " + kPassword.toUtf8() + "\r\n");
+    if (!waitFor("Password accepted")) {
+        return false;
+    }
+    socket.write("PRIVMSG NickServ :CERT ADD\r\n");
+    const bool added = waitFor(certificate.fingerprint.toUtf8());
+    socket.write("QUIT :done\r\n");
+    socket.waitForBytesWritten(3000);
+    waitFor("ERROR");
+    return added;
+}
+
+// With a certificate whose fingerprint the account holds, the host logs in through SASL
+// EXTERNAL, with no password anywhere, and joins the registered users' channel; a certificate
+// that no account knows ends the attempt saying so.
+TEST_F(IrcNetworkTest, LogsInWithAClientCertificate) {
+    ASSERT_NE(server.tlsPort(), 0);
+    ClientCertificate known;
+    ClientCertificate unknown;
+    ASSERT_TRUE(known.made && unknown.made);
+    // The account's owner adds the certificate as people do: connected with it, identified.
+    ASSERT_TRUE(AddCertificate(known, server.tlsPort(), server.certificateFile()));
+
+    for (const ClientCertificate* certificate : {&known, &unknown}) {
+        IrcOptions options = Options();
+        options.address.tls = true;
+        options.address.port = server.tlsPort();
+        options.caFile = server.certificateFile();
+        options.certFile = certificate->certFile;
+        options.keyFile = certificate->keyFile;
+        IrcWorld world(options, waiter);
+        Seen seen(world);
+        if (certificate == &known) {
+            ASSERT_TRUE(world.InitDDE(kName, {})) << world.LastError().toStdString();
+            EXPECT_TRUE(world.LoggedIn());
+            world.DapiCommunicate(kName, 0, QString(), QStringLiteral("Known by my certificate"));
+            EXPECT_TRUE(op.WaitFor("PRIVMSG #quiz :Known by my certificate"));
+            world.KillDDE();
+        } else {
+            EXPECT_FALSE(world.InitDDE(kName, {}));
+            EXPECT_TRUE(world.LastError().startsWith(
+                QStringLiteral("The IRC server 127.0.0.1 refused the login with the client "
+                               "certificate in \"%1\" (no account knows it): ")
+                    .arg(certificate->certFile)))
+                << world.LastError().toStdString();
+            EXPECT_EQ(world.Reconnects(), 0);
+        }
+    }
 }
 
 TEST_F(IrcNetworkTest, ARefusedLoginEndsTheAttemptSayingWhy) {

@@ -39,7 +39,8 @@ public:
     };
 
     // With `tls`, the server also listens for TLS on tlsPort(), with a certificate for
-    // 127.0.0.1 made for the test (certificateFile()).
+    // 127.0.0.1 made for the test (certificateFile()), and asks clients for a certificate of
+    // their own, whose fingerprint the services then know.
     explicit InspircdServer(Services services = Services::Anope, Flood flood = Flood::Generous,
                             bool tls = false, Echo echo = Echo::Offered)
         : services_(services),
@@ -175,7 +176,8 @@ private:
         return QStringLiteral(
                    "<module name=\"ssl_gnutls\">\n"
                    "<sslprofile name=\"clients\" provider=\"gnutls\" certfile=\"%1\" "
-                   "keyfile=\"%2\" requestclientcert=\"no\">\n"
+                   "keyfile=\"%2\" requestclientcert=\"yes\" hash=\"sha256\">\n"
+                   "<module name=\"sslinfo\">\n"
                    "<bind address=\"127.0.0.1\" port=\"%3\" type=\"clients\" "
                    "sslprofile=\"clients\">\n")
             .arg(certificateFile(), Path("server.key"))
