@@ -40,6 +40,8 @@ public:
     // Lets a second pass with the window's events flowing; throws ConsoleClosed when the host
     // left during it.
     virtual void WaitOneSecond() = 0;
+    // No question is open: the world may give the host back its own name now.
+    virtual void BetweenRounds() = 0;
     // Throws ConsoleClosed once the host has left.
     virtual void EnsureOpen() const = 0;
     virtual bool Closed() const = 0;

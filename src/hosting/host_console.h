@@ -104,6 +104,7 @@ private:
     void Say(const QString& line) override;
     void SayAll(const QStringList& lines) override;
     void SayScores(const QString& heading, const QStringList& lines) override;
+    void BetweenRounds() override;
     void WaitOneSecond() override;
     void EnsureOpen() const override;
     void Hint(const QString& hint) override { Status.caption = hint; }

@@ -269,6 +269,14 @@ void HostConsole::SayScores(const QString& heading, const QStringList& lines) {
     SayAll(QStringList{heading} + link_.PackScores(lines));
 }
 
+void HostConsole::BetweenRounds() {
+    EnsureOpen();
+    if (linkOpen_) {
+        link_.BetweenRounds();
+    }
+    EnsureOpen();
+}
+
 void HostConsole::ShowWaiting(const QString& waiting) {
     if (!waiting.isEmpty()) {
         // The count comes up while the console waits to say a line; lines the link sends on

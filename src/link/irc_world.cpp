@@ -36,6 +36,12 @@ IrcWorld::IrcWorld(IrcOptions options, Waiter& time)
     QObject::connect(&sendTimer_, &QTimer::timeout, [this] { SendPending(); });
     reconnectTimer_.setSingleShot(true);
     QObject::connect(&reconnectTimer_, &QTimer::timeout, [this] { Connect(); });
+    joinTimer_.setSingleShot(true);
+    QObject::connect(&joinTimer_, &QTimer::timeout, [this] {
+        if (stage_ == Stage::Joining) {
+            SendRaw("JOIN " + options_.address.channel.toUtf8());
+        }
+    });
     identifyTimer_.setSingleShot(true);
     QObject::connect(&identifyTimer_, &QTimer::timeout, [this] {
         if (stage_ == Stage::Identifying) {
@@ -141,6 +147,7 @@ bool IrcWorld::InitDDE(const QString&, LinkCallbacks callbacks) {
     }
     nick_ = options_.nick;
     nickAttempt_ = 0;
+    renamedByServices_ = false;
     // Whatever an earlier console left unsaid when it closed went with it.
     outgoing_.clear();
     inFlight_.clear();
@@ -292,9 +299,17 @@ void IrcWorld::HandleMessage(const IrcMessage& m) {
     } else if (command == "403" || command == "405" || command == "471" || command == "473" ||
                command == "474" || command == "475" || command == "476" || command == "477") {
         if (stage_ == Stage::Joining) {
-            Fail(QStringLiteral("The IRC server refused to let the host join %1: %2")
-                     .arg(options_.address.channel, LastParam(m)));
+            OnJoinRefused(m);
         }
+    } else if (command == "KICK" && stage_ == Stage::Joined &&
+               SameNick(CleanIrcText(m.Param(1)), nick_) &&
+               CleanIrcText(m.Param(0)).compare(options_.address.channel, Qt::CaseInsensitive) ==
+                   0) {
+        if (const auto line =
+                TranscriptLineFor(m, IrcSelf{nick_, options_.address.channel, formerNicks_})) {
+            Append(*line);
+        }
+        OnKicked(m);
     } else if (stage_ == Stage::Identifying && command == "NOTICE" &&
                SameNick(m.Nick(), QStringLiteral("NickServ"))) {
         OnNickServNotice(LastParam(m));
@@ -557,6 +572,43 @@ void IrcWorld::OnRegistered(const IrcMessage& m) {
     JoinChannel();
 }
 
+void IrcWorld::OnJoinRefused(const IrcMessage& m) {
+    const QString reason = QStringLiteral("The IRC server refused to let the host join %1: %2")
+                               .arg(options_.address.channel, LastParam(m));
+    if (!everJoined_ && !initFinished_) {
+        Fail(reason);  // the host is there to read it and start again
+        return;
+    }
+    // Back after a break or a kick. A full channel, one for invited or registered users only,
+    // or too many channels may let the host in a little later; a ban, a wrong key or a channel
+    // that is not there will not, and asking again would only hammer the server.
+    const QByteArray& c = m.command;
+    if (c != "471" && c != "473" && c != "477" && c != "405") {
+        SetPhase(LinkPhase::Closed, reason);
+        Hint(reason + QStringLiteral(" The host is not trying again."));
+        return;
+    }
+    Hint(reason + QStringLiteral(" Trying again in %1 s.").arg(joinBackoffMs_ / 1000));
+    SetPhase(LinkPhase::Reconnecting, reason);
+    joinTimer_.start(joinBackoffMs_);
+    joinBackoffMs_ = std::min(joinBackoffMs_ * 2, kMaxBackoffMs);
+}
+
+void IrcWorld::OnKicked(const IrcMessage& m) {
+    // Lines said since the kick were refused, and the server may still confirm them: they all
+    // go out again once the host is back.
+    stage_ = Stage::Joining;
+    sendTimer_.stop();
+    confirmTimer_.stop();
+    TakeBackUnconfirmed();
+    pongSerial_ = pingSerial_;
+    const QString reason = QStringLiteral("%1 kicked the host from %2 (%3)")
+                               .arg(m.Nick(), options_.address.channel, LastParam(m));
+    Hint(reason + QStringLiteral("; joining again in 1 s."));
+    SetPhase(LinkPhase::Reconnecting, reason);
+    joinTimer_.start(1000);
+}
+
 void IrcWorld::JoinChannel() {
     identifyTimer_.stop();
     stage_ = Stage::Joining;
@@ -582,6 +634,10 @@ void IrcWorld::OnNickServNotice(const QString& text) {
 }
 
 void IrcWorld::OnNickRefused(const IrcMessage& m) {
+    if (stage_ == Stage::Joined && nickAnswered_) {
+        nickAnswered_();  // still taken: the host keeps the nick it has
+        return;
+    }
     if (stage_ != Stage::Registering) {
         return;
     }
@@ -601,6 +657,21 @@ void IrcWorld::OnNickRefused(const IrcMessage& m) {
     SendRaw("NICK " + AlternativeNick(options_.nick, nickAttempt_, maxNickLength_).toUtf8());
 }
 
+void IrcWorld::BetweenRounds() {
+    // A nick the services took (the host is not logged in) would only be taken again.
+    if (stage_ != Stage::Joined || quitting_ || renamedByServices_ ||
+        SameNick(nick_, options_.nick)) {
+        return;
+    }
+    SendRaw("NICK " + options_.nick.toUtf8());
+    // The next question names the host: it waits for the server's word (or a moment).
+    QEventLoop wait;
+    nickAnswered_ = [&wait] { wait.quit(); };
+    QTimer::singleShot(3000, &wait, &QEventLoop::quit);
+    wait.exec();
+    nickAnswered_ = nullptr;
+}
+
 void IrcWorld::OnOwnNickChanged(const QString& newNick) {
     const QString old = nick_;
     if (newNick.isEmpty() || newNick == old) {
@@ -611,7 +682,23 @@ void IrcWorld::OnOwnNickChanged(const QString& newNick) {
     }
     formerNicks_.removeAll(newNick);
     nick_ = newNick;
+    if (nickAnswered_) {
+        nickAnswered_();
+    }
+    if (stage_ == Stage::Joined && SameNick(newNick, options_.nick)) {
+        announcement_ =
+            QStringLiteral("I have my nick %1 back: ESP your answers to %1.").arg(newNick);
+        Hint(QStringLiteral("The host has its nick %1 back (it was %2). The channel is told to "
+                            "ESP %1.")
+                 .arg(newNick, old));
+        NotifyStateChanged();
+        outgoing_.push_back({announcement_, false});
+        announcement_.clear();
+        SendPending();
+        return;
+    }
     const bool away = stage_ != Stage::Joined;
+    renamedByServices_ = renamedByServices_ || !away;
     announcement_ =
         (away ? QStringLiteral("My nick %1 was taken while I was away, so I am %2 now: ")
               : QStringLiteral("My nick %1 has been changed to %2: "))
@@ -719,6 +806,7 @@ void IrcWorld::Joined(bool rejoin) {
     stage_ = Stage::Joined;
     everJoined_ = true;
     backoffMs_ = 1000;
+    joinBackoffMs_ = 1000;
     SetPhase(LinkPhase::Joined, QString());
     if (rejoin) {
         ++reconnects_;
@@ -770,6 +858,7 @@ void IrcWorld::OnSocketClosed() {
     stage_ = Stage::Disconnected;
     sendTimer_.stop();
     confirmTimer_.stop();
+    joinTimer_.stop();
     pongSerial_ = pingSerial_;  // nothing more comes back on this connection
     if (lossReason_.isEmpty() && socket_) {
         lossReason_ = socket_->errorString();

@@ -11,7 +11,9 @@
 // connection is lost go out again after the rejoin, in order and once each, and keep their
 // place in the transcript, so that answers to a prompt that did reach players still count. A
 // lost connection is retried with backoff; a nick taken meanwhile makes the host take another
-// at once and tell the channel.
+// at once and tell the channel. A host kicked from the channel joins it again; a join refused
+// after that is tried again only where a later try can pass (a full channel, one for invited
+// or registered users), not after a ban, a wrong key or a channel that is gone.
 //
 // Every connection opens with capability negotiation: the link asks for sasl, echo-message and
 // message-tags where the server offers them and works with any of them missing (a server that
@@ -87,6 +89,7 @@ public:
     LinkState State() const override;
     void SetLinesHeld(int lines) override;
     QStringList PackScores(const QStringList& lines) const override;
+    void BetweenRounds() override;
     const QStringList& Transcript() const override { return transcript_; }
 
     bool Joined() const { return stage_ == Stage::Joined; }
@@ -134,6 +137,9 @@ private:
     void OnEcho(const IrcMessage& message);
     void OnNickServNotice(const QString& text);
     void JoinChannel();
+    // A join refused after a break or a kick is tried again only where that can help.
+    void OnJoinRefused(const IrcMessage& message);
+    void OnKicked(const IrcMessage& message);
     bool Echoes() const { return caps_.contains(QStringLiteral("echo-message")); }
     void RequestCaps();
     void EndCapNegotiation();
@@ -184,8 +190,10 @@ private:
     QString lastError_;
     QString lossReason_;  // why the connection went, when the link knows better than the socket
     QString nick_;
-    QStringList formerNicks_;  // the host's nicks that were taken by others in this run
-    QString announcement_;     // said to the channel once the host is back in it
+    QStringList formerNicks_;             // the host's nicks that were taken by others in this run
+    QString announcement_;                // said to the channel once the host is back in it
+    bool renamedByServices_ = false;      // they would only rename a nick taken back again
+    std::function<void()> nickAnswered_;  // ends BetweenRounds' wait
     int nickAttempt_ = 0;
     int maxNickLength_ = 30;
     int lineLength_ = 512;  // bytes a line may take on the wire, CR LF included
@@ -212,6 +220,8 @@ private:
     QTimer sendTimer_;
     QTimer reconnectTimer_;
     QTimer confirmTimer_;
+    QTimer joinTimer_;  // the next JOIN after a kick or a refusal that may pass later
+    int joinBackoffMs_ = 1000;
     int backoffMs_ = 1000;
     int reconnects_ = 0;
     std::function<void(const QString&)> hint_;

@@ -84,6 +84,11 @@ public:
     // among the lines waiting. 0 once the console has said them all.
     virtual void SetLinesHeld(int lines) { (void)lines; }
 
+    // The console is between rounds: no question is open, so the host's name may change now.
+    // A link whose host lost its own name (an IRC nick taken meanwhile) takes it back here
+    // where it is free again, and says so. It returns once the world has answered.
+    virtual void BetweenRounds() {}
+
     // The lines of a round's scores, one a player, as this link says them: a link may pack
     // them into fewer lines (IRC with compact scores). Unchanged by default.
     virtual QStringList PackScores(const QStringList& lines) const { return lines; }

@@ -461,6 +461,58 @@ TEST(IrcPace, FollowsAServerSlowerThanTheChosenPace) {
     }
 }
 
+// Kicked, the host joins again; a channel that refuses it then is shown with the server's
+// reason, and tried again only where that can help: invite-only may open again, a ban stays.
+TEST(IrcJoin, ARefusedRejoinIsShownAndRetriedOnlyWhereItCanHelp) {
+    if (!Installed("inspircd")) {
+        GTEST_FAIL() << "inspircd is not installed (scripts/setup installs it)";
+    }
+    test::InspircdServer server(test::InspircdServer::Services::None);
+    ASSERT_TRUE(server.Start());
+    test::IrcPlayer op(QStringLiteral("ChanOp"));
+    ASSERT_TRUE(op.Connect(server.port()));
+    ASSERT_TRUE(op.Join(kChannel));
+    EventLoopWaiter waiter;
+    IrcWorld world(OptionsFor(server.port()), waiter);
+    Seen seen(world);
+    ASSERT_TRUE(world.InitDDE(kName, {})) << world.LastError().toStdString();
+    ASSERT_TRUE(op.WaitFor(" JOIN"));
+
+    op.Send("MODE #quiz +i");
+    op.Send("KICK #quiz QuizHost :invited players only");
+    ASSERT_TRUE(test::PumpUntil([&] { return seen.hints.size() >= 2; }));
+    EXPECT_EQ(seen.hints[0],
+              QStringLiteral("ChanOp kicked the host from #quiz (invited players only); joining "
+                             "again in 1 s."));
+    EXPECT_TRUE(seen.hints[1].startsWith(
+        QStringLiteral("The IRC server refused to let the host join #quiz: ")))
+        << seen.hints[1].toStdString();
+    EXPECT_TRUE(seen.hints[1].endsWith(QStringLiteral(" Trying again in 1 s.")))
+        << seen.hints[1].toStdString();
+    EXPECT_EQ(world.State().phase, LinkPhase::Reconnecting);
+    op.Send("MODE #quiz -i");
+    ASSERT_TRUE(test::PumpUntil([&] { return world.Joined(); }, 10000))
+        << seen.hints.join(u'\n').toStdString();
+    EXPECT_EQ(seen.hints.last(), QStringLiteral("Back in #quiz; the quiz goes on."));
+    world.DapiCommunicate(kName, 0, QString(), QStringLiteral("Back again"));
+    EXPECT_TRUE(op.WaitFor("PRIVMSG #quiz :Back again"));
+
+    seen.hints.clear();
+    op.Send("MODE #quiz +b QuizHost!*@*");
+    op.Send("KICK #quiz QuizHost :enough");
+    ASSERT_TRUE(test::PumpUntil([&] { return seen.hints.size() >= 2; }));
+    EXPECT_TRUE(seen.hints[1].endsWith(QStringLiteral(" The host is not trying again.")))
+        << seen.hints[1].toStdString();
+    EXPECT_EQ(world.State().phase, LinkPhase::Closed);
+    EXPECT_TRUE(world.State().reason.startsWith(
+        QStringLiteral("The IRC server refused to let the host join #quiz: ")));
+    // No second try: the server hears no more JOINs.
+    EXPECT_FALSE(test::PumpUntil([&] { return seen.hints.size() > 2; }, 3000))
+        << seen.hints.join(u'\n').toStdString();
+    world.KillDDE();
+    EXPECT_TRUE(server.Stop());
+}
+
 // A server that answers the lines it is sent from a script, for the replies a real network
 // cannot be made to give on demand (a SASL mechanism it lacks, an exchange it aborts).
 class ScriptedServer {

@@ -318,6 +318,46 @@ TEST_F(IrcWorldTest, ANickTakenDuringARestartGivesTheHostAnotherAnnouncedNick) {
     EXPECT_TRUE(bob->WaitFor("PRIVMSG #quiz :ESP your answer to QuizHost_ NOW!"));
 }
 
+// Once whoever took the host's nick has gone, the host takes it back: between rounds only,
+// never while a question is open, and it tells the channel. Every later prompt names it.
+TEST_F(IrcWorldTest, TheHostTakesItsOwnNickBackBetweenRoundsOnceItIsFree) {
+    IrcWorld world(Options(), waiter);
+    Host host(world, waiter);
+    HostConsole& console = *host.console;
+    ASSERT_TRUE(AskFirstQuestion(console));
+    ASSERT_TRUE(server.Stop());
+    ASSERT_TRUE(test::PumpUntil([&] {
+        return test::Ctl(console, QStringLiteral("Status"))
+            .caption.contains(QStringLiteral("trying again in 2 s"));
+    }));
+    ASSERT_TRUE(server.Start());
+    auto impostor = Player(QStringLiteral("QuizHost"));
+    auto bob = Player(QStringLiteral("Bob"));
+    ASSERT_TRUE(test::PumpUntil([&] { return world.Joined(); }, 20000));
+    ASSERT_EQ(world.OwnName(), QStringLiteral("QuizHost_"));
+
+    // The impostor leaves while the question is open: the host keeps the nick players were told.
+    impostor->Send("QUIT :gone");
+    ASSERT_TRUE(bob->WaitFor(":QuizHost!", 10000));
+    test::Type(console, QStringLiteral("cdown"), QStringLiteral("1"));
+    test::Press(console, QStringLiteral("Countdown"));
+    EXPECT_EQ(world.OwnName(), QStringLiteral("QuizHost_"));
+
+    test::Press(console, QStringLiteral("Get_Question"));
+    EXPECT_EQ(world.OwnName(), QStringLiteral("QuizHost"));
+    EXPECT_EQ(host.shared.HostName, QStringLiteral("QuizHost"));
+    EXPECT_EQ(test::Ctl(console, QStringLiteral("Status")).caption,
+              QStringLiteral("The host has its nick QuizHost back (it was QuizHost_). The "
+                             "channel is told to ESP QuizHost."));
+    EXPECT_TRUE(
+        bob->WaitFor("PRIVMSG #quiz :I have my nick QuizHost back: ESP your answers to QuizHost."));
+    test::Press(console, QStringLiteral("Show_Question"));
+    EXPECT_TRUE(bob->WaitFor(":QuizHost!QuizHost@127.0.0.1 PRIVMSG #quiz :ESP your answer to "
+                             "QuizHost NOW!") ||
+                bob->WaitFor(":QuizHost!~QuizHost@127.0.0.1 PRIVMSG #quiz :ESP your answer to "
+                             "QuizHost NOW!"));
+}
+
 TEST_F(IrcWorldTest, AServerThatDiesMidQuestionLosesNothingAndScoresNothingTwice) {
     auto alice = Player(QStringLiteral("Alice"));
     auto bob = Player(QStringLiteral("Bob"));
