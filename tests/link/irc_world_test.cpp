@@ -651,6 +651,39 @@ TEST_F(IrcWorldTest, TheHintLineCountsTheLinesWaitingForThePacing) {
     test::Press(console, QStringLiteral("Byeee"));
 }
 
+// With compact scores a round's score lines reach players packed into as few lines as fit,
+// in the same order and words, each player's name and points whole.
+TEST_F(IrcWorldTest, CompactScoresPackARoundsScoreLines) {
+    auto alice = Player(QStringLiteral("Alice"));
+    IrcOptions options = Options();
+    options.compactScores = true;
+    options.intervalMs = 100;
+    IrcWorld world(options, waiter);
+    Host host(world, waiter);
+    HostConsole& console = *host.console;
+    ASSERT_TRUE(console.Form_Load());
+    QStringList round;
+    QStringList oneEach;
+    for (int i = 1; i <= 40; ++i) {
+        round << QStringLiteral("Player%1 %2").arg(i).arg(i % 3);
+        if (i % 3 != 0) {
+            oneEach << QStringLiteral("Player%1 scored %2").arg(i).arg(i % 3);
+        }
+    }
+    console.boards().ListRound(round);
+    test::Press(console, QStringLiteral("RScore"));
+    ASSERT_TRUE(alice->WaitFor("Player40 scored 1"));
+    QStringList heard = alice->ChannelTexts(QStringLiteral("QuizHost"));
+    heard = heard.mid(heard.indexOf(QStringLiteral("Scores for Round 0")) + 1);
+    EXPECT_EQ(heard.join(QStringLiteral(" | ")), oneEach.join(QStringLiteral(" | ")));
+    EXPECT_EQ(heard, PackLines(oneEach, QStringLiteral(" | "), world.MaxTextBytes()));
+    EXPECT_EQ(heard.size(), 2);  // 27 scorers of some 20 bytes each, in lines of 405
+    for (const QString& line : heard) {
+        EXPECT_LE(line.toUtf8().size(), world.MaxTextBytes());
+    }
+    test::Press(console, QStringLiteral("Byeee"));
+}
+
 TEST_F(IrcWorldTest, LineBreaksInWhatIsSaidNeverReachTheWire) {
     auto alice = Player(QStringLiteral("Alice"));
     IrcWorld world(Options(), waiter);
