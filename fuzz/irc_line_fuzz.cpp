@@ -1,8 +1,8 @@
 // Fuzzes the reading of server lines: parsing (tags included), decoding, cleaning, turning a
-// message into a transcript line, capability lists, SASL and NickServ replies, echoes, and
-// making text safe to send again. Whatever the bytes, nothing may crash
-// or hang, no line break or formatting code may reach the transcript or the wire, and no
-// message may come out as a line of the host's.
+// message into a transcript line, capability lists, SASL (PLAIN and EXTERNAL) and NickServ
+// replies, echoes, packing score lines, and making text safe to send again. Whatever the bytes,
+// nothing may crash or hang, no line break or formatting code may reach the transcript or the wire,
+// and no message may come out as a line of the host's.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -67,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto& cap : kq::ParseCapList(message.Param(message.params.size() - 1))) {
             Check(!HasLineBreakOrNul(cap.first) && !HasLineBreakOrNul(cap.second));
             kq::SaslOffers(cap.second, QStringLiteral("PLAIN"));
+            kq::SaslOffers(cap.second, QStringLiteral("EXTERNAL"));
         }
         kq::ClassifySaslReply(message.command);
         if (const auto length = kq::ISupportNumber(message, "LINELEN", 65536)) {
@@ -74,6 +75,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         for (const QByteArray& piece : kq::AuthenticateLines(message.Param(0))) {
             Check(piece.size() <= 13 + 400 && !piece.contains('\r') && !piece.contains('\n'));
+        }
+        // Packed score lines keep every line whole and in order, and stay within the limit
+        // unless a line is too long to share.
+        QStringList texts;
+        for (const QByteArray& param : message.params) {
+            texts << kq::SanitizeForIrc(kq::DecodeIrcText(param));
+        }
+        const QString bar = QStringLiteral(" | ");
+        const QStringList packed = kq::PackLines(texts, bar, 64);
+        Check(packed.join(bar) == texts.join(bar) && packed.size() <= texts.size());
+        for (const QString& joined : packed) {
+            Check(joined.toUtf8().size() <= 64 || texts.contains(joined));
         }
         for (const QByteArray& param : message.params) {
             const QString text = kq::SanitizeForIrc(kq::DecodeIrcText(param));

@@ -51,28 +51,36 @@ QString LibraryPath(const QString& value) {
     return QDir::toNativeSeparators(QFileInfo(value).absoluteFilePath());
 }
 
-// The login password from a file that only its owner, the one running the program, can read:
-// its first line, without the line break.
-QString PasswordFromFile(const QString& path) {
+// A file holding a secret (a password, a private key) is used only when its owner, the one
+// running the program, alone can read it. `what` names it in the refusal.
+void RequireOwnerOnly(const QString& option, const QString& path, const QString& what) {
     const QFileInfo info(path);
     if (!info.isFile()) {
-        Fail(QStringLiteral("--irc-sasl-password-file: \"%1\" is not a file").arg(path));
+        Fail(QStringLiteral("%1: \"%2\" is not a file").arg(option, path));
     }
 #if defined(Q_OS_UNIX)
     if (info.ownerId() != ::getuid()) {
-        Fail(QStringLiteral("--irc-sasl-password-file: \"%1\" belongs to another user; the "
-                            "password file must be your own")
-                 .arg(path));
+        Fail(QStringLiteral("%1: \"%2\" belongs to another user; the %3 must be your own")
+                 .arg(option, path, what));
     }
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
                                             QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                             QFileDevice::WriteOther | QFileDevice::ExeOther;
     if (info.permissions() & others) {
-        Fail(QStringLiteral("--irc-sasl-password-file: \"%1\" can be read or changed by other "
-                            "users; make it readable by its owner only (chmod 600)")
-                 .arg(path));
+        Fail(QStringLiteral("%1: \"%2\" can be read or changed by other users; make it "
+                            "readable by its owner only (chmod 600)")
+                 .arg(option, path));
     }
+#else
+    (void)what;
 #endif
+}
+
+// The login password from a file that only its owner, the one running the program, can read:
+// its first line, without the line break.
+QString PasswordFromFile(const QString& path) {
+    RequireOwnerOnly(QStringLiteral("--irc-sasl-password-file"), path,
+                     QStringLiteral("password file"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         Fail(QStringLiteral("--irc-sasl-password-file: \"%1\" cannot be read: %2")
@@ -117,6 +125,33 @@ void ReadLogin(const QCommandLineParser& parser, const QCommandLineOption& accou
             QStringLiteral("logging in over irc:// would send the password readable to anyone "
                            "on the way; use ircs://, or --irc-allow-plaintext-login to do it "
                            "all the same"));
+    }
+}
+
+// A client certificate logs in with SASL EXTERNAL; it goes only over TLS, and its private key
+// (in the certificate's file or one of its own) must be readable by its owner only.
+void ReadCertificate(const QCommandLineParser& parser, const QCommandLineOption& cert,
+                     const QCommandLineOption& key, IrcOptions& irc) {
+    if (parser.isSet(key) && !parser.isSet(cert)) {
+        Fail(QStringLiteral("--irc-cert-key goes with --irc-cert"));
+    }
+    if (!parser.isSet(cert)) {
+        return;
+    }
+    if (!irc.address.tls) {
+        Fail(QStringLiteral("--irc-cert logs in over TLS only; use ircs://"));
+    }
+    irc.certFile = parser.value(cert);
+    irc.keyFile = parser.value(key);
+    if (irc.keyFile.isEmpty()) {
+        RequireOwnerOnly(QStringLiteral("--irc-cert"), irc.certFile,
+                         QStringLiteral("file with the private key"));
+    } else {
+        if (!QFileInfo(irc.certFile).isFile()) {
+            Fail(QStringLiteral("--irc-cert: \"%1\" is not a file").arg(irc.certFile));
+        }
+        RequireOwnerOnly(QStringLiteral("--irc-cert-key"), irc.keyFile,
+                         QStringLiteral("private key"));
     }
 }
 
@@ -196,6 +231,21 @@ AppOptions ReadOptions(const QStringList& arguments,
         QStringLiteral("irc-allow-plaintext-login"),
         QStringLiteral("IRC: log in over irc:// without TLS too, where anyone on the way can read "
                        "the password."));
+    const QCommandLineOption ircCert(
+        QStringLiteral("irc-cert"),
+        QStringLiteral("IRC over TLS: log in with this client certificate (SASL EXTERNAL), its "
+                       "private key in the same file (readable by its owner only) or in "
+                       "--irc-cert-key."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption ircCertKey(
+        QStringLiteral("irc-cert-key"),
+        QStringLiteral("IRC: the private key of --irc-cert, in a file readable by its owner "
+                       "only."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption ircCompactScores(
+        QStringLiteral("irc-compact-scores"),
+        QStringLiteral("IRC: say a round's scores packed into as few lines as the server takes, "
+                       "separated by \" | \", instead of a line a player."));
     const QCommandLineOption exportResults(
         QStringLiteral("export-results"),
         QStringLiteral("Write the standings of the games played (in the working folder's results) "
@@ -215,8 +265,8 @@ AppOptions ReadOptions(const QStringList& arguments,
         QStringLiteral("URL"));
     for (const QCommandLineOption* option :
          {&quizDir, &configDir, &world, &linkLibrary, &avatar, &players, &skill, &ircBurst,
-          &ircInterval, &ircCa, &ircAccount, &ircPasswordFile, &ircPlaintextLogin, &exportResults,
-          &season, &resultsServer}) {
+          &ircInterval, &ircCa, &ircAccount, &ircPasswordFile, &ircPlaintextLogin, &ircCert,
+          &ircCertKey, &ircCompactScores, &exportResults, &season, &resultsServer}) {
         parser.addOption(*option);
     }
     const ImportCommandLine importLine;
@@ -304,7 +354,9 @@ AppOptions ReadOptions(const QStringList& arguments,
             Fail(QStringLiteral("--irc-interval-ms takes a whole number from 10 to 60000"));
         }
         irc.caFile = parser.value(ircCa);
+        irc.compactScores = parser.isSet(ircCompactScores);
         ReadLogin(parser, ircAccount, ircPasswordFile, ircPlaintextLogin, environment, irc);
+        ReadCertificate(parser, ircCert, ircCertKey, irc);
         options.world.kind = WorldChoice::Kind::Irc;
         options.world.irc = irc;
     }

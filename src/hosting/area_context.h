@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "core/control_set.h"
 #include "core/message_boxes.h"
@@ -31,9 +32,16 @@ class ConsoleVoice {
 public:
     // Speaks one line into the world (nothing once the console has closed).
     virtual void Say(const QString& line) = 0;
+    // Speaks lines one after another, as Say does; meanwhile the host sees how many wait.
+    virtual void SayAll(const QStringList& lines) = 0;
+    // Speaks `heading`, then a round's score lines, one a player, which the world may pack
+    // into fewer lines where the host asked for compact scores.
+    virtual void SayScores(const QString& heading, const QStringList& lines) = 0;
     // Lets a second pass with the window's events flowing; throws ConsoleClosed when the host
     // left during it.
     virtual void WaitOneSecond() = 0;
+    // No question is open: the world may give the host back its own name now.
+    virtual void BetweenRounds() = 0;
     // Throws ConsoleClosed once the host has left.
     virtual void EnsureOpen() const = 0;
     virtual bool Closed() const = 0;

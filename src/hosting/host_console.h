@@ -102,6 +102,9 @@ private:
 
     // The console's voice, which every area speaks through.
     void Say(const QString& line) override;
+    void SayAll(const QStringList& lines) override;
+    void SayScores(const QString& heading, const QStringList& lines) override;
+    void BetweenRounds() override;
     void WaitOneSecond() override;
     void EnsureOpen() const override;
     void Hint(const QString& hint) override { Status.caption = hint; }
@@ -121,6 +124,8 @@ private:
     void WriteSettings();
     void AbandonLoad();
     void ShowManager(bool show);
+    // The lines waiting for the link's pacing, on the hint line while there are any.
+    void ShowWaiting(const QString& waiting);
     void Byeee_Click() { Form_Unload(); }
     void StayOnTop_Click() { onTop_ = StayOnTop.checked; }
     void About_Click();
@@ -151,6 +156,9 @@ private:
     RecoveryArea recovery_;
     MacroArea macros_;
 
+    QString waitingShown_;       // the hint line's count of lines waiting, while shown
+    QString hintBeforeWaiting_;  // the hint it stands in for, back once none waits
+    int saying_ = 0;             // lines being said now, nested ones included
     bool onTop_ = false;
     bool closed_ = false;  // set by shutdown; loops that wait check it and stop
     bool linkOpen_ = false;

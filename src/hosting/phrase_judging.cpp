@@ -39,11 +39,9 @@ void RoundScoring::JudgeStage() {
     }
     boards.ShowStage(s, StageEntries(judged, earlierStages));
 
-    c_.voice.Say(QStringLiteral("Scores for Round ") + c_.game.QuestionNumberText() +
-                 QStringLiteral(" Part ") + PlainDecimal(static_cast<long long>(s)));
-    for (const QString& line : RoundAnnouncement(boards.StageEntries(s))) {
-        c_.voice.Say(line);
-    }
+    c_.voice.SayScores(QStringLiteral("Scores for Round ") + c_.game.QuestionNumberText() +
+                           QStringLiteral(" Part ") + PlainDecimal(static_cast<long long>(s)),
+                       RoundAnnouncement(boards.StageEntries(s)));
     c_.voice.WaitOneSecond();
 
     if (s == 3) {

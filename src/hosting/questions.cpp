@@ -118,6 +118,7 @@ void QuestionArea::Get_Question_Click() {
     c_.game.FirstAnswer.clear();
     Show_Question.caption = kAskQuestion;
     LoadQuestion();
+    c_.voice.BetweenRounds();
 }
 
 void QuestionArea::LoadQuestion() {

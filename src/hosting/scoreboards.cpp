@@ -83,17 +83,14 @@ void BoardsArea::RScore_Click() {
 }
 
 void BoardsArea::SayRoundScores() {
-    c_.voice.Say(QStringLiteral("Scores for Round ") + c_.game.QuestionNumberText());
-    for (const QString& line : RoundAnnouncement(Round_Score[0].items)) {
-        c_.voice.Say(line);
-    }
+    c_.voice.SayScores(QStringLiteral("Scores for Round ") + c_.game.QuestionNumberText(),
+                       RoundAnnouncement(Round_Score[0].items));
 }
 
 void BoardsArea::TScore_Click() {
-    c_.voice.Say(QStringLiteral("Scores after Round ") + c_.game.QuestionNumberText());
-    for (const QString& line : TotalsAnnouncement(Total_Score.items)) {
-        c_.voice.Say(line);
-    }
+    c_.voice.SayAll(
+        QStringList{QStringLiteral("Scores after Round ") + c_.game.QuestionNumberText()} +
+        TotalsAnnouncement(Total_Score.items));
 }
 
 void BoardsArea::Delete_Round_Score_Click() {

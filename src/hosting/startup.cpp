@@ -139,6 +139,7 @@ bool HostConsole::LoadSteps() {
         speech_->FollowOwnName(game_.shared.HostName);
         ShowHint(hint);
     });
+    link_.SetWaitingHandler([this](const QString& waiting) { ShowWaiting(waiting); });
 
     speech_->MarkGreeting();
     Say(Banner());
@@ -233,6 +234,7 @@ void HostConsole::Form_Unload() {
     WriteSettings();
     if (linkOpen_) {
         link_.SetHintHandler(nullptr);
+        link_.SetWaitingHandler(nullptr);
         link_.DapiUnregister(ApplicationTitle());
         link_.KillDDE();
         linkOpen_ = false;
@@ -246,10 +248,55 @@ void HostConsole::About_Click() {
 void HostConsole::Say(const QString& line) {
     EnsureOpen();
     if (linkOpen_) {
+        ++saying_;
         speech_->Say(line);
+        --saying_;
     }
     // The host may have pressed Exit while the client refused the line.
     EnsureOpen();
+}
+
+void HostConsole::SayAll(const QStringList& lines) {
+    EnsureOpen();
+    if (linkOpen_) {
+        ++saying_;
+        speech_->SayAll(lines);
+        --saying_;
+    }
+    EnsureOpen();
+}
+
+void HostConsole::SayScores(const QString& heading, const QStringList& lines) {
+    SayAll(QStringList{heading} + link_.PackScores(lines));
+}
+
+void HostConsole::BetweenRounds() {
+    EnsureOpen();
+    if (linkOpen_) {
+        link_.BetweenRounds();
+    }
+    EnsureOpen();
+}
+
+void HostConsole::ShowWaiting(const QString& waiting) {
+    if (!waiting.isEmpty()) {
+        // The count comes up while the console waits to say a line; lines the link sends on
+        // its own (after a reconnect) leave the hint it gave about them in place.
+        if (waitingShown_.isEmpty() && saying_ == 0) {
+            return;
+        }
+        if (Status.caption != waitingShown_) {
+            hintBeforeWaiting_ = Status.caption;
+        }
+        waitingShown_ = waiting;
+        ShowHint(waiting);
+    } else if (!waitingShown_.isEmpty()) {
+        // The count goes with the last line; a hint given meanwhile stays.
+        if (Status.caption == waitingShown_) {
+            ShowHint(hintBeforeWaiting_);
+        }
+        waitingShown_.clear();
+    }
 }
 
 void HostConsole::ShowManager(bool show) {

@@ -445,6 +445,23 @@ QStringList SplitForIrc(const QString& text, int maxBytes) {
     return pieces;
 }
 
+QStringList PackLines(const QStringList& lines, const QString& separator, int maxBytes) {
+    const qsizetype separatorBytes = separator.toUtf8().size();
+    QStringList packed;
+    qsizetype bytes = 0;
+    for (const QString& line : lines) {
+        const qsizetype size = line.toUtf8().size();
+        if (!packed.isEmpty() && bytes + separatorBytes + size <= maxBytes) {
+            packed.last().append(separator).append(line);
+            bytes += separatorBytes + size;
+        } else {
+            packed << line;
+            bytes = size;
+        }
+    }
+    return packed;
+}
+
 std::optional<IrcAddress> ParseIrcAddress(const QString& url, QString* error) {
     auto fail = [&](const QString& why) -> std::optional<IrcAddress> {
         if (error != nullptr) {
@@ -507,6 +524,30 @@ qint64 TokenBucket::WaitMs(qint64 nowMs) {
         return 0;
     }
     return static_cast<qint64>(std::ceil((1.0 - tokens_) * static_cast<double>(intervalMs_)));
+}
+
+qint64 TokenBucket::WaitMsFor(int count, qint64 nowMs) {
+    Refill(nowMs);
+    const double missing = static_cast<double>(count) - tokens_;
+    if (count <= 0 || missing <= 0.0) {
+        return 0;
+    }
+    return static_cast<qint64>(std::ceil(missing * static_cast<double>(intervalMs_)));
+}
+
+int TokenBucket::Available(qint64 nowMs) {
+    Refill(nowMs);
+    return std::max(0, static_cast<int>(std::floor(tokens_)));
+}
+
+void TokenBucket::Owe(qint64 nowMs) {
+    Refill(nowMs);
+    tokens_ -= 1.0;
+}
+
+void TokenBucket::SetInterval(qint64 intervalMs, qint64 nowMs) {
+    Refill(nowMs);
+    intervalMs_ = std::max<qint64>(1, intervalMs);
 }
 
 }  // namespace kq

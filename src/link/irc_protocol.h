@@ -121,6 +121,10 @@ bool IsEchoOf(const QString& sent, const QString& echoed);
 // fits (or, in a word too long for a piece, between two characters).
 QStringList SplitForIrc(const QString& text, int maxBytes);
 
+// Packs lines into as few as fit in `maxBytes` bytes of UTF-8 each, in their order and joined
+// by `separator`. A line too long to share one stays on its own (it is split when said).
+QStringList PackLines(const QStringList& lines, const QString& separator, int maxBytes);
+
 // irc://HOST:PORT/#channel or ircs://HOST:PORT/#channel.
 struct IrcAddress {
     QString host;
@@ -145,6 +149,16 @@ public:
     bool Ready(qint64 nowMs) { return WaitMs(nowMs) == 0; }
     // Milliseconds from `nowMs` until the next token.
     qint64 WaitMs(qint64 nowMs);
+    // Milliseconds from `nowMs` until `count` tokens, taken one after another as they come,
+    // are all taken; 0 when they are all there now.
+    qint64 WaitMsFor(int count, qint64 nowMs);
+    // Tokens there now, whole ones only.
+    int Available(qint64 nowMs);
+    // Takes a token whether or not one is there: what is owed comes out of the next ones.
+    void Owe(qint64 nowMs);
+    // A new interval from `nowMs` on; the tokens gained so far stay.
+    void SetInterval(qint64 intervalMs, qint64 nowMs);
+    qint64 IntervalMs() const { return intervalMs_; }
 
 private:
     void Refill(qint64 nowMs);

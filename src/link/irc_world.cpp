@@ -1,8 +1,10 @@
 #include "link/irc_world.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QSslKey>
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <algorithm>
@@ -14,6 +16,9 @@ namespace {
 constexpr qsizetype kMaxInputLine = 8192;  // longer input without a line break is dropped
 constexpr int kMaxBackoffMs = 30000;
 constexpr int kMaxNickAttempts = 9;
+// A confirmation this much later than the quickest one means the server held the lines back.
+constexpr qint64 kHeldBackMs = 750;
+constexpr qint64 kSlowestPaceMs = 10000;
 const QByteArray kPingPrefix = "kq";
 
 QString LastParam(const IrcMessage& m) {
@@ -31,6 +36,12 @@ IrcWorld::IrcWorld(IrcOptions options, Waiter& time)
     QObject::connect(&sendTimer_, &QTimer::timeout, [this] { SendPending(); });
     reconnectTimer_.setSingleShot(true);
     QObject::connect(&reconnectTimer_, &QTimer::timeout, [this] { Connect(); });
+    joinTimer_.setSingleShot(true);
+    QObject::connect(&joinTimer_, &QTimer::timeout, [this] {
+        if (stage_ == Stage::Joining) {
+            SendRaw("JOIN " + options_.address.channel.toUtf8());
+        }
+    });
     identifyTimer_.setSingleShot(true);
     QObject::connect(&identifyTimer_, &QTimer::timeout, [this] {
         if (stage_ == Stage::Identifying) {
@@ -77,7 +88,31 @@ LinkState IrcWorld::State() const {
     state.place = QStringLiteral("%1 on %2").arg(options_.address.channel, Server());
     state.ownName = nick_;
     state.unconfirmed = static_cast<int>(outgoing_.size() + inFlight_.size());
+    if (stage_ == Stage::Joined) {
+        const qint64 now = time_.SteadyMs();
+        const int lines = static_cast<int>(outgoing_.size()) + held_;
+        const int window = std::max(1, options_.burst);
+        const int goNow = WindowFull() ? 0 : bucket_.Available(now);
+        state.waiting = std::max(0, lines - goNow);
+        if (state.waiting > 0) {
+            // Without echoes a PING goes behind the lines now and then, and takes its turn.
+            const int pings = Echoes() ? 0 : lines / window;
+            state.waitMs = bucket_.WaitMsFor(lines + pings, now);
+        }
+    }
     return state;
+}
+
+void IrcWorld::SetLinesHeld(int lines) {
+    held_ = std::max(0, lines);
+    NotifyWaiting();
+}
+
+QStringList IrcWorld::PackScores(const QStringList& lines) const {
+    if (!options_.compactScores) {
+        return lines;
+    }
+    return PackLines(lines, QStringLiteral(" | "), MaxTextBytes());
 }
 
 void IrcWorld::SetPhase(LinkPhase phase, const QString& reason) {
@@ -97,6 +132,11 @@ bool IrcWorld::InitDDE(const QString&, LinkCallbacks callbacks) {
     initFinished_ = false;
     everJoined_ = false;
     everLoggedIn_ = false;
+    if (ByCertificate() && !options_.address.tls) {
+        Fail(QStringLiteral("A client certificate logs in over TLS only: use ircs:// to reach %1.")
+                 .arg(Server()));
+        return false;
+    }
     if (!options_.loginPassword.isEmpty() && !options_.address.tls &&
         !options_.allowPlaintextLogin) {
         Fail(QStringLiteral("The login to %1 would send the account's password readable to "
@@ -107,6 +147,7 @@ bool IrcWorld::InitDDE(const QString&, LinkCallbacks callbacks) {
     }
     nick_ = options_.nick;
     nickAttempt_ = 0;
+    renamedByServices_ = false;
     // Whatever an earlier console left unsaid when it closed went with it.
     outgoing_.clear();
     inFlight_.clear();
@@ -161,6 +202,9 @@ void IrcWorld::Connect() {
             configuration.addCaCertificates(extra);
             tls->setSslConfiguration(configuration);
         }
+        if (ByCertificate() && !UseCertificate(*tls)) {
+            return;
+        }
         QObject::connect(tls, &QSslSocket::encrypted, [this] { OnConnected(); });
         QObject::connect(tls, &QSslSocket::sslErrors, [this](const QList<QSslError>& errors) {
             Fail(QStringLiteral("The IRC server's certificate was refused: %1")
@@ -192,6 +236,7 @@ void IrcWorld::OnConnected() {
     authenticating_ = false;
     loggedIn_ = false;
     identifyWithNickServ_ = false;
+    heldBack_ = false;  // a fresh connection: nothing of the host's waits at the server
     identifyTimer_.stop();
     saslMechanisms_.clear();
     // A server that knows CAP holds registration until CAP END; one that does not answers
@@ -254,9 +299,17 @@ void IrcWorld::HandleMessage(const IrcMessage& m) {
     } else if (command == "403" || command == "405" || command == "471" || command == "473" ||
                command == "474" || command == "475" || command == "476" || command == "477") {
         if (stage_ == Stage::Joining) {
-            Fail(QStringLiteral("The IRC server refused to let the host join %1: %2")
-                     .arg(options_.address.channel, LastParam(m)));
+            OnJoinRefused(m);
         }
+    } else if (command == "KICK" && stage_ == Stage::Joined &&
+               SameNick(CleanIrcText(m.Param(1)), nick_) &&
+               CleanIrcText(m.Param(0)).compare(options_.address.channel, Qt::CaseInsensitive) ==
+                   0) {
+        if (const auto line =
+                TranscriptLineFor(m, IrcSelf{nick_, options_.address.channel, formerNicks_})) {
+            Append(*line);
+        }
+        OnKicked(m);
     } else if (stage_ == Stage::Identifying && command == "NOTICE" &&
                SameNick(m.Nick(), QStringLiteral("NickServ"))) {
         OnNickServNotice(LastParam(m));
@@ -287,6 +340,39 @@ QString IrcWorld::Account() const {
     return options_.account.isEmpty() ? options_.nick : options_.account;
 }
 
+QString IrcWorld::Mechanism() const {
+    return ByCertificate() ? QStringLiteral("EXTERNAL") : QStringLiteral("PLAIN");
+}
+
+bool IrcWorld::UseCertificate(QSslSocket& socket) {
+    const QList<QSslCertificate> certificates = QSslCertificate::fromPath(options_.certFile);
+    if (certificates.isEmpty()) {
+        Fail(QStringLiteral("No client certificate could be read from \"%1\".")
+                 .arg(options_.certFile));
+        return false;
+    }
+    const QString keyPath = options_.keyFile.isEmpty() ? options_.certFile : options_.keyFile;
+    QFile keyFile(keyPath);
+    const QByteArray pem = keyFile.open(QIODevice::ReadOnly) ? keyFile.readAll() : QByteArray();
+    QSslKey key;
+    for (const QSsl::KeyAlgorithm algorithm : {QSsl::Rsa, QSsl::Ec, QSsl::Dsa}) {
+        key = QSslKey(pem, algorithm);
+        if (!key.isNull()) {
+            break;
+        }
+    }
+    if (key.isNull()) {
+        Fail(QStringLiteral("No private key (unencrypted, PEM) could be read from \"%1\".")
+                 .arg(keyPath));
+        return false;
+    }
+    QSslConfiguration configuration = socket.sslConfiguration();
+    configuration.setLocalCertificate(certificates.first());
+    configuration.setPrivateKey(key);
+    socket.setSslConfiguration(configuration);
+    return true;
+}
+
 void IrcWorld::OnCap(const IrcMessage& m) {
     const QByteArray sub = m.Param(1).toUpper();
     const QByteArray list = m.params.value(m.params.size() - 1);
@@ -304,12 +390,12 @@ void IrcWorld::OnCap(const IrcMessage& m) {
                 caps_ << cap.first;
             }
         }
-        if (identifyWithNickServ_ || options_.loginPassword.isEmpty()) {
+        if (identifyWithNickServ_ || !WantsLogin()) {
             EndCapNegotiation();
         } else if (caps_.contains(QStringLiteral("sasl"))) {
             authenticating_ = true;
-            SendRaw("AUTHENTICATE PLAIN");
-        } else if (!options_.loginPassword.isEmpty()) {
+            SendRaw("AUTHENTICATE " + Mechanism().toUtf8());
+        } else if (WantsLogin()) {
             LoginFailed(
                 QStringLiteral("The IRC server %1 did not grant a SASL login.").arg(Server()),
                 false);
@@ -317,7 +403,7 @@ void IrcWorld::OnCap(const IrcMessage& m) {
             EndCapNegotiation();
         }
     } else if (sub == "NAK" && capOpen_) {
-        if (!options_.loginPassword.isEmpty() && !identifyWithNickServ_) {
+        if (WantsLogin() && !identifyWithNickServ_) {
             LoginFailed(
                 QStringLiteral("The IRC server %1 did not grant a SASL login.").arg(Server()),
                 false);
@@ -329,19 +415,22 @@ void IrcWorld::OnCap(const IrcMessage& m) {
 
 void IrcWorld::RequestCaps() {
     QStringList wanted{QStringLiteral("echo-message"), QStringLiteral("message-tags")};
-    if (!options_.loginPassword.isEmpty()) {
+    if (WantsLogin()) {
         const auto sasl =
             std::find_if(offeredCaps_.begin(), offeredCaps_.end(),
                          [](const auto& cap) { return cap.first == QStringLiteral("sasl"); });
+        if (sasl == offeredCaps_.end() && ByCertificate()) {
+            LoginFailed(QStringLiteral("The IRC server %1 offers no SASL login, so the client "
+                                       "certificate cannot log the host in.")
+                            .arg(Server()),
+                        true);
+            return;
+        }
         if (sasl == offeredCaps_.end()) {
             identifyWithNickServ_ = true;  // after registering, as people do by hand
         } else {
-            if (!SaslOffers(sasl->second, QStringLiteral("PLAIN"))) {
-                LoginFailed(
-                    QStringLiteral("The IRC server %1 takes no password login (SASL PLAIN); "
-                                   "it offers %2.")
-                        .arg(Server(), sasl->second),
-                    true);
+            if (!SaslOffers(sasl->second, Mechanism())) {
+                LoginFailed(NoSuchLogin(sasl->second), true);
                 return;
             }
             wanted.prepend(QStringLiteral("sasl"));
@@ -366,8 +455,10 @@ void IrcWorld::OnAuthenticate(const IrcMessage& m) {
     if (!authenticating_ || m.Param(0) != "+") {
         return;
     }
-    for (const QByteArray& line :
-         AuthenticateLines(SaslPlainResponse(Account(), options_.loginPassword))) {
+    // EXTERNAL sends an empty response: the server knows the account by the certificate.
+    const QByteArray response =
+        ByCertificate() ? QByteArray() : SaslPlainResponse(Account(), options_.loginPassword);
+    for (const QByteArray& line : AuthenticateLines(response)) {
         SendRaw(line);
     }
 }
@@ -392,15 +483,19 @@ void IrcWorld::OnSaslReply(SaslReply reply, const IrcMessage& m) {
             saslMechanisms_ = CleanIrcText(m.Param(1));
             break;
         case SaslReply::Failed:
-            LoginFailed(
-                saslMechanisms_.isEmpty() || SaslOffers(saslMechanisms_, QStringLiteral("PLAIN"))
-                    ? QStringLiteral("The IRC server %1 refused the login as %2 (wrong password, "
-                                     "or no such account): %3")
-                          .arg(Server(), Account(), LastParam(m))
-                    : QStringLiteral("The IRC server %1 takes no password login (SASL PLAIN); it "
-                                     "offers %2.")
-                          .arg(Server(), saslMechanisms_),
-                true);
+            if (!saslMechanisms_.isEmpty() && !SaslOffers(saslMechanisms_, Mechanism())) {
+                LoginFailed(NoSuchLogin(saslMechanisms_), true);
+            } else if (ByCertificate()) {
+                LoginFailed(QStringLiteral("The IRC server %1 refused the login with the client "
+                                           "certificate in \"%2\" (no account knows it): %3")
+                                .arg(Server(), options_.certFile, LastParam(m)),
+                            true);
+            } else {
+                LoginFailed(QStringLiteral("The IRC server %1 refused the login as %2 (wrong "
+                                           "password, or no such account): %3")
+                                .arg(Server(), Account(), LastParam(m)),
+                            true);
+            }
             break;
         case SaslReply::Locked:
         case SaslReply::TooLong:
@@ -414,6 +509,15 @@ void IrcWorld::OnSaslReply(SaslReply reply, const IrcMessage& m) {
         case SaslReply::None:
             break;
     }
+}
+
+QString IrcWorld::NoSuchLogin(const QString& offered) const {
+    return (ByCertificate()
+                ? QStringLiteral("The IRC server %1 takes no certificate login (SASL EXTERNAL); "
+                                 "it offers %2.")
+                : QStringLiteral("The IRC server %1 takes no password login (SASL PLAIN); it "
+                                 "offers %2."))
+        .arg(Server(), offered);
 }
 
 void IrcWorld::LoginFailed(const QString& reason, bool refused) {
@@ -468,6 +572,43 @@ void IrcWorld::OnRegistered(const IrcMessage& m) {
     JoinChannel();
 }
 
+void IrcWorld::OnJoinRefused(const IrcMessage& m) {
+    const QString reason = QStringLiteral("The IRC server refused to let the host join %1: %2")
+                               .arg(options_.address.channel, LastParam(m));
+    if (!everJoined_ && !initFinished_) {
+        Fail(reason);  // the host is there to read it and start again
+        return;
+    }
+    // Back after a break or a kick. A full channel, one for invited or registered users only,
+    // or too many channels may let the host in a little later; a ban, a wrong key or a channel
+    // that is not there will not, and asking again would only hammer the server.
+    const QByteArray& c = m.command;
+    if (c != "471" && c != "473" && c != "477" && c != "405") {
+        SetPhase(LinkPhase::Closed, reason);
+        Hint(reason + QStringLiteral(" The host is not trying again."));
+        return;
+    }
+    Hint(reason + QStringLiteral(" Trying again in %1 s.").arg(joinBackoffMs_ / 1000));
+    SetPhase(LinkPhase::Reconnecting, reason);
+    joinTimer_.start(joinBackoffMs_);
+    joinBackoffMs_ = std::min(joinBackoffMs_ * 2, kMaxBackoffMs);
+}
+
+void IrcWorld::OnKicked(const IrcMessage& m) {
+    // Lines said since the kick were refused, and the server may still confirm them: they all
+    // go out again once the host is back.
+    stage_ = Stage::Joining;
+    sendTimer_.stop();
+    confirmTimer_.stop();
+    TakeBackUnconfirmed();
+    pongSerial_ = pingSerial_;
+    const QString reason = QStringLiteral("%1 kicked the host from %2 (%3)")
+                               .arg(m.Nick(), options_.address.channel, LastParam(m));
+    Hint(reason + QStringLiteral("; joining again in 1 s."));
+    SetPhase(LinkPhase::Reconnecting, reason);
+    joinTimer_.start(1000);
+}
+
 void IrcWorld::JoinChannel() {
     identifyTimer_.stop();
     stage_ = Stage::Joining;
@@ -493,6 +634,10 @@ void IrcWorld::OnNickServNotice(const QString& text) {
 }
 
 void IrcWorld::OnNickRefused(const IrcMessage& m) {
+    if (stage_ == Stage::Joined && nickAnswered_) {
+        nickAnswered_();  // still taken: the host keeps the nick it has
+        return;
+    }
     if (stage_ != Stage::Registering) {
         return;
     }
@@ -512,6 +657,21 @@ void IrcWorld::OnNickRefused(const IrcMessage& m) {
     SendRaw("NICK " + AlternativeNick(options_.nick, nickAttempt_, maxNickLength_).toUtf8());
 }
 
+void IrcWorld::BetweenRounds() {
+    // A nick the services took (the host is not logged in) would only be taken again.
+    if (stage_ != Stage::Joined || quitting_ || renamedByServices_ ||
+        SameNick(nick_, options_.nick)) {
+        return;
+    }
+    SendRaw("NICK " + options_.nick.toUtf8());
+    // The next question names the host: it waits for the server's word (or a moment).
+    QEventLoop wait;
+    nickAnswered_ = [&wait] { wait.quit(); };
+    QTimer::singleShot(3000, &wait, &QEventLoop::quit);
+    wait.exec();
+    nickAnswered_ = nullptr;
+}
+
 void IrcWorld::OnOwnNickChanged(const QString& newNick) {
     const QString old = nick_;
     if (newNick.isEmpty() || newNick == old) {
@@ -522,7 +682,23 @@ void IrcWorld::OnOwnNickChanged(const QString& newNick) {
     }
     formerNicks_.removeAll(newNick);
     nick_ = newNick;
+    if (nickAnswered_) {
+        nickAnswered_();
+    }
+    if (stage_ == Stage::Joined && SameNick(newNick, options_.nick)) {
+        announcement_ =
+            QStringLiteral("I have my nick %1 back: ESP your answers to %1.").arg(newNick);
+        Hint(QStringLiteral("The host has its nick %1 back (it was %2). The channel is told to "
+                            "ESP %1.")
+                 .arg(newNick, old));
+        NotifyStateChanged();
+        outgoing_.push_back({announcement_, false});
+        announcement_.clear();
+        SendPending();
+        return;
+    }
     const bool away = stage_ != Stage::Joined;
+    renamedByServices_ = renamedByServices_ || !away;
     announcement_ =
         (away ? QStringLiteral("My nick %1 was taken while I was away, so I am %2 now: ")
               : QStringLiteral("My nick %1 has been changed to %2: "))
@@ -551,6 +727,9 @@ void IrcWorld::OnPong(const IrcMessage& m) {
     if (!ok || serial > pingSerial_) {
         return;
     }
+    if (serial == pingSerial_ && pongSerial_ < serial) {
+        OnConfirmed(pingSentMs_);
+    }
     pongSerial_ = std::max(pongSerial_, serial);
     while (!inFlight_.empty() && inFlight_.front().ping != 0 && inFlight_.front().ping <= serial) {
         inFlight_.pop_front();
@@ -559,9 +738,9 @@ void IrcWorld::OnPong(const IrcMessage& m) {
         confirmTimer_.stop();
     } else {
         confirmTimer_.start(options_.confirmTimeoutMs);
-        SendPing();  // for the lines written while this PING was out
     }
     NotifyStateChanged();
+    SendPending();  // the lines held back by the window, and a PING for those written since
 }
 
 void IrcWorld::OnEcho(const IrcMessage& m) {
@@ -587,6 +766,7 @@ void IrcWorld::OnEcho(const IrcMessage& m) {
             }
         }
     }
+    OnConfirmed(sent->sentMs);
     inFlight_.erase(inFlight_.begin(), sent + 1);
     if (inFlight_.empty()) {
         confirmTimer_.stop();
@@ -594,12 +774,39 @@ void IrcWorld::OnEcho(const IrcMessage& m) {
         confirmTimer_.start(options_.confirmTimeoutMs);
     }
     NotifyStateChanged();
+    SendPending();
+}
+
+void IrcWorld::OnConfirmed(qint64 sentMs) {
+    const qint64 now = time_.SteadyMs();
+    const qint64 delayMs = now - sentMs;
+    if (promptestMs_ < 0 || delayMs < promptestMs_) {
+        promptestMs_ = delayMs;
+    }
+    const qint64 pace = bucket_.IntervalMs();
+    heldBack_ = delayMs - promptestMs_ > kHeldBackMs;
+    if (heldBack_) {
+        // The server holds the host's lines back: it takes them more slowly than they are
+        // sent. Slower at once, and no more to spend from the burst; the lines sent before
+        // that were held back by the same excess and say nothing new.
+        if (sentMs > slowedMs_) {
+            slowedMs_ = now;
+            bucket_.SetInterval(std::min(kSlowestPaceMs, pace + pace / 2), now);
+            while (bucket_.Available(now) > 0) {
+                bucket_.TryTake(now);
+            }
+        }
+    } else if (pace > options_.intervalMs) {
+        // Taken at once: back towards the chosen pace, a little at a time.
+        bucket_.SetInterval(std::max<qint64>(options_.intervalMs, pace - pace / 10), now);
+    }
 }
 
 void IrcWorld::Joined(bool rejoin) {
     stage_ = Stage::Joined;
     everJoined_ = true;
     backoffMs_ = 1000;
+    joinBackoffMs_ = 1000;
     SetPhase(LinkPhase::Joined, QString());
     if (rejoin) {
         ++reconnects_;
@@ -651,6 +858,7 @@ void IrcWorld::OnSocketClosed() {
     stage_ = Stage::Disconnected;
     sendTimer_.stop();
     confirmTimer_.stop();
+    joinTimer_.stop();
     pongSerial_ = pingSerial_;  // nothing more comes back on this connection
     if (lossReason_.isEmpty() && socket_) {
         lossReason_ = socket_->errorString();
@@ -699,13 +907,20 @@ void IrcWorld::ScheduleReconnect() {
 void IrcWorld::DapiRegister(const QString&) {}
 
 bool IrcWorld::CanTakeLine() {
-    return stage_ == Stage::Joined && !quitting_ && outgoing_.empty() &&
+    return stage_ == Stage::Joined && !quitting_ && outgoing_.empty() && !WindowFull() &&
            bucket_.Ready(time_.SteadyMs());
+}
+
+bool IrcWorld::WindowFull() const {
+    // The server's queue of the host's lines never grows beyond this: more wait until it has
+    // confirmed what it has. A server that is holding lines back gets one at a time.
+    return static_cast<int>(inFlight_.size()) >= (heldBack_ ? 1 : std::max(1, options_.burst));
 }
 
 void IrcWorld::DapiCommunicate(const QString&, qint32 kind, const QString&, const QString& second) {
     if (kind == 0) {
         if (!CanTakeLine()) {
+            NotifyWaiting();
             if (callbacks_.onStatus) {
                 callbacks_.onStatus(QStringLiteral("6 busy"));
             }
@@ -714,6 +929,7 @@ void IrcWorld::DapiCommunicate(const QString&, qint32 kind, const QString&, cons
         for (const QString& piece : SplitForIrc(SanitizeForIrc(second), MaxTextBytes())) {
             outgoing_.push_back({piece, false});
         }
+        held_ = std::max(0, held_ - 1);  // the line offered is taken
         SendPending();
     }
     if (callbacks_.onStatus) {
@@ -723,7 +939,7 @@ void IrcWorld::DapiCommunicate(const QString&, qint32 kind, const QString&, cons
 
 void IrcWorld::SendPending() {
     bool wrote = false;
-    while (stage_ == Stage::Joined && !outgoing_.empty()) {
+    while (stage_ == Stage::Joined && !outgoing_.empty() && !WindowFull()) {
         const qint64 now = time_.SteadyMs();
         if (!bucket_.TryTake(now)) {
             sendTimer_.start(static_cast<int>(std::max<qint64>(1, bucket_.WaitMs(now))));
@@ -735,22 +951,17 @@ void IrcWorld::SendPending() {
         if (!line.inTranscript) {
             Append(HostLine(line.text));
         }
-        inFlight_.push_back({line.text, 0});
+        inFlight_.push_back({line.text, 0, now});
         wrote = true;
     }
     if (wrote) {
-        // An echoing server confirms each line itself. Otherwise a PING goes right behind the
-        // line, so that the server answers it in the same breath; while a PING is out, the
-        // next one follows its PONG (servers count PINGs as lines too).
-        if (Echoes()) {
-            if (!confirmTimer_.isActive()) {
-                confirmTimer_.start(options_.confirmTimeoutMs);
-            }
-        } else if (pongSerial_ == pingSerial_) {
-            SendPing();
+        if (!confirmTimer_.isActive()) {
+            confirmTimer_.start(options_.confirmTimeoutMs);
         }
         NotifyStateChanged();
     }
+    MaybePing();
+    NotifyWaiting();
     if (quitting_ && outgoing_.empty() && socket_ && stage_ == Stage::Joined) {
         SendRaw("QUIT :Thanks for playing!");
         stage_ = Stage::Disconnected;
@@ -758,11 +969,39 @@ void IrcWorld::SendPending() {
     }
 }
 
+void IrcWorld::MaybePing() {
+    // An echoing server confirms each line itself. Otherwise a PING behind the lines confirms
+    // them, and it counts in the pace like a line (servers count it too). Behind the last line
+    // said it goes at once, so that the server answers in the same breath and a line that
+    // reached players is known to have; in a run of lines it waits for the window to fill
+    // (or goes at once while the burst has tokens to spare), so that the run needs few.
+    if (stage_ != Stage::Joined || Echoes() || pongSerial_ != pingSerial_ || inFlight_.empty() ||
+        inFlight_.back().ping != 0) {
+        return;
+    }
+    const qint64 now = time_.SteadyMs();
+    const bool linesWait = !outgoing_.empty() || held_ > 0;
+    if (!linesWait) {
+        bucket_.Owe(now);  // the next line waits its turn instead
+        SendPing();
+        return;
+    }
+    if (!WindowFull() && bucket_.Available(now) < 2) {
+        return;  // it goes behind a later line
+    }
+    if (!bucket_.TryTake(now)) {
+        sendTimer_.start(static_cast<int>(std::max<qint64>(1, bucket_.WaitMs(now))));
+        return;
+    }
+    SendPing();
+}
+
 void IrcWorld::SendPing() {
     if (stage_ != Stage::Joined || Echoes() || inFlight_.empty() || inFlight_.back().ping != 0) {
         return;
     }
     const qint64 ping = ++pingSerial_;
+    pingSentMs_ = time_.SteadyMs();
     SendRaw("PING :" + kPingPrefix + QByteArray::number(ping));
     for (auto sent = inFlight_.rbegin(); sent != inFlight_.rend() && sent->ping == 0; ++sent) {
         sent->ping = ping;

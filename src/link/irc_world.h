@@ -11,7 +11,9 @@
 // connection is lost go out again after the rejoin, in order and once each, and keep their
 // place in the transcript, so that answers to a prompt that did reach players still count. A
 // lost connection is retried with backoff; a nick taken meanwhile makes the host take another
-// at once and tell the channel.
+// at once and tell the channel. A host kicked from the channel joins it again; a join refused
+// after that is tried again only where a later try can pass (a full channel, one for invited
+// or registered users), not after a ban, a wrong key or a channel that is gone.
 //
 // Every connection opens with capability negotiation: the link asks for sasl, echo-message and
 // message-tags where the server offers them and works with any of them missing (a server that
@@ -19,7 +21,9 @@
 // account through SASL PLAIN before registration ends, so the channel is joined only once the
 // login succeeded; a refused login ends the attempt and is not retried, since the same password
 // would be refused again. Where the server offers no SASL, the host identifies to NickServ
-// after registering and joins once it confirms (or, after a bounded wait, without it).
+// after registering and joins once it confirms (or, after a bounded wait, without it). With a
+// client certificate the login is SASL EXTERNAL instead: the server knows the account by the
+// certificate's fingerprint, and no password goes anywhere.
 //
 // Where the server offers echo-message, a host line is said for good when its echo comes back
 // (the text players see) instead of the PONG of a PING behind it; lines resent after a
@@ -38,6 +42,7 @@
 #include "link/irc_protocol.h"
 #include "link/world_link.h"
 
+class QSslSocket;
 class QTcpSocket;
 
 namespace kq {
@@ -49,9 +54,12 @@ struct IrcOptions {
     QString account;        // the account to log in to; empty: the nick
     QString loginPassword;  // the account's password (never logged or shown); empty: no login
     bool allowPlaintextLogin = false;  // send the login password over a connection without TLS
-    QString caFile;         // extra certificates to trust for ircs:// (a server's own CA)
-    int burst = 5;          // lines that may go out at once
-    int intervalMs = 1000;  // then one line per interval
+    QString caFile;              // extra certificates to trust for ircs:// (a server's own CA)
+    QString certFile;            // a client certificate that logs in (SASL EXTERNAL); TLS only
+    QString keyFile;             // its private key; empty: in certFile
+    int burst = 5;               // lines that may go out at once, and at most unconfirmed
+    int intervalMs = 1000;       // then one line per interval (slower where the server is slower)
+    bool compactScores = false;  // a round's scores packed into as few lines as fit
     int registerTimeoutMs = 15000;
     int identifyTimeoutMs = 10000;  // how long the nick service may take to confirm a login
     int confirmTimeoutMs = 30000;   // a server that leaves lines unconfirmed this long is lost
@@ -79,6 +87,9 @@ public:
     }
     QString OwnName() const override { return nick_; }
     LinkState State() const override;
+    void SetLinesHeld(int lines) override;
+    QStringList PackScores(const QStringList& lines) const override;
+    void BetweenRounds() override;
     const QStringList& Transcript() const override { return transcript_; }
 
     bool Joined() const { return stage_ == Stage::Joined; }
@@ -91,6 +102,9 @@ public:
     qint64 PingsSent() const { return pingSerial_; }
     // Whether the host is logged in to its account on this connection.
     bool LoggedIn() const { return loggedIn_; }
+    // The pace the link keeps now: the chosen interval, or longer where the server showed
+    // that it holds lines back at that pace.
+    qint64 PaceMs() const { return bucket_.IntervalMs(); }
 
     // Bytes a said line may take on the wire, leaving room for the prefix the server adds.
     int MaxTextBytes() const;
@@ -107,6 +121,7 @@ private:
     struct SentLine {
         QString text;
         qint64 ping = 0;  // the PING that confirms it; 0 until one is sent (or when echoed)
+        qint64 sentMs = 0;
     };
 
     void Connect();
@@ -122,6 +137,9 @@ private:
     void OnEcho(const IrcMessage& message);
     void OnNickServNotice(const QString& text);
     void JoinChannel();
+    // A join refused after a break or a kick is tried again only where that can help.
+    void OnJoinRefused(const IrcMessage& message);
+    void OnKicked(const IrcMessage& message);
     bool Echoes() const { return caps_.contains(QStringLiteral("echo-message")); }
     void RequestCaps();
     void EndCapNegotiation();
@@ -130,13 +148,26 @@ private:
     // Ends a login that did not go through; `refused` when trying again would be refused too.
     void LoginFailed(const QString& reason, bool refused);
     QString Account() const;
+    // Logging in with the client certificate rather than a password.
+    bool ByCertificate() const { return !options_.certFile.isEmpty(); }
+    bool WantsLogin() const { return ByCertificate() || !options_.loginPassword.isEmpty(); }
+    QString Mechanism() const;
+    // Hands the client certificate and its key to a TLS socket; false (having failed) when
+    // they cannot be read.
+    bool UseCertificate(QSslSocket& socket);
+    // Why a server that does not offer this program's SASL mechanism cannot log the host in.
+    QString NoSuchLogin(const QString& offered) const;
     void OnOwnNickChanged(const QString& newNick);
     void Fail(const QString& reason);
     void Joined(bool rejoin);
     void SendRaw(const QByteArray& line);
     bool CanTakeLine();
+    bool WindowFull() const;
     void SendPending();
+    void MaybePing();
     void SendPing();
+    // Learns the server's pace from how long a confirmation took.
+    void OnConfirmed(qint64 delayMs);
     void TakeBackUnconfirmed();
     void ScheduleReconnect();
     void Append(const QString& line);
@@ -159,8 +190,10 @@ private:
     QString lastError_;
     QString lossReason_;  // why the connection went, when the link knows better than the socket
     QString nick_;
-    QStringList formerNicks_;  // the host's nicks that were taken by others in this run
-    QString announcement_;     // said to the channel once the host is back in it
+    QStringList formerNicks_;             // the host's nicks that were taken by others in this run
+    QString announcement_;                // said to the channel once the host is back in it
+    bool renamedByServices_ = false;      // they would only rename a nick taken back again
+    std::function<void()> nickAnswered_;  // ends BetweenRounds' wait
     int nickAttempt_ = 0;
     int maxNickLength_ = 30;
     int lineLength_ = 512;  // bytes a line may take on the wire, CR LF included
@@ -177,11 +210,18 @@ private:
     std::deque<WaitingLine> outgoing_;
     std::deque<SentLine> inFlight_;
     qint64 pingSerial_ = 0;
-    qint64 pongSerial_ = 0;  // the last PING answered
-    TokenBucket bucket_;
+    qint64 pongSerial_ = 0;       // the last PING answered
+    qint64 pingSentMs_ = 0;       // when the PING out was sent
+    qint64 promptestMs_ = -1;     // the quickest confirmation seen: the way there and back
+    qint64 slowedMs_ = -1;        // when the pace last slowed for the server
+    bool heldBack_ = false;       // the last confirmation came late: the server is behind
+    int held_ = 0;                // lines the console holds, about to be said
+    mutable TokenBucket bucket_;  // looking at it brings it up to date
     QTimer sendTimer_;
     QTimer reconnectTimer_;
     QTimer confirmTimer_;
+    QTimer joinTimer_;  // the next JOIN after a kick or a refusal that may pass later
+    int joinBackoffMs_ = 1000;
     int backoffMs_ = 1000;
     int reconnects_ = 0;
     std::function<void(const QString&)> hint_;

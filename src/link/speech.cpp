@@ -98,6 +98,21 @@ void Speech::OnAllText(const QString& allText) {
 }
 
 void Speech::Say(const QString& line) {
+    SayAll(QStringList{line});
+}
+
+void Speech::SayAll(const QStringList& lines) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        link_.SetLinesHeld(static_cast<int>(lines.size() - i));
+        SayOne(lines[i]);
+        if (Stopped()) {
+            break;
+        }
+    }
+    link_.SetLinesHeld(0);
+}
+
+void Speech::SayOne(const QString& line) {
     static const QString busy = PlainDecimal(static_cast<long long>(kStatusBusy));
     const qint64 started = waiter_.SteadyMs();
     bool hinted = false;
@@ -106,7 +121,7 @@ void Speech::Say(const QString& line) {
         if (LinkStatus != busy) {
             return;
         }
-        if (shouldStop && shouldStop()) {
+        if (Stopped()) {
             return;
         }
         if (!hinted && waiter_.SteadyMs() - started >= kBusyHintMs) {

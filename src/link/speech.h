@@ -31,6 +31,10 @@ public:
     // until it is accepted; meanwhile window events keep running, so the host can still leave.
     void Say(const QString& line);
 
+    // Says lines one after another as Say does. Meanwhile the link knows how many are still
+    // to come, so that the host sees how many wait for its pacing and about how long they take.
+    void SayAll(const QStringList& lines);
+
     // Refreshes WorldsAwayText from the link and rebuilds WAList, one entry per transcript line.
     void WACapture();
 
@@ -80,6 +84,8 @@ public:
 
 private:
     void Hint(const QString& text);
+    bool Stopped() const { return shouldStop && shouldStop(); }
+    void SayOne(const QString& line);
 
     WorldLink& link_;
     Waiter& waiter_;

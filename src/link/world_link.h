@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 
 #include "link/simulated_players.h"
@@ -26,7 +27,21 @@ struct LinkState {
     QString place;    // where the host speaks, such as an IRC channel; empty when it goes unsaid
     QString ownName;  // the host's name in the world, when the link knows it
     int unconfirmed = 0;  // lines taken but not yet known to have reached the world
+    int waiting = 0;      // lines held back by the pacing, the console's own included
+    qint64 waitMs = 0;    // about how long until the last of them goes out
 };
+
+// What the host is shown of the lines held back by the pacing: "12 lines waiting, about 12 s";
+// empty when none waits.
+inline QString LinesWaitingText(int lines, qint64 waitMs) {
+    if (lines <= 0) {
+        return QString();
+    }
+    const qint64 seconds = std::max<qint64>(1, (waitMs + 999) / 1000);
+    return (lines == 1 ? QStringLiteral("1 line waiting")
+                       : QStringLiteral("%1 lines waiting").arg(lines)) +
+           QStringLiteral(", about %1 s").arg(seconds);
+}
 
 // Told about what a chat window shows. Each may be empty.
 struct LinkWatcher {
@@ -64,6 +79,28 @@ public:
     // that have nothing to tell ignore it. A change of OwnName() always comes with a hint.
     virtual void SetHintHandler(std::function<void(const QString&)> handler) { (void)handler; }
 
+    // The console holds `lines` more lines that it is about to say, the one it offers now
+    // included (the rest of a round's scores, say): a link that paces its lines counts them
+    // among the lines waiting. 0 once the console has said them all.
+    virtual void SetLinesHeld(int lines) { (void)lines; }
+
+    // The console is between rounds: no question is open, so the host's name may change now.
+    // A link whose host lost its own name (an IRC nick taken meanwhile) takes it back here
+    // where it is free again, and says so. It returns once the world has answered.
+    virtual void BetweenRounds() {}
+
+    // The lines of a round's scores, one a player, as this link says them: a link may pack
+    // them into fewer lines (IRC with compact scores). Unchanged by default.
+    virtual QStringList PackScores(const QStringList& lines) const { return lines; }
+
+    // Told the lines held back by the pacing each time they change, in the host's words
+    // (LinesWaitingText), and an empty text once none waits. Links that do not pace never
+    // call it.
+    void SetWaitingHandler(std::function<void(const QString&)> handler) {
+        waitingHandler_ = std::move(handler);
+        shownWaiting_.clear();
+    }
+
     // The host's own name in the world, when the link knows it (an IRC nick, the practice
     // world's avatar): then that is the host's name, whatever anyone says in the chat. Empty
     // when the link cannot tell; the console then learns the name from its greeting.
@@ -92,9 +129,23 @@ protected:
             watcher_.stateChanged();
         }
     }
+    // Tells the waiting handler and the watcher of the lines waiting now, when that changed.
+    void NotifyWaiting() {
+        const LinkState state = State();
+        const QString text = LinesWaitingText(state.waiting, state.waitMs);
+        if (text != shownWaiting_) {
+            shownWaiting_ = text;
+            if (waitingHandler_) {
+                waitingHandler_(text);
+            }
+            NotifyStateChanged();
+        }
+    }
 
 private:
     LinkWatcher watcher_;
+    std::function<void(const QString&)> waitingHandler_;
+    QString shownWaiting_;
 };
 
 inline constexpr int kStatusBusy = 6;

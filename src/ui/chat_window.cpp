@@ -25,6 +25,12 @@ QString LinesWaiting(int count) {
                       : QStringLiteral(" %1 lines of the host's are not yet confirmed.").arg(count);
 }
 
+// The lines held back by the pacing, as the console's hint line shows them.
+QString Paced(const LinkState& state) {
+    const QString waiting = LinesWaitingText(state.waiting, state.waitMs);
+    return waiting.isEmpty() ? QString() : u' ' + waiting + u'.';
+}
+
 QColor LampColour(LinkPhase phase) {
     switch (phase) {
         case LinkPhase::Joined:
@@ -46,10 +52,10 @@ QString DescribeLinkState(const LinkState& state) {
         case LinkPhase::Joined:
             if (state.place.isEmpty()) {
                 return QStringLiteral("The host %1 is linked.").arg(state.ownName) +
-                       LinesWaiting(state.unconfirmed);
+                       LinesWaiting(state.unconfirmed) + Paced(state);
             }
             return QStringLiteral("In %1%2.").arg(state.place, as) +
-                   LinesWaiting(state.unconfirmed);
+                   LinesWaiting(state.unconfirmed) + Paced(state);
         case LinkPhase::Connecting:
             return QStringLiteral("Connecting to %1%2.").arg(state.place, as) +
                    (state.reason.isEmpty() ? QString() : u' ' + state.reason);

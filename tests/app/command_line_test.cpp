@@ -41,15 +41,16 @@ TEST(CommandLine, ReadsEachOption) {
     EXPECT_EQ(practice.options.world.practice.players, 12);
     EXPECT_EQ(practice.options.world.practice.skill, 0.25);
 
-    const CommandLine irc =
-        Parse({"--world", "ircs://irc.example.org:6697/#trivia", "--avatar", "Host", "--irc-burst",
-               "3", "--irc-interval-ms", "1500", "--irc-ca", "/tmp/ca.pem"});
+    const CommandLine irc = Parse({"--world", "ircs://irc.example.org:6697/#trivia", "--avatar",
+                                   "Host", "--irc-burst", "3", "--irc-interval-ms", "1500",
+                                   "--irc-ca", "/tmp/ca.pem", "--irc-compact-scores"});
     ASSERT_EQ(irc.outcome, CommandLine::Outcome::Run) << irc.text.toStdString();
     EXPECT_EQ(irc.options.world.kind, WorldChoice::Kind::Irc);
     EXPECT_EQ(irc.options.world.irc.nick, QStringLiteral("Host"));
     EXPECT_EQ(irc.options.world.irc.burst, 3);
     EXPECT_EQ(irc.options.world.irc.intervalMs, 1500);
     EXPECT_EQ(irc.options.world.irc.caFile, QStringLiteral("/tmp/ca.pem"));
+    EXPECT_TRUE(irc.options.world.irc.compactScores);
     // The password comes from the environment, and from nowhere else.
     EXPECT_EQ(irc.options.world.irc.password, QStringLiteral("s3cret"));
 
@@ -109,6 +110,7 @@ TEST(CommandLine, DefaultsWithoutOptions) {
     EXPECT_EQ(irc.options.world.irc.nick, QStringLiteral("QuizHost"));
     EXPECT_EQ(irc.options.world.irc.burst, 5);
     EXPECT_EQ(irc.options.world.irc.intervalMs, 1000);
+    EXPECT_FALSE(irc.options.world.irc.compactScores);  // the game as designed
 }
 
 TEST(CommandLine, RefusesWhatItCannotUseSayingWhy) {
@@ -207,6 +209,20 @@ TEST(CommandLine, LoginPasswordFromEnvironmentOrOwnersFileOnly) {
     EXPECT_EQ(fromFile.options.world.irc.loginPassword, QStringLiteral("pass word"));
     EXPECT_EQ(fromFile.options.world.irc.account, QStringLiteral("QuizTeam"));
 
+    // A certificate with its key in the same file, or the key in a file of its own (the
+    // certificate itself being no secret).
+    const CommandLine withCert =
+        parse(tls + QStringList{QStringLiteral("--irc-cert"), QString::fromStdString(own)}, "");
+    ASSERT_EQ(withCert.outcome, CommandLine::Outcome::Run) << withCert.text.toStdString();
+    EXPECT_EQ(withCert.options.world.irc.certFile, QString::fromStdString(own));
+    EXPECT_TRUE(withCert.options.world.irc.keyFile.isEmpty());
+    const CommandLine withKey =
+        parse(tls + QStringList{QStringLiteral("--irc-cert"), QString::fromStdString(shared),
+                                QStringLiteral("--irc-cert-key"), QString::fromStdString(own)},
+              "");
+    ASSERT_EQ(withKey.outcome, CommandLine::Outcome::Run) << withKey.text.toStdString();
+    EXPECT_EQ(withKey.options.world.irc.keyFile, QString::fromStdString(own));
+
     const CommandLine allowed =
         parse(plain + QStringList{QStringLiteral("--irc-allow-plaintext-login")}, "pw");
     ASSERT_EQ(allowed.outcome, CommandLine::Outcome::Run) << allowed.text.toStdString();
@@ -242,6 +258,21 @@ TEST(CommandLine, LoginPasswordFromEnvironmentOrOwnersFileOnly) {
         // A password is never an option of its own.
         {tls + QStringList{"--irc-sasl-password", "pw"}, "",
          QStringLiteral("Unknown option 'irc-sasl-password'.")},
+        // A client certificate's private key is guarded like the password.
+        {plain + QStringList{"--irc-cert", QString::fromStdString(own)}, "",
+         QStringLiteral("--irc-cert logs in over TLS only; use ircs://")},
+        {tls + QStringList{"--irc-cert", QString::fromStdString(shared)}, "",
+         QStringLiteral("--irc-cert: \"%1\" can be read or changed by other users")
+             .arg(QString::fromStdString(shared))},
+        {tls + QStringList{"--irc-cert", QString::fromStdString(shared), "--irc-cert-key",
+                           QString::fromStdString(open)},
+         "",
+         QStringLiteral("--irc-cert-key: \"%1\" can be read or changed by other users")
+             .arg(QString::fromStdString(open))},
+        {tls + QStringList{"--irc-cert", missing, "--irc-cert-key", QString::fromStdString(own)},
+         "", QStringLiteral("--irc-cert: \"%1\" is not a file").arg(missing)},
+        {tls + QStringList{"--irc-cert-key", QString::fromStdString(own)}, "",
+         QStringLiteral("--irc-cert-key goes with --irc-cert")},
     };
     for (const auto& c : refused) {
         const CommandLine result = parse(c.arguments, c.environment);

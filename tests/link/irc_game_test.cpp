@@ -86,6 +86,13 @@ struct InspircdAsShipped : test::InspircdServer {
     static constexpr const char* kProgram = "inspircd";
     static constexpr int kIntervalMs = 1000;
 };
+// The same limits on a server that does not echo: the host confirms its lines with PINGs.
+struct InspircdAsShippedWithoutEcho : test::InspircdServer {
+    InspircdAsShippedWithoutEcho()
+        : InspircdServer(Services::None, Flood::ServerDefault, false, Echo::None) {}
+    static constexpr const char* kProgram = "inspircd";
+    static constexpr int kIntervalMs = 1000;
+};
 struct Ngircd : test::NgircdServer {
     static constexpr const char* kProgram = "ngircd";
     static constexpr int kIntervalMs = 100;
@@ -149,6 +156,7 @@ protected:
 class IrcGameTest : public IrcGameOn<Ngircd> {};
 class IrcGameOnInspircdTest : public IrcGameOn<PlainInspircd> {};
 class IrcGameOnInspircdAsShippedTest : public IrcGameOn<InspircdAsShipped> {};
+class IrcGameOnInspircdAsShippedWithoutEchoTest : public IrcGameOn<InspircdAsShippedWithoutEcho> {};
 
 TEST_F(IrcGameTest, ThreePhrasesInAChannel) {
     work.Write(QStringLiteral("sayings.KTZ"), test::CrLf(test::PhraseGameQuiz()));
@@ -202,6 +210,19 @@ TEST_F(IrcGameOnInspircdAsShippedTest, TwoChoiceRoundsInAChannel) {
     IrcTable table(*c, *world, players, Listener());
     test::ChoiceGame(table).Play();
     EXPECT_EQ(world->PingsSent(), 0);
+    test::Press(*c, QStringLiteral("Byeee"));
+}
+
+// The quick host again where the server echoes nothing: PINGs confirm the lines and count in
+// what the host sends, and every line and every answer still arrives.
+TEST_F(IrcGameOnInspircdAsShippedWithoutEchoTest, TwoChoiceRoundsInAChannel) {
+    WriteSampleQuiz(work.path());
+    HostConsole* c = Open(kSampleQuizFile);
+    ASSERT_NE(c, nullptr);
+    EXPECT_FALSE(world->Capabilities().contains(QStringLiteral("echo-message")));
+    IrcTable table(*c, *world, players, Listener());
+    test::ChoiceGame(table).Play();
+    EXPECT_GT(world->PingsSent(), 0);
     test::Press(*c, QStringLiteral("Byeee"));
 }
 

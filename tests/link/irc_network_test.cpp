@@ -3,13 +3,21 @@
 // joins (a channel for registered users only lets it in), a refused login ends the attempt with
 // the reason, and the password shows up nowhere the tests can read.
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <memory>
 
 #include "link/irc_world.h"
+#include "link/speech.h"
 #include "support/fakes.h"
 #include "support/inspircd_server.h"
+#include "support/test_support.h"
 
 namespace kq {
 namespace {
@@ -166,6 +174,108 @@ TEST_F(IrcNetworkTest, AForcedRenameByServicesIsAnnouncedToTheChannel) {
     world.KillDDE();
 }
 
+// A client certificate made for the test, its key in a file of its own, and the fingerprint
+// (SHA-256, hex) by which the services know it.
+struct ClientCertificate {
+    ClientCertificate() {
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", keyFile, "-out",
+                       certFile, "-days", "2", "-subj", "/CN=QuizHost"});
+        made = openssl.waitForFinished(30000) && openssl.exitCode() == 0;
+        openssl.start(QStringLiteral("openssl"),
+                      {"x509", "-in", certFile, "-noout", "-fingerprint", "-sha256"});
+        openssl.waitForFinished(30000);
+        fingerprint = QString::fromLatin1(openssl.readAllStandardOutput())
+                          .section(u'=', 1)
+                          .trimmed()
+                          .remove(u':')
+                          .toLower();
+        made = made && fingerprint.size() == 64;
+    }
+    test::ScratchFolder folder;
+    QString certFile = folder.File(QStringLiteral("host.crt"));
+    QString keyFile = folder.File(QStringLiteral("host.key"));
+    QString fingerprint;
+    bool made = false;
+};
+
+// Connects over TLS with `certificate` as QuizHost, identifies with the password, and has
+// NickServ add the certificate's fingerprint to the account.
+bool AddCertificate(const ClientCertificate& certificate, quint16 port, const QString& caFile) {
+    QSslSocket socket;
+    QSslConfiguration configuration = socket.sslConfiguration();
+    configuration.addCaCertificates(QSslCertificate::fromPath(caFile));
+    configuration.setLocalCertificate(QSslCertificate::fromPath(certificate.certFile).value(0));
+    QFile keyFile(certificate.keyFile);
+    keyFile.open(QIODevice::ReadOnly);
+    configuration.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+    socket.setSslConfiguration(configuration);
+    socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+    if (!socket.waitForEncrypted(10000)) {
+        return false;
+    }
+    QByteArray heard;
+    const auto waitFor = [&](const QByteArray& part) {
+        return test::PumpUntil([&] {
+            heard += socket.readAll();
+            return heard.contains(part);
+        });
+    };
+    socket.write("NICK QuizHost\r\nUSER QuizHost 0 * :Owner\r\n");
+    if (!waitFor(" 001 ")) {
+        return false;
+    }
+    socket.write("PRIVMSG NickServ :IDENTIFY " + kPassword.toUtf8() + "\r\n");
+    if (!waitFor("Password accepted")) {
+        return false;
+    }
+    socket.write("PRIVMSG NickServ :CERT ADD\r\n");
+    const bool added = waitFor(certificate.fingerprint.toUtf8());
+    socket.write("QUIT :done\r\n");
+    socket.waitForBytesWritten(3000);
+    waitFor("ERROR");
+    return added;
+}
+
+// With a certificate whose fingerprint the account holds, the host logs in through SASL
+// EXTERNAL, with no password anywhere, and joins the registered users' channel; a certificate
+// that no account knows ends the attempt saying so.
+TEST_F(IrcNetworkTest, LogsInWithAClientCertificate) {
+    ASSERT_NE(server.tlsPort(), 0);
+    ClientCertificate known;
+    ClientCertificate unknown;
+    ASSERT_TRUE(known.made && unknown.made);
+    // The account's owner adds the certificate as people do: connected with it, identified.
+    ASSERT_TRUE(AddCertificate(known, server.tlsPort(), server.certificateFile()));
+
+    for (const ClientCertificate* certificate : {&known, &unknown}) {
+        IrcOptions options = Options();
+        options.address.tls = true;
+        options.address.port = server.tlsPort();
+        options.caFile = server.certificateFile();
+        options.certFile = certificate->certFile;
+        options.keyFile = certificate->keyFile;
+        IrcWorld world(options, waiter);
+        Seen seen(world);
+        if (certificate == &known) {
+            ASSERT_TRUE(world.InitDDE(kName, {})) << world.LastError().toStdString();
+            EXPECT_TRUE(world.LoggedIn());
+            world.DapiCommunicate(kName, 0, QString(), QStringLiteral("Known by my certificate"));
+            EXPECT_TRUE(op.WaitFor("PRIVMSG #quiz :Known by my certificate"));
+            world.KillDDE();
+        } else {
+            EXPECT_FALSE(world.InitDDE(kName, {}));
+            EXPECT_TRUE(world.LastError().startsWith(
+                QStringLiteral("The IRC server 127.0.0.1 refused the login with the client "
+                               "certificate in \"%1\" (no account knows it): ")
+                    .arg(certificate->certFile)))
+                << world.LastError().toStdString();
+            EXPECT_EQ(world.Reconnects(), 0);
+        }
+    }
+}
+
 TEST_F(IrcNetworkTest, ARefusedLoginEndsTheAttemptSayingWhy) {
     const struct {
         const char* account;
@@ -308,6 +418,97 @@ TEST(IrcEchoes, ConfirmLinesAcrossAServerRestartNoneSaidTwice) {
     EXPECT_EQ(
         world.Transcript().filter(QStringLiteral("QuizHost: ")),
         (QStringList{"QuizHost: Question 1", "QuizHost: Closing in two seconds", "QuizHost: 1"}));
+    world.KillDDE();
+    EXPECT_TRUE(server.Stop());
+}
+
+// A server that takes a command only every two seconds holds back lines sent once a second: the
+// host learns its pace from how late the confirmations come, slows to it, and keeps the
+// server's queue of its lines short, so that the last line reaches players soon after it was
+// said. Without echoes too, where the PINGs count as commands.
+TEST(IrcPace, FollowsAServerSlowerThanTheChosenPace) {
+    if (!Installed("inspircd")) {
+        GTEST_FAIL() << "inspircd is not installed (scripts/setup installs it)";
+    }
+    using Server = test::InspircdServer;
+    for (const Server::Echo echo : {Server::Echo::Offered, Server::Echo::None}) {
+        SCOPED_TRACE(echo == Server::Echo::Offered ? "with echoes" : "without echoes");
+        Server server(Server::Services::None, Server::Flood::Slow, false, echo);
+        ASSERT_TRUE(server.Start());
+        test::IrcPlayer alice(QStringLiteral("Alice"));
+        ASSERT_TRUE(alice.Connect(server.port()));
+        ASSERT_TRUE(alice.Join(kChannel));
+        EventLoopWaiter waiter;
+        IrcOptions options = OptionsFor(server.port());
+        options.intervalMs = 1000;  // the default pace
+        IrcWorld world(options, waiter);
+        test::ScratchFolder folder;
+        Speech speech(world, waiter, folder.File(QStringLiteral("temp.tmp")));
+        ASSERT_TRUE(world.InitDDE(kName, speech.Callbacks()));
+        QStringList lines;
+        for (int i = 1; i <= 10; ++i) {
+            lines << QStringLiteral("Line %1").arg(i);
+        }
+        speech.SayAll(lines);
+        QElapsedTimer said;
+        said.start();
+        ASSERT_TRUE(alice.WaitFor("PRIVMSG #quiz :Line 10", 30000));
+        EXPECT_LT(said.elapsed(), 5000);  // not the dozen seconds of a queue that grew
+        EXPECT_GT(world.PaceMs(), options.intervalMs);  // slower than chosen, for this server
+        EXPECT_EQ(alice.ChannelTexts(QStringLiteral("QuizHost")), lines);
+        world.KillDDE();
+        EXPECT_TRUE(server.Stop());
+    }
+}
+
+// Kicked, the host joins again; a channel that refuses it then is shown with the server's
+// reason, and tried again only where that can help: invite-only may open again, a ban stays.
+TEST(IrcJoin, ARefusedRejoinIsShownAndRetriedOnlyWhereItCanHelp) {
+    if (!Installed("inspircd")) {
+        GTEST_FAIL() << "inspircd is not installed (scripts/setup installs it)";
+    }
+    test::InspircdServer server(test::InspircdServer::Services::None);
+    ASSERT_TRUE(server.Start());
+    test::IrcPlayer op(QStringLiteral("ChanOp"));
+    ASSERT_TRUE(op.Connect(server.port()));
+    ASSERT_TRUE(op.Join(kChannel));
+    EventLoopWaiter waiter;
+    IrcWorld world(OptionsFor(server.port()), waiter);
+    Seen seen(world);
+    ASSERT_TRUE(world.InitDDE(kName, {})) << world.LastError().toStdString();
+    ASSERT_TRUE(op.WaitFor(" JOIN"));
+
+    op.Send("MODE #quiz +i");
+    op.Send("KICK #quiz QuizHost :invited players only");
+    ASSERT_TRUE(test::PumpUntil([&] { return seen.hints.size() >= 2; }));
+    EXPECT_EQ(seen.hints[0],
+              QStringLiteral("ChanOp kicked the host from #quiz (invited players only); joining "
+                             "again in 1 s."));
+    EXPECT_TRUE(seen.hints[1].startsWith(
+        QStringLiteral("The IRC server refused to let the host join #quiz: ")))
+        << seen.hints[1].toStdString();
+    EXPECT_TRUE(seen.hints[1].endsWith(QStringLiteral(" Trying again in 1 s.")))
+        << seen.hints[1].toStdString();
+    EXPECT_EQ(world.State().phase, LinkPhase::Reconnecting);
+    op.Send("MODE #quiz -i");
+    ASSERT_TRUE(test::PumpUntil([&] { return world.Joined(); }, 10000))
+        << seen.hints.join(u'\n').toStdString();
+    EXPECT_EQ(seen.hints.last(), QStringLiteral("Back in #quiz; the quiz goes on."));
+    world.DapiCommunicate(kName, 0, QString(), QStringLiteral("Back again"));
+    EXPECT_TRUE(op.WaitFor("PRIVMSG #quiz :Back again"));
+
+    seen.hints.clear();
+    op.Send("MODE #quiz +b QuizHost!*@*");
+    op.Send("KICK #quiz QuizHost :enough");
+    ASSERT_TRUE(test::PumpUntil([&] { return seen.hints.size() >= 2; }));
+    EXPECT_TRUE(seen.hints[1].endsWith(QStringLiteral(" The host is not trying again.")))
+        << seen.hints[1].toStdString();
+    EXPECT_EQ(world.State().phase, LinkPhase::Closed);
+    EXPECT_TRUE(world.State().reason.startsWith(
+        QStringLiteral("The IRC server refused to let the host join #quiz: ")));
+    // No second try: the server hears no more JOINs.
+    EXPECT_FALSE(test::PumpUntil([&] { return seen.hints.size() > 2; }, 3000))
+        << seen.hints.join(u'\n').toStdString();
     world.KillDDE();
     EXPECT_TRUE(server.Stop());
 }

@@ -1,4 +1,5 @@
 #include "link/irc_protocol.h"
+#include "link/world_link.h"
 
 #include <gtest/gtest.h>
 
@@ -294,6 +295,29 @@ TEST(SplitForIrc, SplitsAtABlankWithinTheByteLimit) {
     }
 }
 
+TEST(PackLines, FillsEachLineUpToTheLimitInOrder) {
+    const QString bar = QStringLiteral(" | ");
+    const QStringList scores{"Al scored 2", "Bo scored 1", "Cy scored 1"};
+    const struct {
+        int maxBytes;
+        QStringList packed;
+    } cases[] = {
+        {400, {"Al scored 2 | Bo scored 1 | Cy scored 1"}},
+        {25, {"Al scored 2 | Bo scored 1", "Cy scored 1"}},  // exactly 25 bytes
+        {24, {"Al scored 2", "Bo scored 1", "Cy scored 1"}},
+        {5, {"Al scored 2", "Bo scored 1", "Cy scored 1"}},  // too long: each on its own
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PackLines(scores, bar, c.maxBytes), c.packed) << c.maxBytes;
+    }
+    EXPECT_EQ(PackLines({}, bar, 100), QStringList());
+    // Bytes, not characters: "Zoë scored 1" is 13 bytes.
+    EXPECT_EQ(PackLines({"Zoë scored 1", "Al scored 2"}, bar, 26),
+              (QStringList{"Zoë scored 1", "Al scored 2"}));
+    EXPECT_EQ(PackLines({"Zoë scored 1", "Al scored 2"}, bar, 27),
+              QStringList{"Zoë scored 1 | Al scored 2"});
+}
+
 TEST(ParseIrcAddress, AcceptsChannelUrlsOnly) {
     const auto plain = ParseIrcAddress(QStringLiteral("irc://127.0.0.1:6668/#quiz"));
     ASSERT_TRUE(plain.has_value());
@@ -337,6 +361,46 @@ TEST(TokenBucket, AllowsABurstThenOneLinePerInterval) {
     EXPECT_FALSE(bucket.Ready(60000));
     EXPECT_TRUE(bucket.Ready(61000));
     EXPECT_TRUE(bucket.Ready(61000));  // looking takes nothing
+}
+
+TEST(LinesWaitingText, SaysHowManyLinesWaitAndAboutHowLong) {
+    const struct {
+        int lines;
+        qint64 ms;
+        const char* text;
+    } cases[] = {
+        {12, 12000, "12 lines waiting, about 12 s"},
+        {12, 11300, "12 lines waiting, about 12 s"},
+        {1, 400, "1 line waiting, about 1 s"},
+        {2, 0, "2 lines waiting, about 1 s"},
+        {0, 0, ""},
+        {0, 5000, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LinesWaitingText(c.lines, c.ms), QString::fromUtf8(c.text)) << c.lines;
+    }
+}
+
+TEST(TokenBucket, TellsHowLongLinesWaitAndCountsWhatIsOwed) {
+    TokenBucket bucket(5, 1000);
+    EXPECT_EQ(bucket.Available(0), 5);
+    EXPECT_EQ(bucket.WaitMsFor(5, 0), 0);
+    EXPECT_EQ(bucket.WaitMsFor(12, 0), 7000);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(bucket.TryTake(0));
+    }
+    EXPECT_EQ(bucket.WaitMsFor(12, 0), 12000);
+    EXPECT_EQ(bucket.WaitMsFor(12, 250), 11750);
+    // A PING owed with no token there makes the next line wait a whole interval longer.
+    bucket.Owe(1000);
+    EXPECT_EQ(bucket.Available(1000), 0);
+    EXPECT_EQ(bucket.WaitMs(1000), 1000);
+    EXPECT_TRUE(bucket.TryTake(2000));
+    // A slower pace from now on: the next token takes the new interval.
+    bucket.SetInterval(3000, 2000);
+    EXPECT_EQ(bucket.IntervalMs(), 3000);
+    EXPECT_EQ(bucket.WaitMs(2000), 3000);
+    EXPECT_EQ(bucket.WaitMsFor(2, 2000), 6000);
 }
 
 }  // namespace

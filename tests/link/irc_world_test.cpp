@@ -318,6 +318,46 @@ TEST_F(IrcWorldTest, ANickTakenDuringARestartGivesTheHostAnotherAnnouncedNick) {
     EXPECT_TRUE(bob->WaitFor("PRIVMSG #quiz :ESP your answer to QuizHost_ NOW!"));
 }
 
+// Once whoever took the host's nick has gone, the host takes it back: between rounds only,
+// never while a question is open, and it tells the channel. Every later prompt names it.
+TEST_F(IrcWorldTest, TheHostTakesItsOwnNickBackBetweenRoundsOnceItIsFree) {
+    IrcWorld world(Options(), waiter);
+    Host host(world, waiter);
+    HostConsole& console = *host.console;
+    ASSERT_TRUE(AskFirstQuestion(console));
+    ASSERT_TRUE(server.Stop());
+    ASSERT_TRUE(test::PumpUntil([&] {
+        return test::Ctl(console, QStringLiteral("Status"))
+            .caption.contains(QStringLiteral("trying again in 2 s"));
+    }));
+    ASSERT_TRUE(server.Start());
+    auto impostor = Player(QStringLiteral("QuizHost"));
+    auto bob = Player(QStringLiteral("Bob"));
+    ASSERT_TRUE(test::PumpUntil([&] { return world.Joined(); }, 20000));
+    ASSERT_EQ(world.OwnName(), QStringLiteral("QuizHost_"));
+
+    // The impostor leaves while the question is open: the host keeps the nick players were told.
+    impostor->Send("QUIT :gone");
+    ASSERT_TRUE(bob->WaitFor(":QuizHost!", 10000));
+    test::Type(console, QStringLiteral("cdown"), QStringLiteral("1"));
+    test::Press(console, QStringLiteral("Countdown"));
+    EXPECT_EQ(world.OwnName(), QStringLiteral("QuizHost_"));
+
+    test::Press(console, QStringLiteral("Get_Question"));
+    EXPECT_EQ(world.OwnName(), QStringLiteral("QuizHost"));
+    EXPECT_EQ(host.shared.HostName, QStringLiteral("QuizHost"));
+    EXPECT_EQ(test::Ctl(console, QStringLiteral("Status")).caption,
+              QStringLiteral("The host has its nick QuizHost back (it was QuizHost_). The "
+                             "channel is told to ESP QuizHost."));
+    EXPECT_TRUE(
+        bob->WaitFor("PRIVMSG #quiz :I have my nick QuizHost back: ESP your answers to QuizHost."));
+    test::Press(console, QStringLiteral("Show_Question"));
+    EXPECT_TRUE(bob->WaitFor(":QuizHost!QuizHost@127.0.0.1 PRIVMSG #quiz :ESP your answer to "
+                             "QuizHost NOW!") ||
+                bob->WaitFor(":QuizHost!~QuizHost@127.0.0.1 PRIVMSG #quiz :ESP your answer to "
+                             "QuizHost NOW!"));
+}
+
 TEST_F(IrcWorldTest, AServerThatDiesMidQuestionLosesNothingAndScoresNothingTwice) {
     auto alice = Player(QStringLiteral("Alice"));
     auto bob = Player(QStringLiteral("Bob"));
@@ -552,6 +592,96 @@ TEST_F(IrcWorldTest, SayWaitsForEachLineToGoOutAtThePacedRate) {
     ASSERT_TRUE(alice->WaitFor("Line 20 of the burst", 20000));
     EXPECT_EQ(alice->ChannelTexts(QStringLiteral("QuizHost")), expected);
     EXPECT_EQ(world.Reconnects(), 0);
+}
+
+// A round's scores at the default pace: while they wait, the hint line counts them down, a
+// line at a time, and gives back what it said before once the last has gone.
+TEST_F(IrcWorldTest, TheHintLineCountsTheLinesWaitingForThePacing) {
+    auto alice = Player(QStringLiteral("Alice"));
+    IrcWorld world(Options(), waiter);
+    Host host(world, waiter);
+    HostConsole& console = *host.console;
+    ASSERT_TRUE(console.Form_Load());
+    test::Press(console, QStringLiteral("Set_Scoring"));
+    QStringList round;
+    for (int i = 1; i <= 12; ++i) {
+        round << QStringLiteral("Player%1 1").arg(i);
+    }
+    console.boards().ListRound(round);
+    const QString before = test::Ctl(console, QStringLiteral("Status")).caption;
+
+    QStringList shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const QString hint = test::Ctl(console, QStringLiteral("Status")).caption;
+        if (shown.isEmpty() || shown.last() != hint) {
+            shown << hint;
+        }
+    });
+    watch.start(20);
+    test::Press(console, QStringLiteral("RScore"));
+    ASSERT_TRUE(test::PumpUntil([&] { return world.Pending() == 0 && world.InFlight() == 0; }));
+    watch.stop();
+
+    // The counts go down one line at a time to the last; the seconds follow the pace, a
+    // second a line and one for the PING that confirms every fifth.
+    static const QRegularExpression form(QStringLiteral("^(\\d+) lines? waiting, about (\\d+) s$"));
+    QList<int> counts;
+    for (const QString& hint : shown) {
+        const QRegularExpressionMatch match = form.match(hint);
+        if (!match.hasMatch()) {
+            continue;
+        }
+        const int lines = match.captured(1).toInt();
+        const int seconds = match.captured(2).toInt();
+        EXPECT_GE(seconds, lines - 1) << hint.toStdString();
+        EXPECT_LE(seconds, lines + lines / 5 + 1) << hint.toStdString();
+        if (counts.isEmpty() || counts.last() != lines) {
+            counts << lines;
+        }
+    }
+    ASSERT_FALSE(counts.isEmpty()) << shown.join(u'\n').toStdString();
+    EXPECT_GE(counts.first(), 13 - 5);  // the scores and their heading, less the burst
+    for (qsizetype i = 1; i < counts.size(); ++i) {
+        EXPECT_EQ(counts[i], counts[i - 1] - 1) << shown.join(u'\n').toStdString();
+    }
+    EXPECT_EQ(counts.last(), 1);
+    EXPECT_EQ(test::Ctl(console, QStringLiteral("Status")).caption, before);
+    EXPECT_TRUE(alice->WaitFor("PRIVMSG #quiz :Player12 scored 1"));
+    test::Press(console, QStringLiteral("Byeee"));
+}
+
+// With compact scores a round's score lines reach players packed into as few lines as fit,
+// in the same order and words, each player's name and points whole.
+TEST_F(IrcWorldTest, CompactScoresPackARoundsScoreLines) {
+    auto alice = Player(QStringLiteral("Alice"));
+    IrcOptions options = Options();
+    options.compactScores = true;
+    options.intervalMs = 100;
+    IrcWorld world(options, waiter);
+    Host host(world, waiter);
+    HostConsole& console = *host.console;
+    ASSERT_TRUE(console.Form_Load());
+    QStringList round;
+    QStringList oneEach;
+    for (int i = 1; i <= 40; ++i) {
+        round << QStringLiteral("Player%1 %2").arg(i).arg(i % 3);
+        if (i % 3 != 0) {
+            oneEach << QStringLiteral("Player%1 scored %2").arg(i).arg(i % 3);
+        }
+    }
+    console.boards().ListRound(round);
+    test::Press(console, QStringLiteral("RScore"));
+    ASSERT_TRUE(alice->WaitFor("Player40 scored 1"));
+    QStringList heard = alice->ChannelTexts(QStringLiteral("QuizHost"));
+    heard = heard.mid(heard.indexOf(QStringLiteral("Scores for Round 0")) + 1);
+    EXPECT_EQ(heard.join(QStringLiteral(" | ")), oneEach.join(QStringLiteral(" | ")));
+    EXPECT_EQ(heard, PackLines(oneEach, QStringLiteral(" | "), world.MaxTextBytes()));
+    EXPECT_EQ(heard.size(), 2);  // 27 scorers of some 20 bytes each, in lines of 405
+    for (const QString& line : heard) {
+        EXPECT_LE(line.toUtf8().size(), world.MaxTextBytes());
+    }
+    test::Press(console, QStringLiteral("Byeee"));
 }
 
 TEST_F(IrcWorldTest, LineBreaksInWhatIsSaidNeverReachTheWire) {

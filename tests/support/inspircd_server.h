@@ -28,16 +28,24 @@ public:
     };
 
     enum class Flood {
-        Generous,      // for tests about logging in and negotiating, not pacing
-        ServerDefault  // InspIRCd's own: one command a second, held back ("fake lag") beyond
+        Generous,       // for tests about logging in and negotiating, not pacing
+        ServerDefault,  // InspIRCd's own: one command a second, held back ("fake lag") beyond
+        Slow            // a command every two seconds, after a burst of three
+    };
+
+    enum class Echo {
+        Offered,  // the echo-message capability, as networks with IRCv3 offer it
+        None      // no echo: the host confirms its lines with PINGs
     };
 
     // With `tls`, the server also listens for TLS on tlsPort(), with a certificate for
-    // 127.0.0.1 made for the test (certificateFile()).
+    // 127.0.0.1 made for the test (certificateFile()), and asks clients for a certificate of
+    // their own, whose fingerprint the services then know.
     explicit InspircdServer(Services services = Services::Anope, Flood flood = Flood::Generous,
-                            bool tls = false)
+                            bool tls = false, Echo echo = Echo::Offered)
         : services_(services),
           flood_(flood),
+          echo_(echo),
           port_(FreePort()),
           linkPort_(FreePort()),
           tlsPort_(tls && MakeCertificate() ? FreePort() : 0) {
@@ -149,6 +157,18 @@ private:
         return openssl.waitForFinished(30000) && openssl.exitCode() == 0;
     }
 
+    QString FloodSettings() const {
+        switch (flood_) {
+            case Flood::Generous:
+                return QStringLiteral(" commandrate=\"100000\" threshold=\"1000\" fakelag=\"no\"");
+            case Flood::Slow:
+                return QStringLiteral(" commandrate=\"500\" threshold=\"3\"");
+            case Flood::ServerDefault:
+                break;
+        }
+        return QString();
+    }
+
     QString TlsConfig() const {
         if (tlsPort_ == 0) {
             return QString();
@@ -156,7 +176,8 @@ private:
         return QStringLiteral(
                    "<module name=\"ssl_gnutls\">\n"
                    "<sslprofile name=\"clients\" provider=\"gnutls\" certfile=\"%1\" "
-                   "keyfile=\"%2\" requestclientcert=\"no\">\n"
+                   "keyfile=\"%2\" requestclientcert=\"yes\" hash=\"sha256\">\n"
+                   "<module name=\"sslinfo\">\n"
                    "<bind address=\"127.0.0.1\" port=\"%3\" type=\"clients\" "
                    "sslprofile=\"clients\">\n")
             .arg(certificateFile(), Path("server.key"))
@@ -186,7 +207,7 @@ private:
                        "%4"
                        "<module name=\"cap\">\n"
                        "<module name=\"ircv3\">\n"
-                       "<module name=\"ircv3_echomessage\">\n"
+                       "%7"
                        "<module name=\"ircv3_ctctags\">\n"
                        "<module name=\"hidechans\">\n"
                        "<module name=\"svshold\">\n"
@@ -201,9 +222,9 @@ private:
                        .arg(Sasl() ? QStringLiteral("<module name=\"sasl\">\n") : QString())
                        .arg(Sasl() ? QStringLiteral("<sasl target=\"services.kestrine.test\">\n")
                                    : QString())
-                       .arg(flood_ == Flood::Generous
-                                ? QStringLiteral(" commandrate=\"100000\" threshold=\"1000\" "
-                                                 "fakelag=\"no\"")
+                       .arg(FloodSettings())
+                       .arg(echo_ == Echo::Offered
+                                ? QStringLiteral("<module name=\"ircv3_echomessage\">\n")
                                 : QString())
                        .toUtf8());
         conf.write(TlsConfig().toUtf8());
@@ -328,6 +349,7 @@ private:
     QTemporaryDir dir_;
     Services services_;
     Flood flood_;
+    Echo echo_;
     quint16 port_;
     quint16 linkPort_;
     quint16 tlsPort_;

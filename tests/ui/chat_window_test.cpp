@@ -11,15 +11,18 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <algorithm>
 
 #include "app/application.h"
 #include "link/irc_world.h"
 #include "support/accessible_names.h"
+#include "support/console_door.h"
 #include "support/fakes.h"
 #include "support/ngircd_server.h"
 #include "support/test_support.h"
@@ -159,6 +162,83 @@ TEST(ChatWindowIrc, ShowsTheChannelTheHostAndAConnectionThatIsBeingRegained) {
 
     ASSERT_TRUE(server.Start());
     EXPECT_TRUE(test::PumpUntil([&] { return world.Joined(); }, 20000));
+    EXPECT_EQ(StateText(chat), QStringLiteral("In #quiz on 127.0.0.1 as QuizHost."));
+}
+
+// While a round's scores wait for the pacing, the console's hint line and the chat window both
+// say how many lines wait and about how long they take, and neither does once they have gone.
+TEST_F(ChatWindowApp, TheConsoleAndTheChatShowTheLinesWaitingForThePacing) {
+    if (QStandardPaths::findExecutable(QStringLiteral("ngircd")).isEmpty() &&
+        !QFile::exists(QStringLiteral("/usr/sbin/ngircd"))) {
+        GTEST_FAIL() << "ngircd is not installed (scripts/setup installs it)";
+    }
+    test::NgircdServer server;
+    ASSERT_TRUE(server.Start());
+    test::IrcPlayer alice(QStringLiteral("Alice"));
+    ASSERT_TRUE(alice.Connect(server.port()));
+    ASSERT_TRUE(alice.Join(QStringLiteral("#quiz")));
+    AppOptions options = Options();
+    options.world.kind = WorldChoice::Kind::Irc;
+    options.world.irc.address =
+        *ParseIrcAddress(QStringLiteral("irc://127.0.0.1:%1/#quiz").arg(server.port()));
+    options.world.irc.nick = QStringLiteral("QuizHost");
+    Application app(options, boxes, ScreenSize{15360, 11520});
+    app.Show();
+    app.manager().Quiz_List.selected = 0;
+    app.manager().Handle(app.manager().Select, Clicked());
+    HostConsole* console = app.console();
+    ASSERT_NE(console, nullptr);
+    ConsoleWindow* window = app.consoleWindow();
+    ChatWindow& chat = app.chatWindow();
+    chat.show();
+    QStringList round;
+    for (int i = 1; i <= 12; ++i) {
+        round << QStringLiteral("Player%1 1").arg(i);
+    }
+    console->boards().ListRound(round);
+    const QString before = test::Ctl(*console, QStringLiteral("Status")).caption;
+
+    // What the two windows show the first time lines wait, and once more a line later.
+    static const QRegularExpression waiting(QStringLiteral("(\\d+) lines waiting, about \\d+ s"));
+    QStringList hints;
+    QStringList states;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const QString hint = test::Ctl(*console, QStringLiteral("Status")).caption;
+        if (!waiting.match(hint).hasMatch() || hints.contains(hint)) {
+            return;
+        }
+        hints << hint;
+        states << StateText(chat);
+        if (hints.size() == 2) {
+            MaybeSaveScreenshot(*window, QStringLiteral("console-lines-waiting"));
+            MaybeSaveScreenshot(chat, QStringLiteral("irc-chat-lines-waiting"));
+        }
+    });
+    watch.start(20);
+    QTest::mouseClick(qobject_cast<QPushButton*>(window->widgets().WidgetFor(
+                          test::Ctl(*console, QStringLiteral("RScore")))),
+                      Qt::LeftButton);
+    watch.stop();
+    ASSERT_GE(hints.size(), 2);
+    for (qsizetype i = 0; i < hints.size(); ++i) {
+        // The chat window says the same as the hint line, after where the host stands.
+        EXPECT_TRUE(states[i].startsWith(QStringLiteral("In #quiz on 127.0.0.1 as QuizHost.")))
+            << states[i].toStdString();
+        EXPECT_TRUE(states[i].endsWith(u' ' + hints[i] + u'.'))
+            << states[i].toStdString() << " / " << hints[i].toStdString();
+    }
+    EXPECT_EQ(waiting.match(hints[1]).captured(1).toInt(),
+              waiting.match(hints[0]).captured(1).toInt() - 1);
+
+    // Gone with the last line: the hint line says what it said before.
+    ASSERT_TRUE(alice.WaitFor("PRIVMSG #quiz :Player12 scored 1", 30000));
+    ASSERT_TRUE(test::PumpUntil([&] { return !StateText(chat).contains(u"waiting"); }));
+    EXPECT_EQ(test::Ctl(*console, QStringLiteral("Status")).caption, before);
+    EXPECT_EQ(qobject_cast<QLabel*>(
+                  window->widgets().WidgetFor(test::Ctl(*console, QStringLiteral("Status"))))
+                  ->text(),
+              before);
     EXPECT_EQ(StateText(chat), QStringLiteral("In #quiz on 127.0.0.1 as QuizHost."));
 }
 
