@@ -131,20 +131,20 @@ TEST_F(WorkingFolderTest, WithoutChosenFoldersTheProfilesFoldersAreMadeAndUsed) 
     if (qEnvironmentVariable("KQ_THROWAWAY_PROFILE") != QStringLiteral("1")) {
         GTEST_SKIP() << "needs a Windows profile made for the tests (KQ_THROWAWAY_PROFILE=1)";
     }
-    const QDir work(qEnvironmentVariable("APPDATA") + QStringLiteral("/kestrine-quiz"));
+    const QDir data(qEnvironmentVariable("APPDATA") + QStringLiteral("/kestrine-quiz"));
     const QDir settings(qEnvironmentVariable("LOCALAPPDATA") + QStringLiteral("/kestrine-quiz"));
-    ASSERT_TRUE(QDir(work).removeRecursively());
+    ASSERT_TRUE(QDir(data).removeRecursively());
     ASSERT_TRUE(QDir(settings).removeRecursively());
     test::ScratchFolder current;
     first.setWorkingDirectory(current.path());
     // Windows of the system's own, so that closing them ends the program as the host does.
-    first.start(kProgram, {QStringLiteral("-platform"), QStringLiteral("windows"),
-                           QStringLiteral("--world"), QStringLiteral("practice"),
-                           QStringLiteral("--players"), QStringLiteral("0")});
+    first.start(kProgram,
+                {QStringLiteral("-platform"), QStringLiteral("windows"), QStringLiteral("--world"),
+                 QStringLiteral("practice"), QStringLiteral("--players"), QStringLiteral("0")});
     ASSERT_TRUE(first.waitForStarted());
-    ASSERT_TRUE(WaitFor([&] { return work.exists(QStringLiteral("Sample2.KTZ")); }, 60000));
-    EXPECT_TRUE(work.exists(QStringLiteral("kestrine-quiz.lock")));
-    QFile sample(work.filePath(QStringLiteral("Sample2.KTZ")));
+    ASSERT_TRUE(WaitFor([&] { return data.exists(QStringLiteral("Sample2.KTZ")); }, 60000));
+    EXPECT_TRUE(data.exists(QStringLiteral("kestrine-quiz.lock")));
+    QFile sample(data.filePath(QStringLiteral("Sample2.KTZ")));
     QFile expected(QStringLiteral(KQ_FIXTURES_DIR "/Sample2.KTZ"));
     ASSERT_TRUE(WaitFor([&] {
         sample.open(QIODevice::ReadOnly);
@@ -160,7 +160,7 @@ TEST_F(WorkingFolderTest, WithoutChosenFoldersTheProfilesFoldersAreMadeAndUsed) 
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
     EXPECT_TRUE(settings.exists(QStringLiteral("quizsetu.ini")));
-    EXPECT_FALSE(work.exists(QStringLiteral("kestrine-quiz.lock")));
+    EXPECT_FALSE(data.exists(QStringLiteral("kestrine-quiz.lock")));
     EXPECT_TRUE(
         QDir(current.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }

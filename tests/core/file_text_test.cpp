@@ -273,6 +273,7 @@ TEST(WriteFileLines, WritesCrLfAfterEveryLineAndReplacesTheFileWhole) {
 }
 
 TEST(WriteFileLines, OnAFullDiskKeepsTheOldFileWholeAndSaysWhy) {
+    KQ_SKIP_WITHOUT_FULL_DISK();
     test::FullDisk disk;
     const QByteArray old = "Date: 02 Jan 2000\r\nQuiz Title: kept\r\n";
     disk.Write(QStringLiteral("quiz.KTZ"), old);

@@ -151,6 +151,7 @@ TEST_P(ResultsRecordTest, AResumedGameContinuesTheSameGame) {
 // The disk fills up mid-game: the host is told once, the game goes on at its pace, and every
 // round is in the store once the disk has room again.
 TEST_P(ResultsRecordTest, AFullDiskNeverStopsTheGameAndCostsNoRound) {
+    KQ_SKIP_WITHOUT_FULL_DISK();
     test::FullDisk disk;
     std::unique_ptr<SqlResultsStore> store = SqlResultsStore::OpenSqlite(disk.File(kResultsFile));
     ASSERT_EQ(store->OpenError(), QString());

@@ -113,6 +113,7 @@ void PlayThroughOutage(ResultsStore& store, const Outage& outage,
 }
 
 TEST(ResultsStoreFaults, AFullDiskCostsNoRound) {
+    KQ_SKIP_WITHOUT_FULL_DISK();
     test::FullDisk disk;
     const QString path = disk.File(kResultsFile);
     std::unique_ptr<SqlResultsStore> store = SqlResultsStore::OpenSqlite(path);
@@ -128,6 +129,7 @@ TEST(ResultsStoreFaults, AFullDiskCostsNoRound) {
 }
 
 TEST(ResultsStoreFaults, AReadOnlyFileCostsNoRound) {
+    KQ_SKIP_WITHOUT_READ_ONLY_FOLDER();
     test::ReadOnlyFolder folder;
     const QString path = folder.File(kResultsFile);
     std::unique_ptr<SqlResultsStore> store = SqlResultsStore::OpenSqlite(path);

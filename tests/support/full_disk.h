@@ -8,10 +8,19 @@
 // Fill() stay readable.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#if defined(_WIN32)
+// Windows has neither a tmpfs to fill nor a file size limit to stand in for a full disk: the
+// tests that need one are skipped there.
+#define KQ_SKIP_WITHOUT_FULL_DISK() GTEST_SKIP() << "no full disk to be had on Windows"
+#else
+#define KQ_SKIP_WITHOUT_FULL_DISK() static_cast<void>(0)
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <QByteArray>
 #include <QDir>
@@ -23,6 +32,23 @@
 
 namespace kq::test {
 
+#if defined(_WIN32)
+class FullDisk {
+public:
+    QString path() const { return scratch_.path(); }
+    QString File(const QString& name) const { return path() + u'/' + name; }
+    QString Folder(const QString& name) const { return File(name); }
+    void Write(const QString&, const QByteArray&) const {}
+    QByteArray Read(const QString&) const { return {}; }
+    void Fill() {}
+    void Free() {}
+    QString Reason() const { return {}; }
+    QStringList Names() const { return {}; }
+
+private:
+    QTemporaryDir scratch_;
+};
+#else
 class FullDisk {
 public:
     FullDisk() {
@@ -124,5 +150,6 @@ private:
     rlimit savedLimit_{};
     void (*savedSignal_)(int) = SIG_DFL;
 };
+#endif
 
 }  // namespace kq::test

@@ -165,6 +165,7 @@ TEST_F(ApplicationTest, ASignalDuringACountEndsTheProgramAsExitDoes) {
 }
 
 TEST(ApplicationOnAFullDisk, LosesNothingAndSaysWhichFileAndWhy) {
+    KQ_SKIP_WITHOUT_FULL_DISK();
     test::FullDisk disk;
     const QString work = disk.Folder(QStringLiteral("work"));
     const QString config = disk.Folder(QStringLiteral("config"));
