@@ -64,6 +64,9 @@ int main(int argc, char* argv[]) {
         return RunImport(*options.import, options.folders.workDir);
     }
     if (options.exportResults) {
+        // The database driver is one of Qt's plugins, which on Windows stand beside the program:
+        // only an application object knows where that is.
+        const QCoreApplication exporting(argc, argv);
         const std::unique_ptr<kq::SqlResultsStore> store = kq::OpenResultsStore(options);
         const QString failed =
             kq::ExportStandings(*store, options.exportResults->season, options.exportResults->file);

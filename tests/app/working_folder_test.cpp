@@ -138,9 +138,11 @@ TEST_F(WorkingFolderTest, WithoutChosenFoldersTheProfilesFoldersAreMadeAndUsed) 
     test::ScratchFolder current;
     first.setWorkingDirectory(current.path());
     // Windows of the system's own, so that closing them ends the program as the host does.
-    first.start(kProgram,
-                {QStringLiteral("-platform"), QStringLiteral("windows"), QStringLiteral("--world"),
-                 QStringLiteral("practice"), QStringLiteral("--players"), QStringLiteral("0")});
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("windows"));
+    first.setProcessEnvironment(environment);
+    first.start(kProgram, {QStringLiteral("--world"), QStringLiteral("practice"),
+                           QStringLiteral("--players"), QStringLiteral("0")});
     ASSERT_TRUE(first.waitForStarted());
     ASSERT_TRUE(WaitFor([&] { return data.exists(QStringLiteral("Sample2.KTZ")); }, 60000));
     EXPECT_TRUE(data.exists(QStringLiteral("kestrine-quiz.lock")));

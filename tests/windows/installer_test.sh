@@ -27,7 +27,8 @@ drive="$WINEPREFIX/drive_c"
 profile="$(find "$drive/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n 1)"
 roaming="$profile/AppData/Roaming"
 local_app="$profile/AppData/Local"
-folder="$drive/Quiz Programs/Kestrine Quiz"
+# Without blanks: wine quotes an argument with blanks, and the installer takes /D= unquoted.
+folder="$drive/QuizPrograms/KestrineQuiz"
 menu_entry="$roaming/Microsoft/Windows/Start Menu/Programs/Kestrine Quiz.lnk"
 
 # What the host has already: a quiz, settings, and a note of their own in the program's folder.
@@ -36,7 +37,7 @@ printf 'a quiz of my own\r\n' >"$roaming/kestrine-quiz/Mine.KTZ"
 printf '[x]\r\n' >"$local_app/kestrine-quiz/quizsetu.ini"
 printf 'my notes\r\n' >"$folder/notes.txt"
 
-"$wine64" "$installer" /S "/D=C:\\Quiz Programs\\Kestrine Quiz" </dev/null >/dev/null 2>&1 ||
+"$wine64" "$installer" /S '/D=C:\QuizPrograms\KestrineQuiz' </dev/null >/dev/null 2>&1 ||
     fail "the silent install failed"
 for file in kestrine-quiz.exe linkbridge.exe uninstall.exe Qt6Core.dll Qt6Widgets.dll \
     platforms/qwindows.dll sqldrivers/qsqlite.dll LICENSE.txt; do
@@ -51,7 +52,7 @@ version="$("$wine64" "$folder/kestrine-quiz.exe" --version </dev/null 2>&1 | tr 
 "$wine64" "$folder/kestrine-quiz.exe" --export-results 'C:\standings.csv' \
     </dev/null >/dev/null 2>&1 || fail "the installed program cannot export results"
 [ -f "$drive/standings.csv" ] || fail "no standings written"
-"$wine64" "$folder/kestrine-quiz.exe" -platform windows --world practice --players 0 \
+QT_QPA_PLATFORM=windows "$wine64" "$folder/kestrine-quiz.exe" --world practice --players 0 \
     --quiz-dir 'C:\quiz-test' --config-dir 'C:\quiz-test-settings' </dev/null >/dev/null 2>&1 &
 program=$!
 for _ in $(seq 600); do
