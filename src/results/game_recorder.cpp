@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QUuid>
+#include <optional>
 #include <utility>
 
 #include "core/file_text.h"
@@ -62,37 +63,35 @@ void StoreRecorder::RoundScored(const RoundRecord& round) {
 }
 
 void StoreRecorder::RoundIgnored(int number) {
-    if (game_.key.isEmpty()) {
-        return;
+    if (std::optional<PendingWrite> write = AboutTheGame(PendingWrite::Kind::Ignore)) {
+        write->number = number;
+        Add(std::move(*write));
     }
-    PendingWrite write;
-    write.kind = PendingWrite::Kind::Ignore;
-    write.game.key = game_.key;
-    write.number = number;
-    Add(std::move(write));
 }
 
 void StoreRecorder::PlayerDeleted(const QString& player, int upToRound) {
-    if (game_.key.isEmpty()) {
-        return;
+    if (std::optional<PendingWrite> write = AboutTheGame(PendingWrite::Kind::DeletePlayer)) {
+        write->player = player;
+        write->number = upToRound;
+        Add(std::move(*write));
     }
-    PendingWrite write;
-    write.kind = PendingWrite::Kind::DeletePlayer;
-    write.game.key = game_.key;
-    write.player = player;
-    write.number = upToRound;
-    Add(std::move(write));
 }
 
 void StoreRecorder::GameOver(GameEnd end) {
+    if (std::optional<PendingWrite> write = AboutTheGame(PendingWrite::Kind::End)) {
+        write->end = end;
+        Add(std::move(*write));
+    }
+}
+
+std::optional<PendingWrite> StoreRecorder::AboutTheGame(PendingWrite::Kind kind) const {
     if (game_.key.isEmpty()) {
-        return;
+        return std::nullopt;  // no game begun: nothing to say of it
     }
     PendingWrite write;
-    write.kind = PendingWrite::Kind::End;
+    write.kind = kind;
     write.game.key = game_.key;
-    write.end = end;
-    Add(std::move(write));
+    return write;
 }
 
 void StoreRecorder::Add(PendingWrite write) {

@@ -9,6 +9,8 @@
 // store is back writes it at its next start.
 #pragma once
 
+#include <optional>
+
 #include <QDateTime>
 #include <QString>
 #include <deque>
@@ -83,6 +85,8 @@ public:
     std::function<void()> written;
 
 private:
+    // A write of `kind` about the game in play, its key filled in; none while no game is.
+    std::optional<PendingWrite> AboutTheGame(PendingWrite::Kind kind) const;
     void Add(PendingWrite write);
     void LoadJournal();
     void KeepJournal();
