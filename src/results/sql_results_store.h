@@ -20,11 +20,14 @@ inline const QString kResultsFile = QStringLiteral("results.sqlite");
 
 class SqlResultsStore final : public ResultsStore {
 public:
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = 4;
 
     // Opens (or makes) the SQLite store at `path`. A store that could not be opened says why in
-    // OpenError(), and every operation on it fails with that reason.
-    static std::unique_ptr<SqlResultsStore> OpenSqlite(const QString& path);
+    // OpenError(), and every operation on it fails with that reason. A `layout` below
+    // kSchemaVersion brings the store no further than that: how a store that an older program
+    // left is made again, to see it brought forward.
+    static std::unique_ptr<SqlResultsStore> OpenSqlite(const QString& path,
+                                                       int layout = kSchemaVersion);
     // Opens a store on a database connection set up by the caller.
     static std::unique_ptr<SqlResultsStore> OpenConnection(const QString& connectionName,
                                                            const QString& where);
@@ -32,7 +35,8 @@ public:
     // postgresql://USER@HOST:PORT/DATABASE (a socket folder as ?host=/run/postgresql). The
     // address holds no password: libpq takes it from PGPASSWORD or the password file (~/.pgpass,
     // or the one PGPASSFILE names). An address with a password is refused, saying why.
-    static std::unique_ptr<SqlResultsStore> OpenPostgres(const QString& address);
+    static std::unique_ptr<SqlResultsStore> OpenPostgres(const QString& address,
+                                                         int layout = kSchemaVersion);
     // Why `address` cannot name a results server; empty when it can.
     static QString CheckServerAddress(const QString& address);
     ~SqlResultsStore() override;
@@ -69,15 +73,16 @@ private:
     bool EnsureOpen();
     StoreResult InTransaction(const std::function<bool(QString& error)>& steps);
     bool Exec(QSqlQuery& query, QString& error) const;
-    bool InsertScores(const QString& gameKey, const RoundRecord& round, QString& error);
-    bool AddTotals(const QString& gameKey, int number, QString& error);
-    bool KeepTopTotal(const QString& gameKey, QString& error);
+    bool InsertScores(qint64 game, const RoundRecord& round, QString& error);
+    bool AddTotals(qint64 game, int number, QString& error);
+    bool KeepTopTotal(qint64 game, QString& error);
     bool RecountTotals(const QString& gameKey, QString& error);
     QString Aggregate() const;
 
     QString connection_;
     QString where_;  // the file or server, for messages
     bool sqlite_ = true;
+    int layout_ = kSchemaVersion;  // the version the store is brought to
     QString openError_;
     QString refusal_;  // why the store is never to be opened
 };

@@ -55,8 +55,11 @@ void Clear() {
 }
 
 const StoreBackend kPostgres{
-    "PostgreSQL", Unavailable,
-    Clear,        [] { return SqlResultsStore::OpenPostgres(Server().Address()); },
+    "PostgreSQL",
+    Unavailable,
+    Clear,
+    [] { return SqlResultsStore::OpenPostgres(Server().Address()); },
+    [](int layout) { return SqlResultsStore::OpenPostgres(Server().Address(), layout); },
     Raw,
 };
 

@@ -68,6 +68,8 @@ struct StoreBackend {
     std::function<QString()> unavailable;  // why this backend cannot be had here, or empty
     std::function<void()> clear;
     std::function<std::unique_ptr<SqlResultsStore>()> open;
+    // Opens the store brought no further than an older layout.
+    std::function<std::unique_ptr<SqlResultsStore>(int layout)> openAt;
     std::function<QVariant(const QString& sql)> raw;
 };
 
@@ -234,46 +236,62 @@ TEST_P(ResultsStoreTest, SchemaIsVersionedAndKeptAcrossOpens) {
     EXPECT_EQ(store->Games({}, GamesOrder::Newest).size(), 1u);
 }
 
-// A store of an older layout is brought forward with its games' totals and winners.
+// A store that an older program left is brought forward with its games, their totals and winners,
+// and a game in it goes on: each older layout holds Ann's and Bob's game as it kept it, Bob's
+// round 2 ignored.
 TEST_P(ResultsStoreTest, AnOlderSchemaIsBroughtForwardWithItsTotals) {
-    const GameFacts game = Game(QStringLiteral("g1"), QStringLiteral("2026-03-01"));
-    ASSERT_TRUE(store
-                    ->RecordRound(game, Round(1, {{QStringLiteral("Ann"), 5, 5},
-                                                  {QStringLiteral("Bob"), 2, 2}}))
-                    .ok);
-    ASSERT_TRUE(store->RecordRound(game, Round(2, {{QStringLiteral("Bob"), 9, 11}})).ok);
-    ASSERT_TRUE(store->IgnoreRound(QStringLiteral("g1"), 2).ok);
-    // What turns today's layout back into each older one.
-    const QStringList toSecond = {
-        QStringLiteral("DROP INDEX games_key_started"),
-        QStringLiteral("DROP INDEX game_totals_player"),
-        QStringLiteral("ALTER TABLE games DROP COLUMN top_total"),
-        QStringLiteral("CREATE INDEX scores_player ON scores (player)"),
-        QStringLiteral("UPDATE kq_schema SET version = 2"),
+    const QStringList rows = {
+        QStringLiteral("INSERT INTO games (game_key, started, quiz_file, quiz_title, host, world, "
+                       "state) VALUES ('g1', '2026-03-01T20:00:00', 'Q.KTZ', 'Q', 'Quiz Master', "
+                       "'practice', 'playing')"),
+        QStringLiteral("INSERT INTO rounds VALUES ('g1', 1, 0, 0), ('g1', 2, 0, 1)"),
+        QStringLiteral("INSERT INTO scores VALUES ('g1', 1, 1, 'Ann', 5, 5, 0), "
+                       "('g1', 1, 2, 'Bob', 2, 2, 0), ('g1', 2, 1, 'Bob', 9, 11, 0)"),
     };
+    const QStringList totals = {
+        QStringLiteral("INSERT INTO game_totals VALUES ('g1', 'Ann', 5, 0), ('g1', 'Bob', 2, 0)")};
     const struct {
         int version;
-        QStringList back;
+        QStringList rows;
     } layouts[] = {
-        {2, toSecond},
-        {1, toSecond + QStringList{QStringLiteral("DROP TABLE game_totals"),
-                                   QStringLiteral("UPDATE kq_schema SET version = 1")}},
+        {1, rows},
+        {2, rows + totals},
+        {3, rows + totals + QStringList{QStringLiteral("UPDATE games SET top_total = 5")}},
     };
+    const GameFacts game = Game(QStringLiteral("g1"), QStringLiteral("2026-03-01"));
     for (const auto& layout : layouts) {
         SCOPED_TRACE(layout.version);
         store.reset();
-        for (const QString& statement : layout.back) {
+        GetParam()->clear();
+        store = GetParam()->openAt(layout.version);
+        ASSERT_EQ(store->SchemaVersion(), layout.version);
+        store.reset();
+        for (const QString& statement : layout.rows) {
             Raw(statement);
         }
         store = GetParam()->open();
         ASSERT_EQ(store->OpenError(), QString());
         EXPECT_EQ(store->SchemaVersion(), SqlResultsStore::kSchemaVersion);
-        const std::vector<Standing> after = store->Standings({}, StandingsOrder::Points);
-        ASSERT_EQ(after.size(), 2u);
-        EXPECT_EQ(after[0].player, QStringLiteral("Ann"));
-        EXPECT_EQ(after[0].wins, 1);
-        EXPECT_EQ(after[1].points, 2);
-        EXPECT_EQ(after[1].wins, 0);
+        std::vector<Standing> standings = store->Standings({}, StandingsOrder::Points);
+        ASSERT_EQ(standings.size(), 2u);
+        EXPECT_EQ(standings[0].player, QStringLiteral("Ann"));
+        EXPECT_EQ(standings[0].wins, 1);
+        EXPECT_EQ(standings[1].points, 2);
+        EXPECT_EQ(standings[1].wins, 0);
+        EXPECT_EQ(store->ResumableGame(game.quizFile, 2), QStringLiteral("g1"));
+
+        ASSERT_TRUE(store->RecordRound(game, Round(3, {{QStringLiteral("Bob"), 4, 6}})).ok);
+        standings = store->Standings({}, StandingsOrder::Points);
+        ASSERT_EQ(standings.size(), 2u);
+        EXPECT_EQ(standings[0].player, QStringLiteral("Bob"));
+        EXPECT_EQ(standings[0].points, 6);
+        EXPECT_EQ(standings[0].wins, 1);
+        EXPECT_EQ(standings[1].wins, 0);
+        const std::optional<GameBoard> board = store->Board(QStringLiteral("g1"));
+        ASSERT_TRUE(board);
+        ASSERT_EQ(board->rounds.size(), 3u);
+        EXPECT_TRUE(board->rounds[1].ignored);
+        EXPECT_EQ(store->Games({}, GamesOrder::Newest)[0].winner, QStringLiteral("Bob"));
     }
 }
 

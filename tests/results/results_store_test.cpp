@@ -27,6 +27,7 @@ const StoreBackend kSqlite{
         QFile::remove(SqlitePath() + QStringLiteral("-shm"));
     },
     [] { return SqlResultsStore::OpenSqlite(SqlitePath()); },
+    [](int layout) { return SqlResultsStore::OpenSqlite(SqlitePath(), layout); },
     [](const QString& sql) { return Raw(SqlitePath(), sql); },
 };
 
@@ -71,7 +72,7 @@ TEST_F(SqliteStoreTest, ANewerSchemaIsRefusedAndLeftAsItIs) {
     store = SqlResultsStore::OpenSqlite(Path());
     EXPECT_EQ(store->OpenError(),
               QStringLiteral("The results store %1 was written by a newer version of Kestrine "
-                             "Quiz (its layout is version 99, this program knows up to 3). It has "
+                             "Quiz (its layout is version 99, this program knows up to 4). It has "
                              "been left as it is; results are not recorded.")
                   .arg(Path()));
     EXPECT_FALSE(
