@@ -46,6 +46,25 @@ void BM_RecordRoundOf5000Players(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordRoundOf5000Players)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same with the store's upkeep that the recorder's thread does after each round, before the
+// next one comes: the write-ahead log folded back into the file, which waits for the disk.
+void BM_RecordRoundOf5000PlayersAndTidy(benchmark::State& state) {
+    QTemporaryDir dir;
+    auto store = SqlResultsStore::OpenSqlite(dir.filePath(kResultsFile));
+    const GameFacts game = Game(1);
+    int number = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const RoundRecord round = Round(++number, 5000, 0);
+        state.ResumeTiming();
+        if (!store->RecordRound(game, round).ok) {
+            state.SkipWithError("the round was not recorded");
+        }
+        store->Tidy();
+    }
+}
+BENCHMARK(BM_RecordRoundOf5000PlayersAndTidy)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The standings of a season of 1,000 games with 100 players each (two rounds a game), drawn
 // from 299 regulars.
 void BM_SeasonStandings(benchmark::State& state) {

@@ -83,8 +83,16 @@ void RecorderThread::Run() {
     };
     recorder.Retry();  // what an earlier run kept
     Publish(recorder);
+    bool untidy = true;
     std::unique_lock lock(mutex_);
     for (;;) {
+        if (tasks_.empty() && std::exchange(untidy, false)) {
+            // Between rounds, so that no round waits for the store's upkeep.
+            lock.unlock();
+            store->Tidy();
+            lock.lock();
+            continue;
+        }
         if (tasks_.empty()) {
             busy_ = false;
             idle_.notify_all();
@@ -99,6 +107,7 @@ void RecorderThread::Run() {
                 lock.unlock();
                 recorder.Retry();
                 Publish(recorder);
+                untidy = true;
                 lock.lock();
             }
             continue;
@@ -112,6 +121,7 @@ void RecorderThread::Run() {
         lock.unlock();
         task(recorder);
         Publish(recorder);
+        untidy = true;
         lock.lock();
     }
 }

@@ -123,6 +123,8 @@ public:
     virtual StoreResult DeletePlayer(const QString& gameKey, const QString& player,
                                      int upToRound) = 0;
     virtual StoreResult EndGame(const QString& gameKey, GameEnd end) = 0;
+    // The store's upkeep that no write has to wait for, done while nothing waits to be written.
+    virtual void Tidy() = 0;
 
     // --- Reading ---
     // The game still in play on `quizFile` whose last recorded round is `lastRound`, the latest

@@ -9,6 +9,8 @@
 #include <QUuid>
 #include <QVariant>
 #include <algorithm>
+#include <array>
+#include <charconv>
 
 namespace kq {
 
@@ -212,6 +214,14 @@ QString ContainsPattern(const QString& word) {
 // Text as a JSON string: quotes, backslashes and control characters escaped, the rest as it is.
 void AppendJsonString(QString& out, const QString& text) {
     out += u'"';
+    const bool plain = std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c == u'"' || c == u'\\' || c.unicode() < 0x20;
+    });
+    if (plain) {  // most names: taken whole
+        out += text;
+        out += u'"';
+        return;
+    }
     for (const QChar c : text) {
         if (c == u'"' || c == u'\\') {
             out += u'\\';
@@ -247,13 +257,15 @@ QString NamesAsJson(const std::vector<PlayerRound>& scores) {
 constexpr int kNumberWidth = 11;  // a sign and the ten digits of any int
 
 QByteArray NumbersAsDigits(const std::vector<PlayerRound>& scores) {
-    QByteArray digits;
-    digits.reserve(static_cast<qsizetype>(scores.size()) * 2 * kNumberWidth);
+    QByteArray digits(static_cast<qsizetype>(scores.size()) * 2 * kNumberWidth, ' ');
+    char* field = digits.data();
     for (const PlayerRound& score : scores) {
         for (const int number : {score.points, score.total}) {
-            const QByteArray text = QByteArray::number(number);
-            digits.append(kNumberWidth - text.size(), ' ');
-            digits.append(text);
+            std::array<char, kNumberWidth> text{};
+            char* end = std::to_chars(text.data(), text.data() + text.size(), number).ptr;
+            const auto length = end - text.data();
+            std::copy(text.data(), end, field + kNumberWidth - length);
+            field += kNumberWidth;
         }
     }
     return digits;
@@ -400,6 +412,11 @@ void SqlResultsStore::Prepare() {
         // The standings read every total of a season; with SQLite's small default cache each
         // reading fetched the file from the system again.
         query.exec(QStringLiteral("PRAGMA cache_size=-32768"));
+        // Folding the log back into the file waits for the disk: at SQLite's default, every
+        // 1,000 pages, a round of 5,000 players waited for it every 15th round (about 45 ms,
+        // 3 ms a round on average). Tidy() folds it between rounds; this is only for a writer
+        // that never tidies.
+        query.exec(QStringLiteral("PRAGMA wal_autocheckpoint=10000"));
     }
 }
 
@@ -687,6 +704,16 @@ StoreResult SqlResultsStore::DeletePlayer(const QString& gameKey, const QString&
         query.bindValue(QStringLiteral(":round"), upToRound);
         return Exec(query, error) && RecountTotals(gameKey, error);
     });
+}
+
+void SqlResultsStore::Tidy() {
+    if (!sqlite_ || !Db().isOpen()) {
+        return;
+    }
+    QSqlQuery query(Db());
+    // PASSIVE: never waits for the results window reading, which may hold some pages back for
+    // a later fold.
+    query.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
 }
 
 StoreResult SqlResultsStore::EndGame(const QString& gameKey, GameEnd end) {

@@ -50,6 +50,8 @@ public:
     StoreResult IgnoreRound(const QString& gameKey, int number) override;
     StoreResult DeletePlayer(const QString& gameKey, const QString& player, int upToRound) override;
     StoreResult EndGame(const QString& gameKey, GameEnd end) override;
+    // Folds SQLite's write-ahead log back into the file.
+    void Tidy() override;
 
     std::optional<QString> ResumableGame(const QString& quizFile, int lastRound) override;
     std::vector<GameSummary> Games(const ListQuery& query, GamesOrder order) override;

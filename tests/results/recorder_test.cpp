@@ -85,6 +85,7 @@ public:
     std::optional<GameBoard> Board(const QString&) override { return std::nullopt; }
     std::vector<Standing> Standings(const ListQuery&, StandingsOrder) override { return {}; }
     std::vector<RacePoint> Race(const QString&) override { return {}; }
+    void Tidy() override {}
 
 private:
     StoreState& state_;
@@ -174,12 +175,14 @@ protected:
         recorder.Finish();
     }
 
-    int Count(const QString& sql) {
+    int Count(const QString& sql) { return CountIn(Store(), sql); }
+
+    static int CountIn(const QString& file, const QString& sql) {
         const QString name = QUuid::createUuid().toString();
         int count = -1;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(Store());
+            db.setDatabaseName(file);
             db.open();
             QSqlQuery counting(db);
             if (counting.exec(sql) && counting.next()) {
@@ -209,6 +212,21 @@ protected:
 
     test::ScratchFolder folder;
 };
+
+// Between rounds the write-ahead log is folded into the file itself, so that no round waits for
+// it: a copy of the file alone, taken while the program still runs, holds the round.
+TEST_F(JournalTest, BetweenRoundsTheLogIsFoldedIntoTheFile) {
+    const QString copy = folder.File(QStringLiteral("copy.sqlite"));
+    Run([&](RecorderThread& recorder) {
+        recorder.BeginGame(kStarted, QStringLiteral("Q.KTZ"), QStringLiteral("Q"),
+                           QStringLiteral("Host"), 0);
+        recorder.RoundScored(Round(1));
+        recorder.Finish();
+        ASSERT_TRUE(QFile::exists(Store() + QStringLiteral("-wal")));
+        ASSERT_TRUE(QFile::copy(Store(), copy));
+    });
+    EXPECT_EQ(CountIn(copy, QStringLiteral("SELECT COUNT(*) FROM scores")), 3);
+}
 
 // The program ends while the store is locked: what waited is in the journal, and the next run
 // writes it once the store takes writes, each round once, and removes the journal; a journal
