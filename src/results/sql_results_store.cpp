@@ -711,9 +711,11 @@ void SqlResultsStore::Tidy() {
         return;
     }
     QSqlQuery query(Db());
-    // PASSIVE: never waits for the results window reading, which may hold some pages back for
-    // a later fold.
-    query.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+    // The log is emptied as well (TRUNCATE): between rounds the store holds no more of the disk
+    // than its file, and a disk that filled up meanwhile shows at the next round's write, which
+    // is then kept for later as any failed write. A reader in the way (the results window) is
+    // waited for at most the store's 50 ms; the fold is then made at a later tidy.
+    query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
 
 StoreResult SqlResultsStore::EndGame(const QString& gameKey, GameEnd end) {

@@ -10,6 +10,7 @@
 #include <QUuid>
 #include <QVariant>
 #include <functional>
+#include <limits>
 
 #include "results/game_recorder.h"
 #include "results/results_export.h"
@@ -113,6 +114,31 @@ TEST_P(ResultsStoreTest, HostileNamesRoundTripAsData) {
         store->Standings(Within({}, QStringLiteral("'); drop")), StandingsOrder::Points).size(),
         1u);
     EXPECT_EQ(store->Standings(Within({}, QStringLiteral("%")), StandingsOrder::Points).size(), 0u);
+}
+
+// A round's numbers reach the store as they were, whatever their size and sign.
+TEST_P(ResultsStoreTest, PointsKeepTheirValueWhateverTheirSize) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    constexpr int kLeast = std::numeric_limits<int>::min();
+    const std::vector<PlayerRound> scores = {{QStringLiteral("Ann"), 0, 7},
+                                             {QStringLiteral("Bob"), -3, -1},
+                                             {QStringLiteral("Cid"), kMost, kMost},
+                                             {QStringLiteral("Dot"), kLeast, kLeast + 1}};
+    ASSERT_TRUE(store
+                    ->RecordRound(Game(QStringLiteral("g1"), QStringLiteral("2026-03-01")),
+                                  Round(1, scores))
+                    .ok);
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QString row = QStringLiteral(" FROM scores WHERE position = %1").arg(i + 1);
+        EXPECT_EQ(Raw(QStringLiteral("SELECT player") + row).toString(), scores[i].player);
+        EXPECT_EQ(Raw(QStringLiteral("SELECT points") + row).toLongLong(), scores[i].points);
+        EXPECT_EQ(Raw(QStringLiteral("SELECT total") + row).toLongLong(), scores[i].total);
+    }
+    const std::vector<Standing> standings = store->Standings({}, StandingsOrder::Points);
+    ASSERT_EQ(standings.size(), 4u);
+    EXPECT_EQ(standings[0].points, kMost);
+    EXPECT_EQ(standings[3].points, kLeast);
 }
 
 TEST_P(ResultsStoreTest, RecordingARoundTwiceKeepsItOnce) {
