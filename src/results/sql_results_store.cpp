@@ -32,7 +32,8 @@ const QString kTotalsOfAGame = QStringLiteral(
 // rows of a game lie together in the order they are looked up by (SQLite keeps such a table in
 // its key's order, WITHOUT ROWID, instead of in a table and an index beside it): a round's rows
 // are appended in one place and its totals changed in one place, never in an index over the
-// whole store.
+// whole store. The players' index of the totals is gone: keeping it up to date cost a round of
+// 5,000 players 2 to 3 ms; the standings read the season's totals game by game and sort them.
 std::vector<QString> FourthLayout(bool sqlite) {
     const QString id = sqlite
                            ? QStringLiteral("INTEGER PRIMARY KEY")
@@ -617,9 +618,8 @@ bool SqlResultsStore::KeepTopTotal(qint64 game, QString& error) {
     QSqlQuery query(Db());
     query.prepare(QStringLiteral(
         "UPDATE games SET top_total = COALESCE((SELECT MAX(t.total) FROM game_totals t "
-        "WHERE t.game = :game AND t.gone = 0), 0) WHERE id = :same"));
+        "WHERE t.game = :game AND t.gone = 0), 0) WHERE id = :game"));
     query.bindValue(QStringLiteral(":game"), game);
-    query.bindValue(QStringLiteral(":same"), game);
     return Exec(query, error);
 }
 
@@ -653,7 +653,7 @@ bool SqlResultsStore::InsertScores(qint64 game, const RoundRecord& round, QStrin
                       "INSERT INTO scores (game, round_number, position, player, points, total) "
                       "SELECT :game, :number, r.key + 1, r.value, "
                       "CAST(substr(:numbers, r.key * %1 + 1, %2) AS INTEGER), "
-                      "CAST(substr(:more, r.key * %1 + %3, %2) AS INTEGER) "
+                      "CAST(substr(:numbers, r.key * %1 + %3, %2) AS INTEGER) "
                       "FROM json_each(:names) r")
                       .arg(2 * kNumberWidth)
                       .arg(kNumberWidth)
@@ -670,9 +670,7 @@ bool SqlResultsStore::InsertScores(qint64 game, const RoundRecord& round, QStrin
     query.bindValue(QStringLiteral(":game"), game);
     query.bindValue(QStringLiteral(":number"), round.number);
     if (sqlite_) {
-        const QByteArray numbers = NumbersAsDigits(round.scores);
-        query.bindValue(QStringLiteral(":numbers"), numbers);
-        query.bindValue(QStringLiteral(":more"), numbers);
+        query.bindValue(QStringLiteral(":numbers"), NumbersAsDigits(round.scores));
         query.bindValue(QStringLiteral(":names"), NamesAsJson(round.scores));
     } else {
         query.bindValue(QStringLiteral(":rows"), ScoresAsJson(round.scores));
