@@ -5,7 +5,6 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStringDecoder>
-#include <QStringEncoder>
 #include <algorithm>
 #include <array>
 #include <bitset>
@@ -28,26 +27,30 @@ namespace {
 
 constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 
-const char* const kCodePage = "windows-1252";
+// What bytes 0x80 to 0x9F stand for in Windows-1252. The five bytes the code page leaves
+// unassigned stand for the C1 controls of the same number, as Windows' own conversion reads them
+// (so every byte reads as something, and writes back as itself); every other byte is the
+// character of the same number.
+constexpr std::array<char16_t, 32> kUpperControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  //
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  //
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  //
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
 
-// Windows-1252 both ways by table. The tables are taken from the system's converter once, so
-// they say exactly what it says; a lookup per character costs a small fraction of a call into
-// the converter, which matters for the chat spool (two megabytes at every capture).
+// Windows-1252 both ways by table: the code page is built in, not asked of the system's
+// converter, which Qt offers only where it is built with ICU (not on Windows). A lookup per
+// character also costs a small fraction of a call into a converter, which matters for the chat
+// spool (two megabytes at every capture).
 class CodePage {
 public:
     CodePage() {
-        QStringDecoder decoder(kCodePage);
         for (int b = 0; b <= 0xFF; ++b) {
-            const char byte = static_cast<char>(b);
-            const QString decoded = decoder.decode(QByteArrayView(&byte, 1));
-            toUnicode_[b] = decoded.size() == 1 ? decoded[0].unicode() : char16_t(0xFFFD);
+            toUnicode_[b] = b >= 0x80 && b < 0xA0 ? kUpperControls[b - 0x80] : char16_t(b);
         }
         fromLatin1Range_.fill(-1);
         for (int b = 0xFF; b >= 0; --b) {
             const char16_t c = toUnicode_[b];
-            if (c == 0xFFFD) {
-                continue;  // a byte the code page leaves undefined is never written
-            }
             if (c < 0x100) {
                 fromLatin1Range_[c] = static_cast<std::int16_t>(b);
             } else {
@@ -194,6 +197,8 @@ bool IsAscii(QStringView text) {
     return (seen & 0xFF80FF80FF80FF80ULL) == 0;
 }
 
+}  // namespace
+
 QString DecodeWindows1252(QByteArrayView bytes) {
     const CodePage& codePage = Windows1252();
     QString text(bytes.size(), Qt::Uninitialized);
@@ -203,6 +208,8 @@ QString DecodeWindows1252(QByteArrayView bytes) {
     }
     return text;
 }
+
+namespace {
 
 // Plain ASCII is Windows-1252 too, told apart because it is encoded by a copy.
 enum class Encoding { Ascii, Windows1252, Utf8WithMark };
@@ -356,6 +363,58 @@ QByteArray EncodeFileText(const QString& text) {
         bytes = kUtf8Mark;
     }
     AppendEncoded(text, encoding, bytes);
+    return bytes;
+}
+
+namespace {
+
+// Characters that are not seen but only steer how text is shown or joined (zero-width joiners
+// and spaces, direction marks, variation selectors, fillers, tags): a code page without them
+// leaves them out rather than putting a substitute where nothing was to be seen.
+bool IsInvisibleFormat(char32_t c) {
+    constexpr std::array<std::pair<char32_t, char32_t>, 16> kRanges = {{
+        {0x034F, 0x034F},
+        {0x061C, 0x061C},
+        {0x115F, 0x1160},
+        {0x17B4, 0x17B5},
+        {0x180B, 0x180F},
+        {0x200B, 0x200F},
+        {0x202A, 0x202E},
+        {0x2060, 0x206F},
+        {0x3164, 0x3164},
+        {0xFE00, 0xFE0F},
+        {0xFEFF, 0xFEFF},
+        {0xFFA0, 0xFFA0},
+        {0xFFF0, 0xFFF8},
+        {0x1BCA0, 0x1BCA3},
+        {0x1D173, 0x1D17A},
+        {0xE0000, 0xE0FFF},
+    }};
+    return std::any_of(kRanges.begin(), kRanges.end(),
+                       [c](const auto& range) { return c >= range.first && c <= range.second; });
+}
+
+constexpr char kSubstitute = '\x1A';  // the code page's mark for a character it lacks
+
+}  // namespace
+
+QByteArray EncodeWindows1252(QStringView text) {
+    const CodePage& codePage = Windows1252();
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        char32_t code = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(c, text[++i]);
+        }
+        const int byte = code <= 0xFFFF ? codePage.Byte(static_cast<char16_t>(code)) : -1;
+        if (byte >= 0) {
+            bytes += static_cast<char>(byte);
+        } else if (!IsInvisibleFormat(code)) {
+            bytes += kSubstitute;
+        }
+    }
     return bytes;
 }
 

@@ -39,6 +39,14 @@ QString DecodeFileText(const QByteArray& bytes);
 // back as the same text, otherwise UTF-8 with a mark.
 QByteArray EncodeFileText(const QString& text);
 
+// Bytes in Windows-1252, the chat client's code page, as text: every byte stands for a character.
+QString DecodeWindows1252(QByteArrayView bytes);
+
+// Text in Windows-1252 for the chat client: a character the code page lacks becomes the byte
+// 0x1A, and the invisible ones that only steer how text is shown (zero-width joiners, direction
+// marks, variation selectors) are left out.
+QByteArray EncodeWindows1252(QStringView text);
+
 // Lines of a quiz, settings or log file: a line ends at CR, CR LF or a lone LF. The text after
 // the last break is a line only when it is not empty.
 QStringList SplitFileLines(const QString& text);

@@ -3,13 +3,13 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include "core/file_text.h"
+
 namespace kq {
 namespace {
 
 using linkbridge::Message;
 using linkbridge::Type;
-
-const char* const kCodePage = "windows-1252";
 
 }  // namespace
 
@@ -32,8 +32,7 @@ QString DefaultBridgeProgram() {
     return QDir(QCoreApplication::applicationDirPath()).filePath(name);
 }
 
-ClientWorld::ClientWorld(ClientOptions options)
-    : options_(std::move(options)), encoder_(kCodePage), decoder_(kCodePage) {
+ClientWorld::ClientWorld(ClientOptions options) : options_(std::move(options)) {
     if (options_.library.isEmpty()) {
         options_.library = DefaultLinkLibrary();
     }
@@ -159,11 +158,11 @@ void ClientWorld::Lost() {
 }
 
 std::string ClientWorld::Bytes(const QString& text) {
-    return QByteArray(encoder_.encode(text)).toStdString();
+    return EncodeWindows1252(text).toStdString();
 }
 
 QString ClientWorld::Text(const std::string& bytes) {
-    return decoder_.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return DecodeWindows1252(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
 }  // namespace kq

@@ -11,8 +11,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QStringList>
 #include <functional>
 
@@ -65,14 +63,12 @@ private:
               const QString& first = QString(), const QString& second = QString());
     void Deliver(const linkbridge::Message& callback);
     void Lost();
-    std::string Bytes(const QString& text);
-    QString Text(const std::string& bytes);
+    static std::string Bytes(const QString& text);
+    static QString Text(const std::string& bytes);
 
     ClientOptions options_;
     BridgeProcess bridge_;
     LinkCallbacks callbacks_;
-    QStringEncoder encoder_;
-    QStringDecoder decoder_;
     QString lastError_;
     bool open_ = false;      // between a successful InitDDE and KillDDE
     bool lostTold_ = false;  // the host has heard that the link is lost

@@ -102,7 +102,7 @@ TEST_F(WorkingFolderTest, ASecondCopyEndsWithAMessageAndTheFirstGoesOn) {
     const QString said = QString::fromLocal8Bit(second.readAllStandardError());
     EXPECT_TRUE(said.contains(QStringLiteral("The quiz folder \"%1\" is in use by another copy of "
                                              "Kestrine Quiz (process %2 on ")
-                                  .arg(work.path())
+                                  .arg(QDir::toNativeSeparators(work.path()))
                                   .arg(first.processId())))
         << said.toStdString();
 

@@ -4,7 +4,13 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
+#include <optional>
 #include <random>
+#if defined(Q_OS_WIN)
+#include <windows.h>
+
+#include <string>
+#endif
 
 #include "support/full_disk.h"
 #include "support/random_text.h"
@@ -155,21 +161,67 @@ TEST(FileText, EveryByteSurvivesAReadAndAWrite) {
     EXPECT_EQ(EncodeFileText(DecodeFileText(all)), all);
 }
 
-// The code page's tables against the system's converter, which the rules were first written
-// with: every character alone and among others, every pair of bytes.
+// The system's own Windows-1252 converter, which the rules were first written with: Qt's where
+// it is built with ICU, Windows' own where it is not.
+#if defined(Q_OS_WIN)
+QString SystemDecode(const QByteArray& bytes) {
+    if (bytes.isEmpty()) {
+        return QString();
+    }
+    std::wstring wide(static_cast<std::size_t>(bytes.size()), L'\0');
+    const int length =
+        MultiByteToWideChar(1252, 0, bytes.constData(), static_cast<int>(bytes.size()), wide.data(),
+                            static_cast<int>(wide.size()));
+    return QString::fromWCharArray(wide.data(), length);
+}
+
+// The bytes, or nothing when the code page lacks a character of the text.
+std::optional<QByteArray> SystemEncode(const QString& text) {
+    if (text.isEmpty()) {
+        return QByteArray();
+    }
+    const std::wstring wide = text.toStdWString();
+    QByteArray bytes(static_cast<qsizetype>(wide.size()) * 2, '\0');
+    BOOL lacking = FALSE;
+    const int length =
+        WideCharToMultiByte(1252, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
+                            bytes.data(), static_cast<int>(bytes.size()), nullptr, &lacking);
+    if (lacking) {
+        return std::nullopt;
+    }
+    bytes.truncate(length);
+    return bytes;
+}
+#else
+QString SystemDecode(const QByteArray& bytes) {
+    QStringDecoder decoder("windows-1252");
+    return decoder.decode(bytes);
+}
+
+std::optional<QByteArray> SystemEncode(const QString& text) {
+    QStringEncoder encoder("windows-1252");
+    const QByteArray bytes = encoder.encode(text);
+    if (encoder.hasError()) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+#endif
+
+// The file rules worked out with the system's converter: every character alone and among
+// others, every pair of bytes, as the tables of the code page must give them.
 QString ReferenceDecode(const QByteArray& bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF") || IsAsciiForTest(bytes)) {
         return DecodeFileText(bytes);  // the converter plays no part in these
     }
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString text = utf8.decode(bytes);
-    QStringDecoder windows1252("windows-1252");
     if (!utf8.hasError()) {
         QByteArray upper;
         for (int b = 0x80; b <= 0xFF; ++b) {
             upper.append(static_cast<char>(b));
         }
-        const QString windows = windows1252.decode(upper);
+        const QString windows = SystemDecode(upper);
         // Beside Windows-1252's own, the two-byte characters of ordinary text: Latin letters but
         // the rare ones from U+0200 (Romanian's four apart), then every script from Greek on.
         const auto ordinary = [](QChar c) {
@@ -184,14 +236,13 @@ QString ReferenceDecode(const QByteArray& bytes) {
             return text;
         }
     }
-    return windows1252.decode(bytes);
+    return SystemDecode(bytes);
 }
 
 QByteArray ReferenceEncode(const QString& text) {
-    QStringEncoder encoder("windows-1252");
-    const QByteArray bytes = encoder.encode(text);
-    if (!encoder.hasError() && ReferenceDecode(bytes) == text) {
-        return bytes;
+    const std::optional<QByteArray> bytes = SystemEncode(text);
+    if (bytes && ReferenceDecode(*bytes) == text) {
+        return *bytes;
     }
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
@@ -213,6 +264,41 @@ TEST(FileText, TheCodePageTablesSayWhatTheSystemConverterSays) {
                 << bytes.toHex().constData();
         }
     }
+}
+
+TEST(Windows1252, TheChatClientsBytesAreTheCodePagesWithLackingCharactersMarked) {
+    const struct {
+        const char16_t* text;
+        QByteArray bytes;
+    } cases[] = {
+        {u"caf\u00E9 \u20AC\u2019s", QByteArray("caf\xE9 \x80\x92s")},
+        {u"\u0081\u008D\u008F\u0090\u009D", QByteArray("\x81\x8D\x8F\x90\x9D")},
+        {u"\u0100 \u4E2D", QByteArray("\x1A \x1A")},
+        {u"\U0001F600!", QByteArray("\x1A!")},              // one mark for the pair
+        {u"a\u200Db\uFE0F\U000E0041c", QByteArray("abc")},  // nothing to see, nothing sent
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EncodeWindows1252(QString::fromUtf16(c.text)), c.bytes)
+            << c.bytes.toHex().constData();
+    }
+    QByteArray all;
+    for (int b = 0; b <= 0xFF; ++b) {
+        all.append(static_cast<char>(b));
+    }
+    EXPECT_EQ(DecodeWindows1252(all), SystemDecode(all));
+    EXPECT_EQ(EncodeWindows1252(DecodeWindows1252(all)), all);
+#if !defined(Q_OS_WIN)
+    // Byte for byte what the chat client was always sent, for every character there is.
+    QStringEncoder encoder("windows-1252");
+    for (char32_t code = 0; code <= 0x10FFFF; ++code) {
+        if (code >= 0xD800 && code <= 0xDFFF) {
+            continue;
+        }
+        const QString text = QString::fromUcs4(&code, 1);
+        ASSERT_EQ(EncodeWindows1252(text), QByteArray(encoder.encode(text)))
+            << "U+" << std::hex << static_cast<unsigned>(code);
+    }
+#endif
 }
 
 TEST(WriteTextFile, WritesALargeTextPieceByPieceAsTheSameBytes) {
