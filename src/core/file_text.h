@@ -25,7 +25,16 @@ struct FileResult {
     QString error;  // the system's reason, such as "Permission denied"
 
     static FileResult Success() { return {}; }
-    static FileResult Failure(QString reason) { return {false, std::move(reason)}; }
+    static FileResult Failure(QString reason) { return {false, InSentence(std::move(reason))}; }
+
+    // The system's reason as part of a sentence that ends with its own full stop: Windows ends
+    // its reasons with one ("File not found."), Linux does not.
+    static QString InSentence(QString reason) {
+        if (reason.endsWith(u'.')) {
+            reason.chop(1);
+        }
+        return reason;
+    }
 };
 
 // Bytes from a file as text: UTF-8 when they start with its byte-order mark (an invalid byte then

@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <cerrno>
 
+#include "core/file_text.h"
+
 namespace kq {
 
 QString Folders::WinDir() const {
@@ -78,7 +80,7 @@ Discarded DiscardFile(const QString& path, const QString& workDir) {
     }
     const QString target = deleted.filePath(FreeName(deleted, QFileInfo(path).fileName()));
     if (!file.rename(target)) {
-        result.error = file.errorString();
+        result.error = FileResult::InSentence(file.errorString());
         return result;
     }
     result.ok = true;

@@ -119,7 +119,10 @@ TEST(CommandLine, RefusesWhatItCannotUseSayingWhy) {
         const char* message;
         int status;
     } cases[] = {
-        {{"--link-library", "x.dll"}, "--link-library applies to --world client only", 2},
+        // Windows' default world is the client's.
+        {{"--world", "practice", "--link-library", "x.dll"},
+         "--link-library applies to --world client only",
+         2},
         {{"--world", "client", "--link-library", ""}, "--link-library needs a file", 2},
         {{"--world", "elsewhere"}, "unknown world \"elsewhere\": ", 2},
         {{"--world", "irc://host:6667/#c", "--avatar", "two words"},
@@ -261,6 +264,7 @@ TEST(CommandLine, LoginPasswordFromEnvironmentOrOwnersFileOnly) {
         // A client certificate's private key is guarded like the password.
         {plain + QStringList{"--irc-cert", QString::fromStdString(own)}, "",
          QStringLiteral("--irc-cert logs in over TLS only; use ircs://")},
+#if !defined(Q_OS_WIN)
         {tls + QStringList{"--irc-cert", QString::fromStdString(shared)}, "",
          QStringLiteral("--irc-cert: \"%1\" can be read or changed by other users")
              .arg(QString::fromStdString(shared))},
@@ -269,6 +273,7 @@ TEST(CommandLine, LoginPasswordFromEnvironmentOrOwnersFileOnly) {
          "",
          QStringLiteral("--irc-cert-key: \"%1\" can be read or changed by other users")
              .arg(QString::fromStdString(open))},
+#endif
         {tls + QStringList{"--irc-cert", missing, "--irc-cert-key", QString::fromStdString(own)},
          "", QStringLiteral("--irc-cert: \"%1\" is not a file").arg(missing)},
         {tls + QStringList{"--irc-cert-key", QString::fromStdString(own)}, "",

@@ -157,8 +157,14 @@ TEST_F(WorkingFolderTest, WithoutChosenFoldersTheProfilesFoldersAreMadeAndUsed) 
     ASSERT_TRUE(sample.open(QIODevice::ReadOnly) && expected.open(QIODevice::ReadOnly));
     EXPECT_EQ(sample.readAll(), expected.readAll());
 
-    first.terminate();  // closes its windows
-    ASSERT_TRUE(first.waitForFinished(60000));
+    // Closes its windows; asked again while it has none yet (the sample is written before the
+    // quiz manager opens).
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            first.terminate();
+            return first.waitForFinished(1000);
+        },
+        60000));
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
     EXPECT_TRUE(settings.exists(QStringLiteral("quizsetu.ini")));

@@ -45,26 +45,31 @@ TEST(QuizDraft, FileNamesArePlainNamesOfTheWorkingFolder) {
     for (const QString& name : plain) {
         EXPECT_TRUE(IsPlainFileName(name)) << name.toStdString();
     }
-    const QStringList refused = {QString(),
-                                 QStringLiteral("../escape"),
-                                 QStringLiteral(".."),
-                                 QStringLiteral("a..b"),
-                                 QStringLiteral("sub/quiz"),
-                                 QStringLiteral("/tmp/quiz"),
-                                 QStringLiteral("sub\\quiz"),
-                                 QStringLiteral("C:quiz"),
-                                 QStringLiteral("what?"),
-                                 QStringLiteral("star*"),
-                                 QStringLiteral("\"quoted\""),
-                                 QStringLiteral("a<b>c"),
-                                 QStringLiteral("pipe|"),
-                                 QStringLiteral("tab\there"),
-                                 QStringLiteral("line\nbreak"),
-                                 QStringLiteral("CON"),
-                                 QStringLiteral("nul"),
-                                 QStringLiteral("com1.old"),
-                                 QString(252, u'x'),  // 256 bytes with ".KTZ"
-                                 QString(126, QChar(0xE9))};
+    const QStringList refused = {
+        QString(),
+        QStringLiteral("../escape"),
+        QStringLiteral(".."),
+        QStringLiteral("a..b"),
+        QStringLiteral("sub/quiz"),
+        QStringLiteral("/tmp/quiz"),
+        QStringLiteral("sub\\quiz"),
+        QStringLiteral("C:quiz"),
+        QStringLiteral("what?"),
+        QStringLiteral("star*"),
+        QStringLiteral("\"quoted\""),
+        QStringLiteral("a<b>c"),
+        QStringLiteral("pipe|"),
+        QStringLiteral("tab\there"),
+        QStringLiteral("line\nbreak"),
+        QStringLiteral("CON"),
+        QStringLiteral("nul"),
+        QStringLiteral("com1.old"),
+        QString(252, u'x'),  // 256 characters with ".KTZ"
+#if !defined(Q_OS_WIN)
+        // Linux counts a name's bytes in UTF-8, Windows its characters.
+        QString(126, QChar(0xE9)),
+#endif
+    };
     for (const QString& name : refused) {
         EXPECT_FALSE(IsPlainFileName(name)) << name.toStdString();
     }

@@ -3,6 +3,7 @@
 #include "authoring/quiz_import.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 
 #include "authoring/gift_reader.h"
 #include "authoring/quiz_import_command.h"
@@ -163,7 +164,7 @@ TEST_F(ImportCommandTest, WritesTheQuizAndReportsWhatWasLeftOut) {
               QStringLiteral("Read %1 (GIFT): 2 question(s), Multiple Choice, 1 skipped.\n"
                              "Skipped: Line 3, \"Essay\": an essay question (no answer to judge)\n"
                              "Wrote planets.KTZ: \"Planets\", 2 rounds, 0 tie breakers.\n")
-                  .arg(source.File(QStringLiteral("planets.gift"))));
+                  .arg(QDir::toNativeSeparators(source.File(QStringLiteral("planets.gift")))));
     EXPECT_TRUE(work.Exists(QStringLiteral("planets.KTZ")));
 
     // The same again: the name is taken, nothing is written, and the status says so.

@@ -93,12 +93,14 @@ TEST_F(QuizManagerTest, DeleteQuizMovesTheFileToTheTrashFromWhereItCanComeBack) 
 
     EXPECT_FALSE(work.Exists(QStringLiteral("mine.KTZ")));
     EXPECT_EQ(m.Quiz_List.items, QStringList{QStringLiteral("Sample2")});
+#if !defined(Q_OS_WIN)  // Windows keeps it in its Recycle Bin, which only its shell reads
     QFile trashed(trash.File(QStringLiteral("mine.KTZ")));
     ASSERT_TRUE(trashed.open(QIODevice::ReadOnly));
     EXPECT_EQ(trashed.readAll(), QByteArray("Date: today\r\n"));
     QFile info(trash.Info(QStringLiteral("mine.KTZ")));
     ASSERT_TRUE(info.open(QIODevice::ReadOnly));
     EXPECT_TRUE(info.readAll().contains("Path=" + QFile::encodeName(work.File("mine.KTZ"))));
+#endif
     EXPECT_EQ(notes, QStringList{QStringLiteral("\"mine.KTZ\" was moved to the trash.")});
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
@@ -144,7 +146,8 @@ TEST_F(QuizManagerTest, SelectAndDeleteWithNothingSelected) {
 
 TEST_F(QuizManagerTest, DeletingTheSampleLastsUntilTheNextStart) {
     QuizManager& m = Start();
-    EXPECT_EQ(m.WorkFolderLine(), QStringLiteral("Quiz folder: ") + work.path());
+    EXPECT_EQ(m.WorkFolderLine(),
+              QStringLiteral("Quiz folder: ") + QDir::toNativeSeparators(work.path()));
     ASSERT_TRUE(SelectEntry(QStringLiteral("Sample2")));
     m.Handle(m.Delete_Quiz, Clicked());
     EXPECT_FALSE(work.Exists(QStringLiteral("Sample2.KTZ")));

@@ -101,8 +101,15 @@ TEST_F(QuizTransferTest, CancelWritesNothingAndAnUnreadableFileIsTold) {
     EXPECT_EQ(Import(QString()), dialog);  // the host cancelled the file dialog
     Import(banks.File(QStringLiteral("missing.gift")));
     ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("The file \"missing.gift\" could not be read: "
-                                                  "No such file or directory."));
+    const QString told = boxes.shown[0].text;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("The file \"missing.gift\" could not be read: ")))
+        << told.toStdString();
+#if !defined(Q_OS_WIN)
+    EXPECT_EQ(told, QStringLiteral("The file \"missing.gift\" could not be read: "
+                                   "No such file or directory."));
+#endif
+    // Windows ends its reasons with a full stop of their own.
+    EXPECT_TRUE(told.endsWith(u'.') && !told.endsWith(QStringLiteral(".."))) << told.toStdString();
 
     // A file with nothing to import opens the preview with its reasons, and no "Import".
     banks.Write(QStringLiteral("none.aiken"), "Q?\nA. a\n");

@@ -4,6 +4,7 @@
 #include "link/client_world.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QStandardPaths>
 
 #include "core/app_info.h"
@@ -120,7 +121,7 @@ TEST_F(ClientLinkTest, AMissingLibraryIsNamed) {
     const QString expected = QStringLiteral(
                                  "The chat client's link library \"%1\" could not be "
                                  "loaded: ")
-                                 .arg(options.library);
+                                 .arg(QDir::toNativeSeparators(options.library));
     EXPECT_TRUE(world->LastError().startsWith(expected)) << world->LastError().toStdString();
     if (test::BridgeUnderWine()) {
         EXPECT_TRUE(world->LastError().contains(QStringLiteral("Windows error 126")))
@@ -136,7 +137,7 @@ TEST(NativeClientLinkTest, ALibraryWithoutARoutineIsNamed) {
     EXPECT_FALSE(world.InitDDE(ApplicationTitle(), {}));
     EXPECT_EQ(world.LastError(), QStringLiteral("The file \"%1\" is not the chat client's link "
                                                 "library: it lacks the routine DapiGetAllText.")
-                                     .arg(options.library));
+                                     .arg(QDir::toNativeSeparators(options.library)));
 }
 
 TEST(NativeClientLinkTest, AProgramThatIsNoBridgeIsNamed) {
@@ -146,14 +147,21 @@ TEST(NativeClientLinkTest, AProgramThatIsNoBridgeIsNamed) {
         QString program;
         QString error;
     };
-    const QList<Case> cases = {
+    QList<Case> cases = {
         {QStringLiteral("/nonexistent/linkbridge"),
-         QStringLiteral("The link bridge \"/nonexistent/linkbridge\" could not be started: ")},
-        {fail, QStringLiteral("The link bridge \"%1\" stopped before it was ready (exit code 1).")
-                   .arg(fail)},
-        {echo, QStringLiteral("The link bridge sent something that is not part of its protocol "
-                              "(a frame of")},
+         QStringLiteral("The link bridge \"%1\" could not be started: ")
+             .arg(QDir::toNativeSeparators(QStringLiteral("/nonexistent/linkbridge")))},
     };
+    // Windows has neither program.
+    if (!fail.isEmpty()) {
+        cases.append({fail, QStringLiteral("The link bridge \"%1\" stopped before it was ready "
+                                           "(exit code 1).")
+                                .arg(fail)});
+    }
+    if (!echo.isEmpty()) {
+        cases.append({echo, QStringLiteral("The link bridge sent something that is not part of "
+                                           "its protocol (a frame of")});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program.toStdString());
         ClientOptions options = test::BridgeUnderTest();
