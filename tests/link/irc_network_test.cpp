@@ -11,6 +11,7 @@
 #include <QSslSocket>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QTimer>
 #include <memory>
 
 #include "link/irc_world.h"
@@ -345,6 +346,35 @@ TEST_F(IrcNickServTest, AnUnconfirmedIdentifyJoinsAnywayWithAHint) {
         << world.LastError().toStdString();
 }
 
+// NickServ slow to answer: the host joins after the bounded wait, the channel for registered
+// users refuses it, and once NickServ confirms the login the host is let in.
+TEST_F(IrcNickServTest, ALateIdentifyStillOpensTheRegisteredOnlyChannel) {
+    IrcOptions options = Options();
+    options.loginPassword = kPassword;
+    options.allowPlaintextLogin = true;
+    options.identifyTimeoutMs = 1000;
+    IrcWorld world(options, waiter);
+    Seen seen(world);
+    server.PauseServices();
+    QTimer back;
+    back.setSingleShot(true);
+    QObject::connect(&back, &QTimer::timeout, [&] { server.ResumeServices(); });
+    back.start(3000);
+    ASSERT_TRUE(world.InitDDE(kName, {})) << world.LastError().toStdString();
+    EXPECT_TRUE(world.LoggedIn());
+    ASSERT_GE(seen.hints.size(), 2);
+    EXPECT_EQ(seen.hints[0],
+              QStringLiteral("NickServ has not confirmed the login as QuizHost within 1 s; the "
+                             "host joins #quiz without it."));
+    EXPECT_TRUE(seen.hints[1].startsWith(
+        QStringLiteral("The IRC server refused to let the host join #quiz: ")))
+        << seen.hints[1].toStdString();
+    world.DapiCommunicate(kName, 0, QString(), QStringLiteral("Identified at last"));
+    EXPECT_TRUE(op.WaitFor("PRIVMSG #quiz :Identified at last"));
+    ExpectNoPasswordIn(world, seen);
+    world.KillDDE();
+}
+
 TEST(IrcIdentify, ANetworkWithoutNickServIsWaitedForBoundedThenJoined) {
     if (!Installed("inspircd")) {
         GTEST_FAIL() << "inspircd is not installed (scripts/setup installs it)";
@@ -511,6 +541,62 @@ TEST(IrcJoin, ARefusedRejoinIsShownAndRetriedOnlyWhereItCanHelp) {
         << seen.hints.join(u'\n').toStdString();
     world.KillDDE();
     EXPECT_TRUE(server.Stop());
+}
+
+// The first join too: a channel that refuses the host is shown with the server's reason and
+// tried again, with the same backoff, only where that can help. An invite-only channel that
+// opens while the host waits lets it in; a ban or a wrong key ends the attempt at once.
+TEST(IrcJoin, ARefusedFirstJoinIsShownAndRetriedOnlyWhereItCanHelp) {
+    if (!Installed("inspircd")) {
+        GTEST_FAIL() << "inspircd is not installed (scripts/setup installs it)";
+    }
+    const struct {
+        const char* mode;
+        bool retried;
+    } cases[] = {{"+i", true}, {"+l 1", true}, {"+b QuizHost!*@*", false}, {"+k secret", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        test::InspircdServer server(test::InspircdServer::Services::None);
+        ASSERT_TRUE(server.Start());
+        test::IrcPlayer op(QStringLiteral("ChanOp"));
+        ASSERT_TRUE(op.Connect(server.port()));
+        ASSERT_TRUE(op.Join(kChannel));
+        op.Send("MODE #quiz " + QByteArray(c.mode));
+        ASSERT_TRUE(op.WaitFor(" MODE #quiz "));
+        EventLoopWaiter waiter;
+        IrcWorld world(OptionsFor(server.port()), waiter);
+        Seen seen(world);
+        QStringList reasons;  // what the chat window's status line said meanwhile
+        world.SetWatcher({nullptr, [&] { reasons << world.State().reason; }});
+        // The channel opens up again a little later.
+        QTimer opens;
+        opens.setSingleShot(true);
+        QObject::connect(&opens, &QTimer::timeout,
+                         [&] { op.Send("MODE #quiz -" + QByteArray(c.mode + 1)); });
+        opens.start(2500);
+        QElapsedTimer waited;
+        waited.start();
+        const bool joined = world.InitDDE(kName, {});
+        const QString refused =
+            QStringLiteral("The IRC server refused to let the host join #quiz: ");
+        EXPECT_EQ(joined, c.retried) << world.LastError().toStdString();
+        if (c.retried) {
+            EXPECT_GT(waited.elapsed(), 2500);
+            ASSERT_GE(seen.hints.size(), 2);
+            EXPECT_TRUE(seen.hints[0].startsWith(refused)) << seen.hints[0].toStdString();
+            EXPECT_TRUE(seen.hints[0].endsWith(QStringLiteral(" Trying again in 1 s.")));
+            EXPECT_TRUE(seen.hints[1].endsWith(QStringLiteral(" Trying again in 2 s.")));
+            EXPECT_TRUE(reasons.contains(seen.hints[0].section(QStringLiteral(" Trying"), 0, 0)));
+            EXPECT_TRUE(op.WaitFor(":QuizHost!QuizHost@127.0.0.1 JOIN"));
+        } else {
+            EXPECT_LT(waited.elapsed(), 2500);
+            EXPECT_TRUE(world.LastError().startsWith(refused)) << world.LastError().toStdString();
+            EXPECT_EQ(world.State().phase, LinkPhase::Closed);
+            EXPECT_TRUE(seen.hints.isEmpty()) << seen.hints.join(u'\n').toStdString();
+        }
+        world.KillDDE();
+        EXPECT_TRUE(server.Stop());
+    }
 }
 
 // A server that answers the lines it is sent from a script, for the replies a real network

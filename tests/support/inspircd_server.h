@@ -113,6 +113,10 @@ public:
             ::kill(static_cast<pid_t>(server_->processId()), SIGSTOP);
         }
     }
+    // Freezes the services alone (the server goes on, and passes what it is sent to them on
+    // once they are back), or lets them go on.
+    void PauseServices() { Signal(anope_, SIGSTOP); }
+    void ResumeServices() { Signal(anope_, SIGCONT); }
     bool Kill() {
         if (!server_) {
             return true;
@@ -291,6 +295,12 @@ private:
         });
         process->start(program, arguments);
         return process->waitForStarted(5000);
+    }
+
+    static void Signal(const std::unique_ptr<QProcess>& process, int signal) {
+        if (process && process->processId() > 0) {
+            ::kill(static_cast<pid_t>(process->processId()), signal);
+        }
     }
 
     static bool StopProcess(std::unique_ptr<QProcess>& process) {
