@@ -8,6 +8,7 @@
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <algorithm>
+#include <utility>
 
 namespace kq {
 
@@ -56,6 +57,12 @@ IrcWorld::IrcWorld(IrcOptions options, Waiter& time)
                      .arg(options_.identifyTimeoutMs / 1000)
                      .arg(options_.address.channel));
             JoinChannel();
+        }
+    });
+    recoverTimer_.setSingleShot(true);
+    QObject::connect(&recoverTimer_, &QTimer::timeout, [this] {
+        if (stage_ == Stage::Recovering) {
+            RecoveryDone();  // the host starts under the nick it has
         }
     });
     confirmTimer_.setSingleShot(true);
@@ -156,6 +163,7 @@ bool IrcWorld::InitDDE(const QString&, LinkCallbacks callbacks) {
     joinBackoffMs_ = 1000;
     joinRefusal_.clear();
     joinRefusalReason_.clear();
+    nickHeldReason_.clear();
     // Whatever an earlier console left unsaid when it closed went with it.
     outgoing_.clear();
     inFlight_.clear();
@@ -335,7 +343,8 @@ void IrcWorld::HandleMessage(const IrcMessage& m) {
     } else if (command == "PRIVMSG" && Echoes() && SameNick(m.Nick(), nick_)) {
         OnEcho(m);
     } else if (command == "JOIN" && SameNick(m.Nick(), nick_)) {
-        if (stage_ == Stage::Joining) {
+        // Services that recover a nick can join the host to its channels themselves.
+        if (stage_ == Stage::Joining || stage_ == Stage::Recovering) {
             Joined(everJoined_);
         }
     } else if (command == "ERROR") {
@@ -345,8 +354,9 @@ void IrcWorld::HandleMessage(const IrcMessage& m) {
         if (command == "NICK" && SameNick(m.Nick(), nick_)) {
             OnOwnNickChanged(CleanIrcText(m.Param(0)));
         }
-        if ((command == "PRIVMSG" || command == "NOTICE") && stage_ != Stage::Joined) {
-            return;  // server notices during registration are not chat
+        if ((command == "PRIVMSG" || command == "NOTICE" || command == "NICK") &&
+            stage_ != Stage::Joined) {
+            return;  // server notices during registration, or the nick it ends with, are not chat
         }
         if (const auto line =
                 TranscriptLineFor(m, IrcSelf{nick_, options_.address.channel, formerNicks_})) {
@@ -646,6 +656,20 @@ void IrcWorld::OnKicked(const IrcMessage& m) {
 void IrcWorld::JoinChannel() {
     identifyTimer_.stop();
     joinTimer_.stop();
+    if (!nickHeldReason_.isEmpty()) {
+        const QString held = std::exchange(nickHeldReason_, QString());
+        if (!loggedIn_) {
+            Fail(QStringLiteral("The IRC server refused the nick \"%1\": %2")
+                     .arg(options_.nick, held));
+            return;
+        }
+        // Players have heard no other nick yet: the host takes its own back before it joins.
+        stage_ = Stage::Recovering;
+        recovering_ = true;
+        SendRaw("PRIVMSG NickServ :RECOVER " + options_.nick.toUtf8());
+        recoverTimer_.start(5000);
+        return;
+    }
     stage_ = Stage::Joining;
     SendRaw("JOIN " + options_.address.channel.toUtf8());
 }
@@ -681,14 +705,23 @@ void IrcWorld::OnNickRefused(const IrcMessage& m) {
         nickAnswered_();  // still taken: the host keeps the nick it has
         return;
     }
+    if (stage_ == Stage::Recovering) {
+        RecoveryDone();  // still taken
+        return;
+    }
     if (stage_ != Stage::Registering) {
         return;
     }
-    if (!everJoined_) {
+    if (!everJoined_ && !WantsLogin()) {
         // The host chose this nick just now and can choose another.
         Fail(QStringLiteral("The IRC server refused the nick \"%1\": %2")
                  .arg(options_.nick, LastParam(m)));
         return;
+    }
+    if (!everJoined_ && nickHeldReason_.isEmpty()) {
+        // Someone holds the nick (a ghost of the host's own, say): once logged in, the host
+        // can have it back. It registers under another meanwhile.
+        nickHeldReason_ = LastParam(m);
     }
     // Back after a break and the nick is gone: players are waiting, so the host takes another
     // at once rather than stay outside the channel.
@@ -727,16 +760,30 @@ void IrcWorld::BetweenRounds() {
 
 void IrcWorld::OnRecoverReply() {
     recovering_ = false;
-    if (stage_ == Stage::Joined && !SameNick(nick_, options_.nick)) {
+    if ((stage_ == Stage::Joined || stage_ == Stage::Recovering) &&
+        !SameNick(nick_, options_.nick)) {
         // Anope hands a ghost's nick over itself, and only lets go of one it holds after a
         // rename; either way a NICK now ends in the nick or in the server's refusal.
         SendRaw("NICK " + options_.nick.toUtf8());
     }
 }
 
+void IrcWorld::RecoveryDone() {
+    recoverTimer_.stop();
+    recovering_ = false;
+    JoinChannel();
+}
+
 void IrcWorld::OnOwnNickChanged(const QString& newNick) {
     const QString old = nick_;
     if (newNick.isEmpty() || newNick == old) {
+        return;
+    }
+    if (stage_ == Stage::Recovering) {
+        nick_ = newNick;  // before anyone heard the other one
+        if (SameNick(newNick, options_.nick)) {
+            RecoveryDone();
+        }
         return;
     }
     if (!formerNicks_.contains(old)) {
@@ -867,6 +914,8 @@ void IrcWorld::OnConfirmed(qint64 sentMs) {
 
 void IrcWorld::Joined(bool rejoin) {
     stage_ = Stage::Joined;
+    recoverTimer_.stop();
+    recovering_ = false;
     everJoined_ = true;
     backoffMs_ = 1000;
     joinBackoffMs_ = 1000;

@@ -115,7 +115,15 @@ public:
     int MaxTextBytes() const;
 
 private:
-    enum class Stage { Disconnected, Connecting, Registering, Identifying, Joining, Joined };
+    enum class Stage {
+        Disconnected,
+        Connecting,
+        Registering,
+        Identifying,
+        Recovering,  // at the start, taking the host's nick back before it joins
+        Joining,
+        Joined
+    };
 
     // A line taken from the console that has not gone out yet.
     struct WaitingLine {
@@ -144,6 +152,8 @@ private:
     // NickServ's answer to RECOVER: the nick is the host's once the services hand it over, or
     // free for the host to take once they have let go of it.
     void OnRecoverReply();
+    // The start's recovery of the nick is over, one way or the other: the host joins.
+    void RecoveryDone();
     void JoinChannel();
     // A refused join is tried again only where that can help.
     void OnJoinRefused(const IrcMessage& message);
@@ -215,7 +225,9 @@ private:
     bool everLoggedIn_ = false;          // the account took the login earlier in this run
     bool identifyWithNickServ_ = false;  // the server offers no SASL on this connection
     bool identifyPending_ = false;       // IDENTIFY sent, and NickServ has not answered yet
-    bool recovering_ = false;            // RECOVER sent between rounds, and not answered yet
+    bool recovering_ = false;            // RECOVER sent, and not answered yet
+    QString nickHeldReason_;  // at the start, the server's word that the host's nick is taken
+    QTimer recoverTimer_;
     QTimer identifyTimer_;
     QString saslMechanisms_;  // what the server said it takes (908), for the host
     QStringList transcript_;

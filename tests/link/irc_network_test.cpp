@@ -175,6 +175,32 @@ TEST_F(IrcNetworkTest, AForcedRenameByServicesIsAnnouncedToTheChannel) {
     world.KillDDE();
 }
 
+// A ghost of the host's own (an earlier session of its account, still in the channel) holds
+// the nick at the start: logged in, the host has the services put the ghost off the network
+// and starts under its own nick, having said nothing under another.
+TEST_F(IrcNetworkTest, AtTheStartALoggedInHostRecoversItsNickFromAGhost) {
+    test::IrcPlayer ghost(QStringLiteral("QuizHost"));
+    ASSERT_TRUE(ghost.Connect(server.port()));
+    ghost.Privmsg(QStringLiteral("NickServ"), "IDENTIFY QuizHost " + kPassword.toUtf8());
+    ASSERT_TRUE(ghost.WaitFor("Password accepted"));
+    ASSERT_TRUE(ghost.Join(kChannel));
+    IrcOptions options = Options();
+    options.loginPassword = kPassword;
+    options.allowPlaintextLogin = true;
+    IrcWorld world(options, waiter);
+    Seen seen(world);
+    ASSERT_TRUE(world.InitDDE(kName, {})) << world.LastError().toStdString();
+    EXPECT_EQ(world.OwnName(), QStringLiteral("QuizHost"));
+    EXPECT_TRUE(ghost.WaitFor("RECOVER command used by QuizHost_"));
+    EXPECT_TRUE(seen.hints.isEmpty()) << seen.hints.join(u'\n').toStdString();
+    world.DapiCommunicate(kName, 0, QString(), QStringLiteral("Back for good"));
+    EXPECT_TRUE(op.WaitFor(":QuizHost!QuizHost@127.0.0.1 PRIVMSG #quiz :Back for good"));
+    EXPECT_TRUE(world.Transcript().filter(QStringLiteral("QuizHost_")).isEmpty())
+        << world.Transcript().join(u'\n').toStdString();
+    ExpectNoPasswordIn(world, seen);
+    world.KillDDE();
+}
+
 // A client certificate made for the test, its key in a file of its own, and the fingerprint
 // (SHA-256, hex) by which the services know it.
 struct ClientCertificate {
