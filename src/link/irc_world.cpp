@@ -144,6 +144,7 @@ bool IrcWorld::InitDDE(const QString&, LinkCallbacks callbacks) {
     initFinished_ = false;
     everJoined_ = false;
     everLoggedIn_ = false;
+    everSasl_ = false;
     if (ByCertificate() && !options_.address.tls) {
         Fail(QStringLiteral("A client certificate logs in over TLS only: use ircs:// to reach %1.")
                  .arg(Server()));
@@ -455,6 +456,15 @@ void IrcWorld::RequestCaps() {
                         true);
             return;
         }
+        if (sasl == offeredCaps_.end() && everSasl_) {
+            // The server offered SASL before: its services are on their way back (the server
+            // offers it only while they are linked). Identifying to a NickServ that is not
+            // there would leave the host outside a channel for registered users.
+            LoginFailed(
+                QStringLiteral("the server offers no SASL login while its services are away"),
+                false);
+            return;
+        }
         if (sasl == offeredCaps_.end()) {
             identifyWithNickServ_ = true;  // after registering, as people do by hand
         } else {
@@ -506,6 +516,7 @@ void IrcWorld::OnSaslReply(SaslReply reply, const IrcMessage& m) {
             authenticating_ = false;
             loggedIn_ = true;
             everLoggedIn_ = true;
+            everSasl_ = true;
             EndCapNegotiation();
             break;
         case SaslReply::Mechanisms:

@@ -223,6 +223,7 @@ private:
     bool authenticating_ = false;                 // a SASL exchange is under way
     bool loggedIn_ = false;
     bool everLoggedIn_ = false;          // the account took the login earlier in this run
+    bool everSasl_ = false;              // and through SASL
     bool identifyWithNickServ_ = false;  // the server offers no SASL on this connection
     bool identifyPending_ = false;       // IDENTIFY sent, and NickServ has not answered yet
     bool recovering_ = false;            // RECOVER sent, and not answered yet

@@ -201,6 +201,38 @@ TEST_F(IrcNetworkTest, AtTheStartALoggedInHostRecoversItsNickFromAGhost) {
     world.KillDDE();
 }
 
+// The server restarts while the services stay up: the host is back once they have linked up
+// again, logged in to its account through SASL once more, and the channel for registered
+// users (made again by the op) lets it in.
+TEST_F(IrcNetworkTest, LogsInAgainAfterTheServerRestarts) {
+    IrcOptions options = Options();
+    options.loginPassword = kPassword;
+    options.allowPlaintextLogin = true;
+    IrcWorld world(options, waiter);
+    Seen seen(world);
+    ASSERT_TRUE(world.InitDDE(kName, {})) << world.LastError().toStdString();
+    ASSERT_TRUE(world.LoggedIn());
+    ASSERT_TRUE(server.Kill());
+    ASSERT_TRUE(test::PumpUntil([&] { return !world.Joined(); }));
+    ASSERT_TRUE(server.Start());
+    test::IrcPlayer op2(QStringLiteral("ChanOp"));
+    ASSERT_TRUE(op2.Connect(server.port()));
+    ASSERT_TRUE(op2.Join(kChannel));
+    op2.Send("MODE " + kChannel.toUtf8() + " +R");
+    ASSERT_TRUE(op2.WaitFor(" MODE #quiz "));
+    ASSERT_TRUE(test::PumpUntil([&] { return world.Joined(); }, 40000))
+        << seen.hints.join(u'\n').toStdString();
+    EXPECT_TRUE(world.LoggedIn());
+    EXPECT_TRUE(world.Capabilities().contains(QStringLiteral("sasl")));
+    world.DapiCommunicate(kName, 0, QString(), QStringLiteral("Back and logged in"));
+    EXPECT_TRUE(op2.WaitFor(":QuizHost!QuizHost@127.0.0.1 PRIVMSG #quiz :Back and logged in"));
+    ExpectNoPasswordIn(world, seen);
+    for (const QByteArray& line : op2.lines) {
+        EXPECT_FALSE(line.contains(kPassword.toUtf8()));
+    }
+    world.KillDDE();
+}
+
 // A client certificate made for the test, its key in a file of its own, and the fingerprint
 // (SHA-256, hex) by which the services know it.
 struct ClientCertificate {

@@ -58,7 +58,9 @@ public:
     ~InspircdServer() { Stop(); }
 
     // Starts the server (and the services, linked to it) and waits until clients can connect
-    // and, with services, until the server offers SASL.
+    // and, with services, until the server offers SASL. Services still running from before a
+    // Kill() are left running: they link up again by themselves, with every account they
+    // know (a second copy would load only what the first had saved, and fight it for the link).
     bool Start() {
         if (!StartProcess(server_, QStringLiteral("inspircd"),
                           {QStringLiteral("--config"), Path("inspircd.conf"),
@@ -71,12 +73,13 @@ public:
         if (services_ == Services::None) {
             return true;
         }
-        if (!StartProcess(
-                anope_, QStringLiteral("anope"),
-                {QStringLiteral("--confdir=") + Path("anope"),
-                 QStringLiteral("--dbdir=") + Path("anope"),
-                 QStringLiteral("--logdir=") + Path("anope"),
-                 QStringLiteral("--modulesdir=/usr/lib/anope"), QStringLiteral("--nofork")})) {
+        const bool servicesRunning = anope_ && anope_->state() == QProcess::Running;
+        if (!servicesRunning && !StartProcess(anope_, QStringLiteral("anope"),
+                                              {QStringLiteral("--confdir=") + Path("anope"),
+                                               QStringLiteral("--dbdir=") + Path("anope"),
+                                               QStringLiteral("--logdir=") + Path("anope"),
+                                               QStringLiteral("--modulesdir=/usr/lib/anope"),
+                                               QStringLiteral("--nofork")})) {
             return false;
         }
         return PumpUntil(
