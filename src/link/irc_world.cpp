@@ -341,6 +341,9 @@ void IrcWorld::HandleMessage(const IrcMessage& m) {
         } else {
             OnRecoverReply();
         }
+    } else if (recovering_ && command == "401" &&
+               SameNick(CleanIrcText(m.Param(1)), QStringLiteral("NickServ"))) {
+        OnRecoverReply();  // no nick service by that name: the nick is free, or it is not
     } else if (command == "PRIVMSG" && Echoes() && SameNick(m.Nick(), nick_)) {
         OnEcho(m);
     } else if (command == "JOIN" && SameNick(m.Nick(), nick_)) {
