@@ -726,8 +726,9 @@ void IrcWorld::OnNickRefused(const IrcMessage& m) {
     if (stage_ != Stage::Registering) {
         return;
     }
-    if (!everJoined_ && !WantsLogin()) {
-        // The host chose this nick just now and can choose another.
+    if (!everJoined_ && (!WantsLogin() || m.command != "433")) {
+        // The host chose this nick just now and can choose another (and only a nick in use
+        // can be had back through a login).
         Fail(QStringLiteral("The IRC server refused the nick \"%1\": %2")
                  .arg(options_.nick, LastParam(m)));
         return;
