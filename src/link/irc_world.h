@@ -32,7 +32,8 @@
 //
 // A host logged in to its account whose nick someone else holds (a ghost of its own, an
 // impostor, or the services after they renamed the host) asks the nick service to RECOVER it
-// between rounds; without a login it waits for the nick to free up.
+// between rounds, or at the start before it joins; without a login it waits for the nick to
+// free up (and at the start a nick in use ends the attempt).
 #pragma once
 
 #include <QByteArray>
