@@ -8,6 +8,7 @@
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <algorithm>
+#include <utility>
 
 namespace kq {
 
@@ -38,9 +39,14 @@ IrcWorld::IrcWorld(IrcOptions options, Waiter& time)
     QObject::connect(&reconnectTimer_, &QTimer::timeout, [this] { Connect(); });
     joinTimer_.setSingleShot(true);
     QObject::connect(&joinTimer_, &QTimer::timeout, [this] {
-        if (stage_ == Stage::Joining) {
-            SendRaw("JOIN " + options_.address.channel.toUtf8());
+        if (stage_ != Stage::Joining) {
+            return;
         }
+        if (!joinRefusal_.isEmpty() && !JoinMayPassLater(joinRefusal_)) {
+            GiveUpJoin(joinRefusalReason_);  // the login that might have opened it was refused
+            return;
+        }
+        SendRaw("JOIN " + options_.address.channel.toUtf8());
     });
     identifyTimer_.setSingleShot(true);
     QObject::connect(&identifyTimer_, &QTimer::timeout, [this] {
@@ -51,6 +57,12 @@ IrcWorld::IrcWorld(IrcOptions options, Waiter& time)
                      .arg(options_.identifyTimeoutMs / 1000)
                      .arg(options_.address.channel));
             JoinChannel();
+        }
+    });
+    recoverTimer_.setSingleShot(true);
+    QObject::connect(&recoverTimer_, &QTimer::timeout, [this] {
+        if (stage_ == Stage::Recovering) {
+            RecoveryDone();  // the host starts under the nick it has
         }
     });
     confirmTimer_.setSingleShot(true);
@@ -132,6 +144,7 @@ bool IrcWorld::InitDDE(const QString&, LinkCallbacks callbacks) {
     initFinished_ = false;
     everJoined_ = false;
     everLoggedIn_ = false;
+    everSasl_ = false;
     if (ByCertificate() && !options_.address.tls) {
         Fail(QStringLiteral("A client certificate logs in over TLS only: use ircs:// to reach %1.")
                  .arg(Server()));
@@ -148,6 +161,10 @@ bool IrcWorld::InitDDE(const QString&, LinkCallbacks callbacks) {
     nick_ = options_.nick;
     nickAttempt_ = 0;
     renamedByServices_ = false;
+    joinBackoffMs_ = 1000;
+    joinRefusal_.clear();
+    joinRefusalReason_.clear();
+    nickHeldReason_.clear();
     // Whatever an earlier console left unsaid when it closed went with it.
     outgoing_.clear();
     inFlight_.clear();
@@ -159,6 +176,11 @@ bool IrcWorld::InitDDE(const QString&, LinkCallbacks callbacks) {
     QTimer timeout;
     timeout.setSingleShot(true);
     QObject::connect(&timeout, &QTimer::timeout, [this] {
+        if (!joinRefusalReason_.isEmpty()) {
+            Fail(joinRefusalReason_ + QStringLiteral(" (tried again for %1 seconds)")
+                                          .arg(options_.registerTimeoutMs / 1000));
+            return;
+        }
         Fail(QStringLiteral("The IRC server %1 did not let the host in within %2 seconds.")
                  .arg(Server())
                  .arg(options_.registerTimeoutMs / 1000));
@@ -236,6 +258,8 @@ void IrcWorld::OnConnected() {
     authenticating_ = false;
     loggedIn_ = false;
     identifyWithNickServ_ = false;
+    identifyPending_ = false;
+    recovering_ = false;
     heldBack_ = false;  // a fresh connection: nothing of the host's waits at the server
     identifyTimer_.stop();
     saslMechanisms_.clear();
@@ -310,13 +334,21 @@ void IrcWorld::HandleMessage(const IrcMessage& m) {
             Append(*line);
         }
         OnKicked(m);
-    } else if (stage_ == Stage::Identifying && command == "NOTICE" &&
+    } else if ((identifyPending_ || recovering_) && command == "NOTICE" &&
                SameNick(m.Nick(), QStringLiteral("NickServ"))) {
-        OnNickServNotice(LastParam(m));
+        if (identifyPending_) {
+            OnNickServNotice(LastParam(m));
+        } else {
+            OnRecoverReply();
+        }
+    } else if (recovering_ && command == "401" &&
+               SameNick(CleanIrcText(m.Param(1)), QStringLiteral("NickServ"))) {
+        OnRecoverReply();  // no nick service by that name: the nick is free, or it is not
     } else if (command == "PRIVMSG" && Echoes() && SameNick(m.Nick(), nick_)) {
         OnEcho(m);
     } else if (command == "JOIN" && SameNick(m.Nick(), nick_)) {
-        if (stage_ == Stage::Joining) {
+        // Services that recover a nick can join the host to its channels themselves.
+        if (stage_ == Stage::Joining || stage_ == Stage::Recovering) {
             Joined(everJoined_);
         }
     } else if (command == "ERROR") {
@@ -326,8 +358,9 @@ void IrcWorld::HandleMessage(const IrcMessage& m) {
         if (command == "NICK" && SameNick(m.Nick(), nick_)) {
             OnOwnNickChanged(CleanIrcText(m.Param(0)));
         }
-        if ((command == "PRIVMSG" || command == "NOTICE") && stage_ != Stage::Joined) {
-            return;  // server notices during registration are not chat
+        if ((command == "PRIVMSG" || command == "NOTICE" || command == "NICK") &&
+            stage_ != Stage::Joined) {
+            return;  // server notices during registration, or the nick it ends with, are not chat
         }
         if (const auto line =
                 TranscriptLineFor(m, IrcSelf{nick_, options_.address.channel, formerNicks_})) {
@@ -426,6 +459,15 @@ void IrcWorld::RequestCaps() {
                         true);
             return;
         }
+        if (sasl == offeredCaps_.end() && everSasl_) {
+            // The server offered SASL before: its services are on their way back (the server
+            // offers it only while they are linked). Identifying to a NickServ that is not
+            // there would leave the host outside a channel for registered users.
+            LoginFailed(
+                QStringLiteral("the server offers no SASL login while its services are away"),
+                false);
+            return;
+        }
         if (sasl == offeredCaps_.end()) {
             identifyWithNickServ_ = true;  // after registering, as people do by hand
         } else {
@@ -464,7 +506,7 @@ void IrcWorld::OnAuthenticate(const IrcMessage& m) {
 }
 
 void IrcWorld::OnSaslReply(SaslReply reply, const IrcMessage& m) {
-    if (stage_ == Stage::Identifying && reply == SaslReply::LoggedIn) {
+    if (identifyPending_ && reply == SaslReply::LoggedIn) {
         OnNickServNotice(QStringLiteral("You are now logged in."));  // the server's word for it
         return;
     }
@@ -477,6 +519,7 @@ void IrcWorld::OnSaslReply(SaslReply reply, const IrcMessage& m) {
             authenticating_ = false;
             loggedIn_ = true;
             everLoggedIn_ = true;
+            everSasl_ = true;
             EndCapNegotiation();
             break;
         case SaslReply::Mechanisms:
@@ -564,6 +607,7 @@ void IrcWorld::OnRegistered(const IrcMessage& m) {
         // Joining before the service confirms would be refused by a channel for registered
         // users, or end in a rename, so the host waits for it (but not for ever).
         stage_ = Stage::Identifying;
+        identifyPending_ = true;
         SendRaw("PRIVMSG NickServ :IDENTIFY " + SanitizeForIrc(Account()).toUtf8() + " " +
                 SanitizeForIrc(options_.loginPassword).toUtf8());
         identifyTimer_.start(options_.identifyTimeoutMs);
@@ -575,23 +619,37 @@ void IrcWorld::OnRegistered(const IrcMessage& m) {
 void IrcWorld::OnJoinRefused(const IrcMessage& m) {
     const QString reason = QStringLiteral("The IRC server refused to let the host join %1: %2")
                                .arg(options_.address.channel, LastParam(m));
+    const bool first = !everJoined_ && !initFinished_;
+    if (!JoinMayPassLater(m.command)) {
+        GiveUpJoin(reason);  // asking again would only hammer the server
+        return;
+    }
+    joinRefusal_ = m.command;
+    joinRefusalReason_ = reason;
+    Hint(reason + QStringLiteral(" Trying again in %1 s.").arg(joinBackoffMs_ / 1000));
+    SetPhase(first ? LinkPhase::Connecting : LinkPhase::Reconnecting, reason);
+    joinTimer_.start(joinBackoffMs_);
+    joinBackoffMs_ = std::min(joinBackoffMs_ * 2, kMaxBackoffMs);
+}
+
+void IrcWorld::GiveUpJoin(const QString& reason) {
     if (!everJoined_ && !initFinished_) {
         Fail(reason);  // the host is there to read it and start again
         return;
     }
-    // Back after a break or a kick. A full channel, one for invited or registered users only,
-    // or too many channels may let the host in a little later; a ban, a wrong key or a channel
-    // that is not there will not, and asking again would only hammer the server.
-    const QByteArray& c = m.command;
-    if (c != "471" && c != "473" && c != "477" && c != "405") {
-        SetPhase(LinkPhase::Closed, reason);
-        Hint(reason + QStringLiteral(" The host is not trying again."));
-        return;
+    SetPhase(LinkPhase::Closed, reason);
+    Hint(reason + QStringLiteral(" The host is not trying again."));
+}
+
+bool IrcWorld::JoinMayPassLater(const QByteArray& refusal) const {
+    // A full channel, one for invited users only, or too many channels may let the host in a
+    // little later; one for registered users once the login goes through, which a NickServ
+    // that has not answered yet may still confirm. A ban, a wrong key or a channel that is not
+    // there will not.
+    if (refusal == "471" || refusal == "473" || refusal == "405") {
+        return true;
     }
-    Hint(reason + QStringLiteral(" Trying again in %1 s.").arg(joinBackoffMs_ / 1000));
-    SetPhase(LinkPhase::Reconnecting, reason);
-    joinTimer_.start(joinBackoffMs_);
-    joinBackoffMs_ = std::min(joinBackoffMs_ * 2, kMaxBackoffMs);
+    return refusal == "477" && (loggedIn_ || identifyPending_);
 }
 
 void IrcWorld::OnKicked(const IrcMessage& m) {
@@ -611,6 +669,21 @@ void IrcWorld::OnKicked(const IrcMessage& m) {
 
 void IrcWorld::JoinChannel() {
     identifyTimer_.stop();
+    joinTimer_.stop();
+    if (!nickHeldReason_.isEmpty()) {
+        const QString held = std::exchange(nickHeldReason_, QString());
+        if (!loggedIn_) {
+            Fail(QStringLiteral("The IRC server refused the nick \"%1\": %2")
+                     .arg(options_.nick, held));
+            return;
+        }
+        // Players have heard no other nick yet: the host takes its own back before it joins.
+        stage_ = Stage::Recovering;
+        recovering_ = true;
+        SendRaw("PRIVMSG NickServ :RECOVER " + options_.nick.toUtf8());
+        recoverTimer_.start(5000);
+        return;
+    }
     stage_ = Stage::Joining;
     SendRaw("JOIN " + options_.address.channel.toUtf8());
 }
@@ -618,15 +691,23 @@ void IrcWorld::JoinChannel() {
 void IrcWorld::OnNickServNotice(const QString& text) {
     switch (ClassifyNickServNotice(text)) {
         case NickServReply::Identified:
+            identifyPending_ = false;
             loggedIn_ = true;
             everLoggedIn_ = true;
-            JoinChannel();
+            // Late, after the bounded wait: a channel for registered users that refused the
+            // host lets it in now.
+            if (stage_ == Stage::Identifying || stage_ == Stage::Joining) {
+                JoinChannel();
+            }
             break;
         case NickServReply::Refused:
-            Hint(
-                QStringLiteral("NickServ refused the login as %1: %2 The host joins %3 without it.")
-                    .arg(Account(), text, options_.address.channel));
-            JoinChannel();
+            identifyPending_ = false;
+            if (stage_ == Stage::Identifying) {
+                Hint(QStringLiteral(
+                         "NickServ refused the login as %1: %2 The host joins %3 without it.")
+                         .arg(Account(), text, options_.address.channel));
+                JoinChannel();
+            }
             break;
         case NickServReply::Other:
             break;
@@ -638,14 +719,24 @@ void IrcWorld::OnNickRefused(const IrcMessage& m) {
         nickAnswered_();  // still taken: the host keeps the nick it has
         return;
     }
+    if (stage_ == Stage::Recovering) {
+        RecoveryDone();  // still taken
+        return;
+    }
     if (stage_ != Stage::Registering) {
         return;
     }
-    if (!everJoined_) {
-        // The host chose this nick just now and can choose another.
+    if (!everJoined_ && (!WantsLogin() || m.command != "433")) {
+        // The host chose this nick just now and can choose another (and only a nick in use
+        // can be had back through a login).
         Fail(QStringLiteral("The IRC server refused the nick \"%1\": %2")
                  .arg(options_.nick, LastParam(m)));
         return;
+    }
+    if (!everJoined_ && nickHeldReason_.isEmpty()) {
+        // Someone holds the nick (a ghost of the host's own, say): once logged in, the host
+        // can have it back. It registers under another meanwhile.
+        nickHeldReason_ = LastParam(m);
     }
     // Back after a break and the nick is gone: players are waiting, so the host takes another
     // at once rather than stay outside the channel.
@@ -658,23 +749,56 @@ void IrcWorld::OnNickRefused(const IrcMessage& m) {
 }
 
 void IrcWorld::BetweenRounds() {
-    // A nick the services took (the host is not logged in) would only be taken again.
-    if (stage_ != Stage::Joined || quitting_ || renamedByServices_ ||
-        SameNick(nick_, options_.nick)) {
+    if (stage_ != Stage::Joined || quitting_ || SameNick(nick_, options_.nick)) {
         return;
     }
-    SendRaw("NICK " + options_.nick.toUtf8());
+    int answerMs = 3000;
+    if (loggedIn_) {
+        // Whoever holds the nick (a ghost of the host's own, someone else, or the services
+        // after a rename) is no match for its account's owner.
+        recovering_ = true;
+        answerMs = 5000;  // the server asks the services, and they answer through it
+        SendRaw("PRIVMSG NickServ :RECOVER " + options_.nick.toUtf8());
+    } else if (renamedByServices_) {
+        return;  // the services would only rename a nick taken back again
+    } else {
+        SendRaw("NICK " + options_.nick.toUtf8());
+    }
     // The next question names the host: it waits for the server's word (or a moment).
     QEventLoop wait;
     nickAnswered_ = [&wait] { wait.quit(); };
-    QTimer::singleShot(3000, &wait, &QEventLoop::quit);
+    QTimer::singleShot(answerMs, &wait, &QEventLoop::quit);
     wait.exec();
     nickAnswered_ = nullptr;
+    recovering_ = false;
+}
+
+void IrcWorld::OnRecoverReply() {
+    recovering_ = false;
+    if ((stage_ == Stage::Joined || stage_ == Stage::Recovering) &&
+        !SameNick(nick_, options_.nick)) {
+        // Anope hands a ghost's nick over itself, and only lets go of one it holds after a
+        // rename; either way a NICK now ends in the nick or in the server's refusal.
+        SendRaw("NICK " + options_.nick.toUtf8());
+    }
+}
+
+void IrcWorld::RecoveryDone() {
+    recoverTimer_.stop();
+    recovering_ = false;
+    JoinChannel();
 }
 
 void IrcWorld::OnOwnNickChanged(const QString& newNick) {
     const QString old = nick_;
     if (newNick.isEmpty() || newNick == old) {
+        return;
+    }
+    if (stage_ == Stage::Recovering) {
+        nick_ = newNick;  // before anyone heard the other one
+        if (SameNick(newNick, options_.nick)) {
+            RecoveryDone();
+        }
         return;
     }
     if (!formerNicks_.contains(old)) {
@@ -686,6 +810,7 @@ void IrcWorld::OnOwnNickChanged(const QString& newNick) {
         nickAnswered_();
     }
     if (stage_ == Stage::Joined && SameNick(newNick, options_.nick)) {
+        renamedByServices_ = false;
         announcement_ =
             QStringLiteral("I have my nick %1 back: ESP your answers to %1.").arg(newNick);
         Hint(QStringLiteral("The host has its nick %1 back (it was %2). The channel is told to "
@@ -804,9 +929,13 @@ void IrcWorld::OnConfirmed(qint64 sentMs) {
 
 void IrcWorld::Joined(bool rejoin) {
     stage_ = Stage::Joined;
+    recoverTimer_.stop();
+    recovering_ = false;
     everJoined_ = true;
     backoffMs_ = 1000;
     joinBackoffMs_ = 1000;
+    joinRefusal_.clear();
+    joinRefusalReason_.clear();
     SetPhase(LinkPhase::Joined, QString());
     if (rejoin) {
         ++reconnects_;

@@ -21,13 +21,19 @@
 // account through SASL PLAIN before registration ends, so the channel is joined only once the
 // login succeeded; a refused login ends the attempt and is not retried, since the same password
 // would be refused again. Where the server offers no SASL, the host identifies to NickServ
-// after registering and joins once it confirms (or, after a bounded wait, without it). With a
+// after registering and joins once it confirms (or, after a bounded wait, without it; a
+// confirmation that comes later still lets it into a channel for registered users). With a
 // client certificate the login is SASL EXTERNAL instead: the server knows the account by the
 // certificate's fingerprint, and no password goes anywhere.
 //
 // Where the server offers echo-message, a host line is said for good when its echo comes back
 // (the text players see) instead of the PONG of a PING behind it; lines resent after a
 // reconnect are matched to their echoes in order like any other, so none is said twice.
+//
+// A host logged in to its account whose nick someone else holds (a ghost of its own, an
+// impostor, or the services after they renamed the host) asks the nick service to RECOVER it
+// between rounds, or at the start before it joins; without a login it waits for the nick to
+// free up (and at the start a nick in use ends the attempt).
 #pragma once
 
 #include <QByteArray>
@@ -110,7 +116,15 @@ public:
     int MaxTextBytes() const;
 
 private:
-    enum class Stage { Disconnected, Connecting, Registering, Identifying, Joining, Joined };
+    enum class Stage {
+        Disconnected,
+        Connecting,
+        Registering,
+        Identifying,
+        Recovering,  // at the start, taking the host's nick back before it joins
+        Joining,
+        Joined
+    };
 
     // A line taken from the console that has not gone out yet.
     struct WaitingLine {
@@ -136,9 +150,16 @@ private:
     void OnCap(const IrcMessage& message);
     void OnEcho(const IrcMessage& message);
     void OnNickServNotice(const QString& text);
+    // NickServ's answer to RECOVER: the nick is the host's once the services hand it over, or
+    // free for the host to take once they have let go of it.
+    void OnRecoverReply();
+    // The start's recovery of the nick is over, one way or the other: the host joins.
+    void RecoveryDone();
     void JoinChannel();
-    // A join refused after a break or a kick is tried again only where that can help.
+    // A refused join is tried again only where that can help.
     void OnJoinRefused(const IrcMessage& message);
+    bool JoinMayPassLater(const QByteArray& refusal) const;
+    void GiveUpJoin(const QString& reason);
     void OnKicked(const IrcMessage& message);
     bool Echoes() const { return caps_.contains(QStringLiteral("echo-message")); }
     void RequestCaps();
@@ -203,7 +224,12 @@ private:
     bool authenticating_ = false;                 // a SASL exchange is under way
     bool loggedIn_ = false;
     bool everLoggedIn_ = false;          // the account took the login earlier in this run
+    bool everSasl_ = false;              // and through SASL
     bool identifyWithNickServ_ = false;  // the server offers no SASL on this connection
+    bool identifyPending_ = false;       // IDENTIFY sent, and NickServ has not answered yet
+    bool recovering_ = false;            // RECOVER sent, and not answered yet
+    QString nickHeldReason_;  // at the start, the server's word that the host's nick is taken
+    QTimer recoverTimer_;
     QTimer identifyTimer_;
     QString saslMechanisms_;  // what the server said it takes (908), for the host
     QStringList transcript_;
@@ -220,7 +246,9 @@ private:
     QTimer sendTimer_;
     QTimer reconnectTimer_;
     QTimer confirmTimer_;
-    QTimer joinTimer_;  // the next JOIN after a kick or a refusal that may pass later
+    QTimer joinTimer_;        // the next JOIN after a kick or a refusal that may pass later
+    QByteArray joinRefusal_;  // the numeric of the last refused join, until the host is in
+    QString joinRefusalReason_;
     int joinBackoffMs_ = 1000;
     int backoffMs_ = 1000;
     int reconnects_ = 0;

@@ -11,6 +11,7 @@
 #include <QSslSocket>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QTimer>
 #include <memory>
 
 #include "link/irc_world.h"
@@ -171,6 +172,64 @@ TEST_F(IrcNetworkTest, AForcedRenameByServicesIsAnnouncedToTheChannel) {
               QStringLiteral("The server changed the host's nick from QuizHost to %1. The "
                              "channel is told to ESP %1.")
                   .arg(guest));
+    world.KillDDE();
+}
+
+// A ghost of the host's own (an earlier session of its account, still in the channel) holds
+// the nick at the start: logged in, the host has the services put the ghost off the network
+// and starts under its own nick, having said nothing under another.
+TEST_F(IrcNetworkTest, AtTheStartALoggedInHostRecoversItsNickFromAGhost) {
+    test::IrcPlayer ghost(QStringLiteral("QuizHost"));
+    ASSERT_TRUE(ghost.Connect(server.port()));
+    ghost.Privmsg(QStringLiteral("NickServ"), "IDENTIFY QuizHost " + kPassword.toUtf8());
+    ASSERT_TRUE(ghost.WaitFor("Password accepted"));
+    ASSERT_TRUE(ghost.Join(kChannel));
+    IrcOptions options = Options();
+    options.loginPassword = kPassword;
+    options.allowPlaintextLogin = true;
+    IrcWorld world(options, waiter);
+    Seen seen(world);
+    ASSERT_TRUE(world.InitDDE(kName, {})) << world.LastError().toStdString();
+    EXPECT_EQ(world.OwnName(), QStringLiteral("QuizHost"));
+    EXPECT_TRUE(ghost.WaitFor("RECOVER command used by QuizHost_"));
+    EXPECT_TRUE(seen.hints.isEmpty()) << seen.hints.join(u'\n').toStdString();
+    world.DapiCommunicate(kName, 0, QString(), QStringLiteral("Back for good"));
+    EXPECT_TRUE(op.WaitFor(":QuizHost!QuizHost@127.0.0.1 PRIVMSG #quiz :Back for good"));
+    EXPECT_TRUE(world.Transcript().filter(QStringLiteral("QuizHost_")).isEmpty())
+        << world.Transcript().join(u'\n').toStdString();
+    ExpectNoPasswordIn(world, seen);
+    world.KillDDE();
+}
+
+// The server restarts while the services stay up: the host is back once they have linked up
+// again, logged in to its account through SASL once more, and the channel for registered
+// users (made again by the op) lets it in.
+TEST_F(IrcNetworkTest, LogsInAgainAfterTheServerRestarts) {
+    IrcOptions options = Options();
+    options.loginPassword = kPassword;
+    options.allowPlaintextLogin = true;
+    IrcWorld world(options, waiter);
+    Seen seen(world);
+    ASSERT_TRUE(world.InitDDE(kName, {})) << world.LastError().toStdString();
+    ASSERT_TRUE(world.LoggedIn());
+    ASSERT_TRUE(server.Kill());
+    ASSERT_TRUE(test::PumpUntil([&] { return !world.Joined(); }));
+    ASSERT_TRUE(server.Start());
+    test::IrcPlayer op2(QStringLiteral("ChanOp"));
+    ASSERT_TRUE(op2.Connect(server.port()));
+    ASSERT_TRUE(op2.Join(kChannel));
+    op2.Send("MODE " + kChannel.toUtf8() + " +R");
+    ASSERT_TRUE(op2.WaitFor(" MODE #quiz "));
+    ASSERT_TRUE(test::PumpUntil([&] { return world.Joined(); }, 40000))
+        << seen.hints.join(u'\n').toStdString();
+    EXPECT_TRUE(world.LoggedIn());
+    EXPECT_TRUE(world.Capabilities().contains(QStringLiteral("sasl")));
+    world.DapiCommunicate(kName, 0, QString(), QStringLiteral("Back and logged in"));
+    EXPECT_TRUE(op2.WaitFor(":QuizHost!QuizHost@127.0.0.1 PRIVMSG #quiz :Back and logged in"));
+    ExpectNoPasswordIn(world, seen);
+    for (const QByteArray& line : op2.lines) {
+        EXPECT_FALSE(line.contains(kPassword.toUtf8()));
+    }
     world.KillDDE();
 }
 
@@ -345,6 +404,35 @@ TEST_F(IrcNickServTest, AnUnconfirmedIdentifyJoinsAnywayWithAHint) {
         << world.LastError().toStdString();
 }
 
+// NickServ slow to answer: the host joins after the bounded wait, the channel for registered
+// users refuses it, and once NickServ confirms the login the host is let in.
+TEST_F(IrcNickServTest, ALateIdentifyStillOpensTheRegisteredOnlyChannel) {
+    IrcOptions options = Options();
+    options.loginPassword = kPassword;
+    options.allowPlaintextLogin = true;
+    options.identifyTimeoutMs = 1000;
+    IrcWorld world(options, waiter);
+    Seen seen(world);
+    server.PauseServices();
+    QTimer back;
+    back.setSingleShot(true);
+    QObject::connect(&back, &QTimer::timeout, [&] { server.ResumeServices(); });
+    back.start(3000);
+    ASSERT_TRUE(world.InitDDE(kName, {})) << world.LastError().toStdString();
+    EXPECT_TRUE(world.LoggedIn());
+    ASSERT_GE(seen.hints.size(), 2);
+    EXPECT_EQ(seen.hints[0],
+              QStringLiteral("NickServ has not confirmed the login as QuizHost within 1 s; the "
+                             "host joins #quiz without it."));
+    EXPECT_TRUE(seen.hints[1].startsWith(
+        QStringLiteral("The IRC server refused to let the host join #quiz: ")))
+        << seen.hints[1].toStdString();
+    world.DapiCommunicate(kName, 0, QString(), QStringLiteral("Identified at last"));
+    EXPECT_TRUE(op.WaitFor("PRIVMSG #quiz :Identified at last"));
+    ExpectNoPasswordIn(world, seen);
+    world.KillDDE();
+}
+
 TEST(IrcIdentify, ANetworkWithoutNickServIsWaitedForBoundedThenJoined) {
     if (!Installed("inspircd")) {
         GTEST_FAIL() << "inspircd is not installed (scripts/setup installs it)";
@@ -511,6 +599,62 @@ TEST(IrcJoin, ARefusedRejoinIsShownAndRetriedOnlyWhereItCanHelp) {
         << seen.hints.join(u'\n').toStdString();
     world.KillDDE();
     EXPECT_TRUE(server.Stop());
+}
+
+// The first join too: a channel that refuses the host is shown with the server's reason and
+// tried again, with the same backoff, only where that can help. An invite-only channel that
+// opens while the host waits lets it in; a ban or a wrong key ends the attempt at once.
+TEST(IrcJoin, ARefusedFirstJoinIsShownAndRetriedOnlyWhereItCanHelp) {
+    if (!Installed("inspircd")) {
+        GTEST_FAIL() << "inspircd is not installed (scripts/setup installs it)";
+    }
+    const struct {
+        const char* mode;
+        bool retried;
+    } cases[] = {{"+i", true}, {"+l 1", true}, {"+b QuizHost!*@*", false}, {"+k secret", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        test::InspircdServer server(test::InspircdServer::Services::None);
+        ASSERT_TRUE(server.Start());
+        test::IrcPlayer op(QStringLiteral("ChanOp"));
+        ASSERT_TRUE(op.Connect(server.port()));
+        ASSERT_TRUE(op.Join(kChannel));
+        op.Send("MODE #quiz " + QByteArray(c.mode));
+        ASSERT_TRUE(op.WaitFor(" MODE #quiz "));
+        EventLoopWaiter waiter;
+        IrcWorld world(OptionsFor(server.port()), waiter);
+        Seen seen(world);
+        QStringList reasons;  // what the chat window's status line said meanwhile
+        world.SetWatcher({nullptr, [&] { reasons << world.State().reason; }});
+        // The channel opens up again a little later.
+        QTimer opens;
+        opens.setSingleShot(true);
+        QObject::connect(&opens, &QTimer::timeout,
+                         [&] { op.Send("MODE #quiz -" + QByteArray(c.mode + 1)); });
+        opens.start(2500);
+        QElapsedTimer waited;
+        waited.start();
+        const bool joined = world.InitDDE(kName, {});
+        const QString refused =
+            QStringLiteral("The IRC server refused to let the host join #quiz: ");
+        EXPECT_EQ(joined, c.retried) << world.LastError().toStdString();
+        if (c.retried) {
+            EXPECT_GT(waited.elapsed(), 2500);
+            ASSERT_GE(seen.hints.size(), 2);
+            EXPECT_TRUE(seen.hints[0].startsWith(refused)) << seen.hints[0].toStdString();
+            EXPECT_TRUE(seen.hints[0].endsWith(QStringLiteral(" Trying again in 1 s.")));
+            EXPECT_TRUE(seen.hints[1].endsWith(QStringLiteral(" Trying again in 2 s.")));
+            EXPECT_TRUE(reasons.contains(seen.hints[0].section(QStringLiteral(" Trying"), 0, 0)));
+            EXPECT_TRUE(op.WaitFor(":QuizHost!QuizHost@127.0.0.1 JOIN"));
+        } else {
+            EXPECT_LT(waited.elapsed(), 2500);
+            EXPECT_TRUE(world.LastError().startsWith(refused)) << world.LastError().toStdString();
+            EXPECT_EQ(world.State().phase, LinkPhase::Closed);
+            EXPECT_TRUE(seen.hints.isEmpty()) << seen.hints.join(u'\n').toStdString();
+        }
+        world.KillDDE();
+        EXPECT_TRUE(server.Stop());
+    }
 }
 
 // A server that answers the lines it is sent from a script, for the replies a real network

@@ -16,6 +16,7 @@
 #include "link/practice_world.h"
 #include "support/console_door.h"
 #include "support/fakes.h"
+#include "support/inspircd_server.h"
 #include "support/ngircd_server.h"
 #include "support/test_support.h"
 
@@ -116,6 +117,22 @@ QList<QPair<QString, QString>> AnswersInOrder(const HostConsole& console,
     return answers;
 }
 
+// Opens the console, sets the scoring as it stands and asks the first question. False when the
+// console did not open.
+bool AskFirstQuestion(HostConsole& console) {
+    if (!console.Form_Load()) {
+        return false;
+    }
+    test::Press(console, QStringLiteral("Set_Scoring"));
+    test::Press(console, QStringLiteral("Get_Question"));
+    test::Press(console, QStringLiteral("Show_Question"));
+    return true;
+}
+
+bool TranscriptHas(const IrcWorld& world, const QString& line) {
+    return test::PumpUntil([&] { return world.Transcript().contains(line); });
+}
+
 class IrcWorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -136,19 +153,6 @@ protected:
         return options;
     }
 
-    // A player who is in the channel.
-    // Opens the console, sets the scoring as it stands and asks the first question. False when
-    // the console did not open.
-    static bool AskFirstQuestion(HostConsole& console) {
-        if (!console.Form_Load()) {
-            return false;
-        }
-        test::Press(console, QStringLiteral("Set_Scoring"));
-        test::Press(console, QStringLiteral("Get_Question"));
-        test::Press(console, QStringLiteral("Show_Question"));
-        return true;
-    }
-
     std::unique_ptr<test::IrcPlayer> Player(const QString& nick) {
         auto player = std::make_unique<test::IrcPlayer>(nick);
         EXPECT_TRUE(player->Connect(server.port()));
@@ -161,10 +165,6 @@ protected:
         callbacks.onStatus = [this](const QString& s) { statuses << s; };
         callbacks.onAllText = [this](const QString& t) { allText = t; };
         return callbacks;
-    }
-
-    bool TranscriptHas(const IrcWorld& world, const QString& line) {
-        return test::PumpUntil([&] { return world.Transcript().contains(line); });
     }
 
     test::NgircdServer server;
@@ -765,6 +765,110 @@ TEST(IrcWorldTls, HostsOverTlsWhenTheServersCertificateIsTrusted) {
     alice.Privmsg(QStringLiteral("QuizHost"), "3");
     EXPECT_TRUE(test::PumpUntil(
         [&] { return world.Transcript().contains(QStringLiteral("ESP from Alice: 3")); }));
+}
+
+const QString kPassword = QStringLiteral("tr0ub4dor&3-horse");
+
+// A game on a network with services, where QuizHost is a registered account: a player, Bob,
+// in the channel; the host logged in or not.
+class IrcServicesGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.Start());
+        ASSERT_TRUE(server.RegisterAccount(QStringLiteral("QuizHost"), kPassword));
+        ASSERT_TRUE(bob.Connect(server.port()));
+        ASSERT_TRUE(bob.Join(kChannel));
+    }
+    void TearDown() override { EXPECT_TRUE(server.Stop()); }
+
+    IrcOptions Options(bool logIn) const {
+        IrcOptions options;
+        options.address.host = QStringLiteral("127.0.0.1");
+        options.address.port = server.port();
+        options.address.channel = kChannel;
+        options.nick = QStringLiteral("QuizHost");
+        options.registerTimeoutMs = 10000;
+        if (logIn) {
+            options.loginPassword = kPassword;
+            options.allowPlaintextLogin = true;
+        }
+        return options;
+    }
+
+    // Bob answers the open question to the nick the host has now, and the round closes.
+    void CloseRoundAnswered(HostConsole& console, const IrcWorld& world) {
+        bob.Privmsg(world.OwnName(), "4");
+        ASSERT_TRUE(TranscriptHas(world, QStringLiteral("ESP from Bob: 4")));
+        test::Type(console, QStringLiteral("cdown"), QStringLiteral("1"));
+        test::Press(console, QStringLiteral("Countdown"));
+        EXPECT_EQ(test::Ctl(console, QStringLiteral("Round_Score(0)")).items, QStringList{"Bob 1"});
+    }
+
+    // The next question's prompt, as Bob reads it.
+    bool NextPromptNames(HostConsole& console, const QString& nick) {
+        test::Press(console, QStringLiteral("Show_Question"));
+        return bob.WaitFor(":" + nick.toUtf8() + "!" + "QuizHost@127.0.0.1 PRIVMSG #quiz :ESP " +
+                           "your answer to " + nick.toUtf8() + " NOW!");
+    }
+
+    test::InspircdServer server{test::InspircdServer::Services::Anope};
+    test::IrcPlayer bob{QStringLiteral("Bob")};
+    EventLoopWaiter waiter;
+};
+
+// Not logged in on a registered nick, the host is renamed by the services mid-game: the
+// channel is told, answers to the guest nick count, the prompts name it, and the host does not
+// take back a nick the services would only take again.
+TEST_F(IrcServicesGameTest, ARenameByServicesMidGameIsTheNickThePromptsName) {
+    IrcWorld world(Options(false), waiter);
+    Host host(world, waiter);
+    HostConsole& console = *host.console;
+    ASSERT_TRUE(AskFirstQuestion(console));
+    ASSERT_TRUE(test::PumpUntil([&] { return world.OwnName().startsWith(QStringLiteral("Guest")); },
+                                30000));
+    const QString guest = world.OwnName();
+    EXPECT_EQ(host.shared.HostName, guest);
+    EXPECT_TRUE(bob.WaitFor("PRIVMSG #quiz :My nick QuizHost has been changed to " +
+                            guest.toUtf8() + ": ESP your answers to " + guest.toUtf8() + "."));
+    CloseRoundAnswered(console, world);
+
+    test::Press(console, QStringLiteral("Get_Question"));
+    EXPECT_EQ(world.OwnName(), guest);
+    EXPECT_TRUE(NextPromptNames(console, guest));
+}
+
+// Logged in, the host takes its nick back through the services between rounds, never during
+// one, from whoever holds it: here another session of its account that took the nick over
+// (the services put the host off the network, and it came back as QuizHost_).
+TEST_F(IrcServicesGameTest, LoggedInTheHostRecoversItsNickBetweenRounds) {
+    IrcWorld world(Options(true), waiter);
+    Host host(world, waiter);
+    HostConsole& console = *host.console;
+    ASSERT_TRUE(AskFirstQuestion(console));
+    ASSERT_TRUE(world.LoggedIn());
+    test::IrcPlayer other(QStringLiteral("Other"));
+    ASSERT_TRUE(other.Connect(server.port()));
+    other.Privmsg(QStringLiteral("NickServ"), "IDENTIFY QuizHost " + kPassword.toUtf8());
+    ASSERT_TRUE(other.WaitFor("Password accepted"));
+    other.Privmsg(QStringLiteral("NickServ"), "RECOVER QuizHost");
+    ASSERT_TRUE(test::PumpUntil(
+        [&] { return world.Joined() && world.OwnName() == QStringLiteral("QuizHost_"); }, 20000));
+    EXPECT_TRUE(world.LoggedIn());
+    EXPECT_TRUE(
+        bob.WaitFor("PRIVMSG #quiz :My nick QuizHost was taken while I was away, so I am "
+                    "QuizHost_ now: ESP your answers to QuizHost_."));
+    CloseRoundAnswered(console, world);
+    EXPECT_EQ(world.OwnName(), QStringLiteral("QuizHost_"));
+
+    test::Press(console, QStringLiteral("Get_Question"));
+    EXPECT_EQ(world.OwnName(), QStringLiteral("QuizHost"));
+    EXPECT_EQ(host.shared.HostName, QStringLiteral("QuizHost"));
+    EXPECT_EQ(test::Ctl(console, QStringLiteral("Status")).caption,
+              QStringLiteral("The host has its nick QuizHost back (it was QuizHost_). The "
+                             "channel is told to ESP QuizHost."));
+    EXPECT_TRUE(
+        bob.WaitFor("PRIVMSG #quiz :I have my nick QuizHost back: ESP your answers to QuizHost."));
+    EXPECT_TRUE(NextPromptNames(console, QStringLiteral("QuizHost")));
 }
 
 }  // namespace

@@ -58,7 +58,9 @@ public:
     ~InspircdServer() { Stop(); }
 
     // Starts the server (and the services, linked to it) and waits until clients can connect
-    // and, with services, until the server offers SASL.
+    // and, with services, until the server offers SASL. Services still running from before a
+    // Kill() are left running: they link up again by themselves, with every account they
+    // know (a second copy would load only what the first had saved, and fight it for the link).
     bool Start() {
         if (!StartProcess(server_, QStringLiteral("inspircd"),
                           {QStringLiteral("--config"), Path("inspircd.conf"),
@@ -71,12 +73,13 @@ public:
         if (services_ == Services::None) {
             return true;
         }
-        if (!StartProcess(
-                anope_, QStringLiteral("anope"),
-                {QStringLiteral("--confdir=") + Path("anope"),
-                 QStringLiteral("--dbdir=") + Path("anope"),
-                 QStringLiteral("--logdir=") + Path("anope"),
-                 QStringLiteral("--modulesdir=/usr/lib/anope"), QStringLiteral("--nofork")})) {
+        const bool servicesRunning = anope_ && anope_->state() == QProcess::Running;
+        if (!servicesRunning && !StartProcess(anope_, QStringLiteral("anope"),
+                                              {QStringLiteral("--confdir=") + Path("anope"),
+                                               QStringLiteral("--dbdir=") + Path("anope"),
+                                               QStringLiteral("--logdir=") + Path("anope"),
+                                               QStringLiteral("--modulesdir=/usr/lib/anope"),
+                                               QStringLiteral("--nofork")})) {
             return false;
         }
         return PumpUntil(
@@ -113,6 +116,10 @@ public:
             ::kill(static_cast<pid_t>(server_->processId()), SIGSTOP);
         }
     }
+    // Freezes the services alone (the server goes on, and passes what it is sent to them on
+    // once they are back), or lets them go on.
+    void PauseServices() { Signal(anope_, SIGSTOP); }
+    void ResumeServices() { Signal(anope_, SIGCONT); }
     bool Kill() {
         if (!server_) {
             return true;
@@ -291,6 +298,12 @@ private:
         });
         process->start(program, arguments);
         return process->waitForStarted(5000);
+    }
+
+    static void Signal(const std::unique_ptr<QProcess>& process, int signal) {
+        if (process && process->processId() > 0) {
+            ::kill(static_cast<pid_t>(process->processId()), signal);
+        }
     }
 
     static bool StopProcess(std::unique_ptr<QProcess>& process) {
