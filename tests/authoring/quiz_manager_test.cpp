@@ -93,15 +93,24 @@ TEST_F(QuizManagerTest, DeleteQuizMovesTheFileToTheTrashFromWhereItCanComeBack) 
 
     EXPECT_FALSE(work.Exists(QStringLiteral("mine.KTZ")));
     EXPECT_EQ(m.Quiz_List.items, QStringList{QStringLiteral("Sample2")});
-#if !defined(Q_OS_WIN)  // Windows keeps it in its Recycle Bin, which only its shell reads
+#if defined(Q_OS_WIN)
+    // Windows keeps it in its Recycle Bin, which only its shell reads; where there is none (as
+    // under wine), it goes to the quiz folder's own folder of deleted files.
+    ASSERT_EQ(notes.size(), 1);
+    if (notes[0] != QStringLiteral("\"mine.KTZ\" was moved to the trash.")) {
+        EXPECT_EQ(notes[0], QStringLiteral("\"mine.KTZ\" was moved to the folder \"deleted\" of "
+                                           "the quiz folder."));
+        EXPECT_EQ(work.Read(QStringLiteral("deleted/mine.KTZ")), QByteArray("Date: today\r\n"));
+    }
+#else
     QFile trashed(trash.File(QStringLiteral("mine.KTZ")));
     ASSERT_TRUE(trashed.open(QIODevice::ReadOnly));
     EXPECT_EQ(trashed.readAll(), QByteArray("Date: today\r\n"));
     QFile info(trash.Info(QStringLiteral("mine.KTZ")));
     ASSERT_TRUE(info.open(QIODevice::ReadOnly));
     EXPECT_TRUE(info.readAll().contains("Path=" + QFile::encodeName(work.File("mine.KTZ"))));
-#endif
     EXPECT_EQ(notes, QStringList{QStringLiteral("\"mine.KTZ\" was moved to the trash.")});
+#endif
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
