@@ -30,7 +30,7 @@ RoundRecord Round(int number, int players, int offset) {
 }
 
 // One round of 5,000 players, one transaction, on a file.
-void BM_RecordRoundOf5000Players(benchmark::State& state) {
+void BM_RecordRoundOf5000Players(benchmark::State& state, bool tidy) {
     QTemporaryDir dir;
     auto store = SqlResultsStore::OpenSqlite(dir.filePath(kResultsFile));
     const GameFacts game = Game(1);
@@ -42,28 +42,19 @@ void BM_RecordRoundOf5000Players(benchmark::State& state) {
         if (!store->RecordRound(game, round).ok) {
             state.SkipWithError("the round was not recorded");
         }
-    }
-}
-BENCHMARK(BM_RecordRoundOf5000Players)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The same with the store's upkeep that the recorder's thread does after each round, before the
-// next one comes: the write-ahead log folded back into the file, which waits for the disk.
-void BM_RecordRoundOf5000PlayersAndTidy(benchmark::State& state) {
-    QTemporaryDir dir;
-    auto store = SqlResultsStore::OpenSqlite(dir.filePath(kResultsFile));
-    const GameFacts game = Game(1);
-    int number = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const RoundRecord round = Round(++number, 5000, 0);
-        state.ResumeTiming();
-        if (!store->RecordRound(game, round).ok) {
-            state.SkipWithError("the round was not recorded");
+        if (tidy) {
+            store->Tidy();
         }
-        store->Tidy();
     }
 }
-BENCHMARK(BM_RecordRoundOf5000PlayersAndTidy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RecordRoundOf5000Players, alone, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// With the store's upkeep that the recorder's thread does after each round, before the next one
+// comes: the write-ahead log folded back into the file, which waits for the disk.
+BENCHMARK_CAPTURE(BM_RecordRoundOf5000Players, and_tidy, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The standings of a season of 1,000 games with 100 players each (two rounds a game), drawn
 // from 299 regulars.

@@ -107,14 +107,14 @@ ImportedQuiz ReadImport(ImportFormat format, const QString& text, Random& random
 FileResult ReadImportFile(const QString& path, Random& random, ImportSource& source) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return FileResult::Failure(file.errorString());
+        return FileResult::Failure(FileResult::ReasonOf(file));
     }
     if (file.size() > kLargestSource) {
         return FileResult::Failure(QStringLiteral("the file is larger than 64 MB"));
     }
     const QByteArray bytes = file.read(kLargestSource);
     if (file.error() != QFileDevice::NoError) {
-        return FileResult::Failure(file.errorString());
+        return FileResult::Failure(FileResult::ReasonOf(file));
     }
     const QString text = DecodeFileText(bytes);
     source.path = path;

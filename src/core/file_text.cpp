@@ -459,7 +459,7 @@ QString JoinLinesCrLf(const QStringList& lines) {
 FileResult ReadTextFile(const QString& path, QString& text, qint64 maxBytes) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return FileResult::Failure(file.errorString());
+        return FileResult::Failure(FileResult::ReasonOf(file));
     }
     // A read asks for what the file holds, not for the limit: a buffer of the limit's size
     // would be allocated and cleared on every read of a small file.
@@ -476,7 +476,7 @@ FileResult ReadTextFile(const QString& path, QString& text, qint64 maxBytes) {
         bytes += chunk;
     }
     if (file.error() != QFileDevice::NoError) {
-        return FileResult::Failure(file.errorString());
+        return FileResult::Failure(FileResult::ReasonOf(file));
     }
     text = DecodeFileText(bytes);
     return FileResult::Success();
@@ -515,18 +515,18 @@ template <typename Write>
 FileResult ReplaceSyncedFile(const QString& path, Write write) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        return FileResult::Failure(file.errorString());
+        return FileResult::Failure(FileResult::ReasonOf(file));
     }
     // QSaveFile::commit() does not see a failure of the buffered write that its own flush
     // meets (a full disk) and would rename the short file over the good one: every step is
     // checked here first. The temporary file goes when `file` does.
     QString reason;
     if (!write(file) || !file.flush()) {
-        reason = file.errorString();
+        reason = FileResult::ReasonOf(file);
     } else if (SyncToDisk(file, reason) && file.commit()) {
         return FileResult::Success();
     } else if (reason.isEmpty()) {
-        reason = file.errorString();
+        reason = FileResult::ReasonOf(file);
     }
     file.cancelWriting();
     return FileResult::Failure(reason);
@@ -548,7 +548,7 @@ FileResult ReplaceScratchFile(const QString& path, Write write) {
             break;
         }
         if (!file.exists() || attempt == kNamesToTry) {
-            return FileResult::Failure(file.errorString());
+            return FileResult::Failure(FileResult::ReasonOf(file));
         }
     }
     QString reason;
@@ -558,7 +558,7 @@ FileResult ReplaceScratchFile(const QString& path, Write write) {
         written = file.error() == QFileDevice::NoError;
     }
     if (!written) {
-        reason = file.errorString();
+        reason = FileResult::ReasonOf(file);
     } else if (RenameOver(file.fileName(), path, reason)) {
         return FileResult::Success();
     }
@@ -617,7 +617,7 @@ FileResult DeleteFile(const QString& path) {
         return FileResult::Success();
     }
     if (!file.remove()) {
-        return FileResult::Failure(file.errorString());
+        return FileResult::Failure(FileResult::ReasonOf(file));
     }
     return FileResult::Success();
 }

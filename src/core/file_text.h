@@ -14,6 +14,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -25,11 +26,13 @@ struct FileResult {
     QString error;  // the system's reason, such as "Permission denied"
 
     static FileResult Success() { return {}; }
-    static FileResult Failure(QString reason) { return {false, InSentence(std::move(reason))}; }
+    static FileResult Failure(QString reason) { return {false, std::move(reason)}; }
 
-    // The system's reason as part of a sentence that ends with its own full stop: Windows ends
-    // its reasons with one ("File not found."), Linux does not.
-    static QString InSentence(QString reason) {
+    // The system's reason why `device` failed, as it goes into `error`: part of a sentence that
+    // ends with its own full stop. Windows ends its reasons with one ("File not found."), Linux
+    // does not.
+    static QString ReasonOf(const QIODevice& device) {
+        QString reason = device.errorString();
         if (reason.endsWith(u'.')) {
             reason.chop(1);
         }

@@ -63,7 +63,7 @@ bool BridgeProcess::Start(const QString& program, const QStringList& arguments,
     process_.start();
     if (!process_.waitForStarted(timeoutMs)) {
         error_ = QStringLiteral("The link bridge \"%1\" could not be started: %2.")
-                     .arg(program_, FileResult::InSentence(process_.errorString()));
+                     .arg(program_, FileResult::ReasonOf(process_));
         process_.kill();
         process_.waitForFinished(kStopWaitMs);
         return false;

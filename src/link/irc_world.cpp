@@ -17,6 +17,8 @@ namespace {
 constexpr qsizetype kMaxInputLine = 8192;  // longer input without a line break is dropped
 constexpr int kMaxBackoffMs = 30000;
 constexpr int kMaxNickAttempts = 9;
+// The server asks the services for the nick, and they answer through it: two round trips.
+constexpr int kRecoverAnswerMs = 5000;
 // A confirmation this much later than the quickest one means the server held the lines back.
 constexpr qint64 kHeldBackMs = 750;
 constexpr qint64 kSlowestPaceMs = 10000;
@@ -260,6 +262,8 @@ void IrcWorld::OnConnected() {
     identifyWithNickServ_ = false;
     identifyPending_ = false;
     recovering_ = false;
+    joinRefusal_.clear();  // a refusal on an earlier connection says nothing of this one
+    joinRefusalReason_.clear();
     heldBack_ = false;  // a fresh connection: nothing of the host's waits at the server
     identifyTimer_.stop();
     saslMechanisms_.clear();
@@ -679,9 +683,8 @@ void IrcWorld::JoinChannel() {
         }
         // Players have heard no other nick yet: the host takes its own back before it joins.
         stage_ = Stage::Recovering;
-        recovering_ = true;
-        SendRaw("PRIVMSG NickServ :RECOVER " + options_.nick.toUtf8());
-        recoverTimer_.start(5000);
+        AskForNickBack();
+        recoverTimer_.start(kRecoverAnswerMs);
         return;
     }
     stage_ = Stage::Joining;
@@ -756,9 +759,8 @@ void IrcWorld::BetweenRounds() {
     if (loggedIn_) {
         // Whoever holds the nick (a ghost of the host's own, someone else, or the services
         // after a rename) is no match for its account's owner.
-        recovering_ = true;
-        answerMs = 5000;  // the server asks the services, and they answer through it
-        SendRaw("PRIVMSG NickServ :RECOVER " + options_.nick.toUtf8());
+        answerMs = kRecoverAnswerMs;
+        AskForNickBack();
     } else if (renamedByServices_) {
         return;  // the services would only rename a nick taken back again
     } else {
@@ -783,9 +785,19 @@ void IrcWorld::OnRecoverReply() {
     }
 }
 
+void IrcWorld::AskForNickBack() {
+    recovering_ = true;
+    SendRaw("PRIVMSG NickServ :RECOVER " + options_.nick.toUtf8());
+}
+
 void IrcWorld::RecoveryDone() {
     recoverTimer_.stop();
     recovering_ = false;
+    if (!SameNick(nick_, options_.nick)) {
+        Hint(QStringLiteral("NickServ did not give the nick %1 back: the host joins %2 as %3, "
+                            "and takes %1 back between rounds.")
+                 .arg(options_.nick, options_.address.channel, nick_));
+    }
     JoinChannel();
 }
 

@@ -154,6 +154,7 @@ private:
     // free for the host to take once they have let go of it.
     void OnRecoverReply();
     // The start's recovery of the nick is over, one way or the other: the host joins.
+    void AskForNickBack();  // through the nick service, for a host logged in to its account
     void RecoveryDone();
     void JoinChannel();
     // A refused join is tried again only where that can help.

@@ -80,7 +80,7 @@ Discarded DiscardFile(const QString& path, const QString& workDir) {
     }
     const QString target = deleted.filePath(FreeName(deleted, QFileInfo(path).fileName()));
     if (!file.rename(target)) {
-        result.error = FileResult::InSentence(file.errorString());
+        result.error = FileResult::ReasonOf(file);
         return result;
     }
     result.ok = true;

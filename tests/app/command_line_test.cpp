@@ -119,10 +119,14 @@ TEST(CommandLine, RefusesWhatItCannotUseSayingWhy) {
         const char* message;
         int status;
     } cases[] = {
+#if defined(Q_OS_WIN)
         // Windows' default world is the client's.
         {{"--world", "practice", "--link-library", "x.dll"},
          "--link-library applies to --world client only",
          2},
+#else
+        {{"--link-library", "x.dll"}, "--link-library applies to --world client only", 2},
+#endif
         {{"--world", "client", "--link-library", ""}, "--link-library needs a file", 2},
         {{"--world", "elsewhere"}, "unknown world \"elsewhere\": ", 2},
         {{"--world", "irc://host:6667/#c", "--avatar", "two words"},

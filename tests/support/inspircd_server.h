@@ -111,11 +111,7 @@ public:
 
     // Freezes the server, or kills it outright (the services stay and link up again once it
     // is back), so that lines can be caught in flight.
-    void Pause() {
-        if (server_ && server_->processId() > 0) {
-            ::kill(static_cast<pid_t>(server_->processId()), SIGSTOP);
-        }
-    }
+    void Pause() { Signal(server_, SIGSTOP); }
     // Freezes the services alone (the server goes on, and passes what it is sent to them on
     // once they are back), or lets them go on.
     void PauseServices() { Signal(anope_, SIGSTOP); }
