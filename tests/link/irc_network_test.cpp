@@ -44,6 +44,14 @@ IrcOptions OptionsFor(quint16 port) {
     return options;
 }
 
+// The options of a host who logs in to its account; the test servers offer no TLS, so the host
+// allows the password over plain text.
+IrcOptions WithLogin(IrcOptions options) {
+    options.loginPassword = kPassword;
+    options.allowPlaintextLogin = true;
+    return options;
+}
+
 // What the host sees of a link: hints on the console, and the chat window's status line.
 struct Seen {
     explicit Seen(IrcWorld& world) {
@@ -99,9 +107,7 @@ class IrcNetworkTest : public Network<test::InspircdServer::Services::Anope> {};
 class IrcNickServTest : public Network<test::InspircdServer::Services::AnopeWithoutSasl> {};
 
 TEST_F(IrcNetworkTest, LogsInWithSaslBeforeJoiningARegisteredOnlyChannel) {
-    IrcOptions options = Options();
-    options.loginPassword = kPassword;
-    options.allowPlaintextLogin = true;
+    IrcOptions options = WithLogin(Options());
     IrcWorld world(options, waiter);
     Seen seen(world);
     ASSERT_TRUE(world.InitDDE(kName, {})) << world.LastError().toStdString();
@@ -184,9 +190,7 @@ TEST_F(IrcNetworkTest, AtTheStartALoggedInHostRecoversItsNickFromAGhost) {
     ghost.Privmsg(QStringLiteral("NickServ"), "IDENTIFY QuizHost " + kPassword.toUtf8());
     ASSERT_TRUE(ghost.WaitFor("Password accepted"));
     ASSERT_TRUE(ghost.Join(kChannel));
-    IrcOptions options = Options();
-    options.loginPassword = kPassword;
-    options.allowPlaintextLogin = true;
+    IrcOptions options = WithLogin(Options());
     IrcWorld world(options, waiter);
     Seen seen(world);
     ASSERT_TRUE(world.InitDDE(kName, {})) << world.LastError().toStdString();
@@ -205,9 +209,7 @@ TEST_F(IrcNetworkTest, AtTheStartALoggedInHostRecoversItsNickFromAGhost) {
 // again, logged in to its account through SASL once more, and the channel for registered
 // users (made again by the op) lets it in.
 TEST_F(IrcNetworkTest, LogsInAgainAfterTheServerRestarts) {
-    IrcOptions options = Options();
-    options.loginPassword = kPassword;
-    options.allowPlaintextLogin = true;
+    IrcOptions options = WithLogin(Options());
     IrcWorld world(options, waiter);
     Seen seen(world);
     ASSERT_TRUE(world.InitDDE(kName, {})) << world.LastError().toStdString();
@@ -371,9 +373,7 @@ TEST_F(IrcNetworkTest, ARefusedLoginEndsTheAttemptSayingWhy) {
 // Without SASL the host identifies to NickServ and joins the registered users' channel once
 // NickServ confirms.
 TEST_F(IrcNickServTest, IdentifiesToNickServBeforeJoining) {
-    IrcOptions options = Options();
-    options.loginPassword = kPassword;
-    options.allowPlaintextLogin = true;
+    IrcOptions options = WithLogin(Options());
     IrcWorld world(options, waiter);
     Seen seen(world);
     ASSERT_TRUE(world.InitDDE(kName, {})) << world.LastError().toStdString();
@@ -407,9 +407,7 @@ TEST_F(IrcNickServTest, AnUnconfirmedIdentifyJoinsAnywayWithAHint) {
 // NickServ slow to answer: the host joins after the bounded wait, the channel for registered
 // users refuses it, and once NickServ confirms the login the host is let in.
 TEST_F(IrcNickServTest, ALateIdentifyStillOpensTheRegisteredOnlyChannel) {
-    IrcOptions options = Options();
-    options.loginPassword = kPassword;
-    options.allowPlaintextLogin = true;
+    IrcOptions options = WithLogin(Options());
     options.identifyTimeoutMs = 1000;
     IrcWorld world(options, waiter);
     Seen seen(world);
@@ -440,9 +438,7 @@ TEST(IrcIdentify, ANetworkWithoutNickServIsWaitedForBoundedThenJoined) {
     test::InspircdServer server(test::InspircdServer::Services::None);
     ASSERT_TRUE(server.Start());
     EventLoopWaiter waiter;
-    IrcOptions options = OptionsFor(server.port());
-    options.loginPassword = kPassword;
-    options.allowPlaintextLogin = true;
+    IrcOptions options = WithLogin(OptionsFor(server.port()));
     options.identifyTimeoutMs = 1000;
     IrcWorld world(options, waiter);
     Seen seen(world);

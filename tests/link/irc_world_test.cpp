@@ -129,6 +129,20 @@ bool AskFirstQuestion(HostConsole& console) {
     return true;
 }
 
+// "Get Question" lines up the next question, between rounds: the host has its own nick QuizHost
+// back (it was QuizHost_), and the console and the channel are told.
+void ExpectNickBackAtGetQuestion(Host& host, const IrcWorld& world, test::IrcPlayer& player) {
+    HostConsole& console = *host.console;
+    test::Press(console, QStringLiteral("Get_Question"));
+    EXPECT_EQ(world.OwnName(), QStringLiteral("QuizHost"));
+    EXPECT_EQ(host.shared.HostName, QStringLiteral("QuizHost"));
+    EXPECT_EQ(test::Ctl(console, QStringLiteral("Status")).caption,
+              QStringLiteral("The host has its nick QuizHost back (it was QuizHost_). The "
+                             "channel is told to ESP QuizHost."));
+    EXPECT_TRUE(player.WaitFor(
+        "PRIVMSG #quiz :I have my nick QuizHost back: ESP your answers to QuizHost."));
+}
+
 bool TranscriptHas(const IrcWorld& world, const QString& line) {
     return test::PumpUntil([&] { return world.Transcript().contains(line); });
 }
@@ -343,14 +357,7 @@ TEST_F(IrcWorldTest, TheHostTakesItsOwnNickBackBetweenRoundsOnceItIsFree) {
     test::Press(console, QStringLiteral("Countdown"));
     EXPECT_EQ(world.OwnName(), QStringLiteral("QuizHost_"));
 
-    test::Press(console, QStringLiteral("Get_Question"));
-    EXPECT_EQ(world.OwnName(), QStringLiteral("QuizHost"));
-    EXPECT_EQ(host.shared.HostName, QStringLiteral("QuizHost"));
-    EXPECT_EQ(test::Ctl(console, QStringLiteral("Status")).caption,
-              QStringLiteral("The host has its nick QuizHost back (it was QuizHost_). The "
-                             "channel is told to ESP QuizHost."));
-    EXPECT_TRUE(
-        bob->WaitFor("PRIVMSG #quiz :I have my nick QuizHost back: ESP your answers to QuizHost."));
+    ExpectNickBackAtGetQuestion(host, world, *bob);
     test::Press(console, QStringLiteral("Show_Question"));
     EXPECT_TRUE(bob->WaitFor(":QuizHost!QuizHost@127.0.0.1 PRIVMSG #quiz :ESP your answer to "
                              "QuizHost NOW!") ||
@@ -860,14 +867,7 @@ TEST_F(IrcServicesGameTest, LoggedInTheHostRecoversItsNickBetweenRounds) {
     CloseRoundAnswered(console, world);
     EXPECT_EQ(world.OwnName(), QStringLiteral("QuizHost_"));
 
-    test::Press(console, QStringLiteral("Get_Question"));
-    EXPECT_EQ(world.OwnName(), QStringLiteral("QuizHost"));
-    EXPECT_EQ(host.shared.HostName, QStringLiteral("QuizHost"));
-    EXPECT_EQ(test::Ctl(console, QStringLiteral("Status")).caption,
-              QStringLiteral("The host has its nick QuizHost back (it was QuizHost_). The "
-                             "channel is told to ESP QuizHost."));
-    EXPECT_TRUE(
-        bob.WaitFor("PRIVMSG #quiz :I have my nick QuizHost back: ESP your answers to QuizHost."));
+    ExpectNickBackAtGetQuestion(host, world, bob);
     EXPECT_TRUE(NextPromptNames(console, QStringLiteral("QuizHost")));
 }
 
