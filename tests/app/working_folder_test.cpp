@@ -76,9 +76,15 @@ protected:
     }
 
     // The process that holds the folder's lock, as the lock file names it.
-    qint64 LockHolder() const {
-        return work.Read(QStringLiteral("kestrine-quiz.lock")).split('\n').first().toLongLong();
-    }
+    qint64 LockHolder() const { return work.Read(kLockFile).split('\n').first().toLongLong(); }
+
+    // When the lock file was last written; read without opening the file.
+    QDateTime LockWritten() const { return QFileInfo(work.File(kLockFile)).lastModified(); }
+
+    // Still running: the process's end, if it came, is taken in first.
+    static bool StillRunning(QProcess& copy) { return !copy.waitForFinished(500); }
+
+    static inline const QString kLockFile = QStringLiteral("kestrine-quiz.lock");
 
     test::ScratchFolder work;
     test::ScratchFolder config;
@@ -106,7 +112,7 @@ TEST_F(WorkingFolderTest, ASecondCopyEndsWithAMessageAndTheFirstGoesOn) {
                                   .arg(first.processId())))
         << said.toStdString();
 
-    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_TRUE(StillRunning(first));
     EXPECT_EQ(LockHolder(), first.processId());
     EXPECT_EQ(Snapshot(work.path()), workBefore);
     EXPECT_EQ(Snapshot(config.path()), configBefore);
@@ -117,11 +123,18 @@ TEST_F(WorkingFolderTest, ALockLeftByACrashedCopyIsTakenOver) {
     ASSERT_TRUE(WaitFor([&] { return LockHolder() == first.processId(); }));
     first.kill();  // no chance to remove its lock
     ASSERT_TRUE(first.waitForFinished());
-    ASSERT_TRUE(work.Exists(QStringLiteral("kestrine-quiz.lock")));
+    ASSERT_TRUE(work.Exists(kLockFile));
+    const QDateTime crashedCopysLock = LockWritten();
 
     ASSERT_TRUE(Start(third));
-    EXPECT_TRUE(WaitFor([&] { return LockHolder() == third.processId(); }));
-    EXPECT_EQ(third.state(), QProcess::Running);
+    // Windows deletes no file that someone has open, and the stale lock is taken over by
+    // deleting it: the file is read only once it is no longer the crashed copy's.
+    EXPECT_TRUE(WaitFor([&] {
+        const QDateTime written = LockWritten();
+        return written.isValid() && written != crashedCopysLock &&
+               LockHolder() == third.processId();
+    }));
+    EXPECT_TRUE(StillRunning(third));
 }
 
 #if defined(Q_OS_WIN)
@@ -145,7 +158,7 @@ TEST_F(WorkingFolderTest, WithoutChosenFoldersTheProfilesFoldersAreMadeAndUsed) 
                            QStringLiteral("--players"), QStringLiteral("0")});
     ASSERT_TRUE(first.waitForStarted());
     ASSERT_TRUE(WaitFor([&] { return data.exists(QStringLiteral("Sample2.KTZ")); }, 60000));
-    EXPECT_TRUE(data.exists(QStringLiteral("kestrine-quiz.lock")));
+    EXPECT_TRUE(data.exists(kLockFile));
     QFile sample(data.filePath(QStringLiteral("Sample2.KTZ")));
     QFile expected(QStringLiteral(KQ_FIXTURES_DIR "/Sample2.KTZ"));
     ASSERT_TRUE(WaitFor([&] {
@@ -168,7 +181,7 @@ TEST_F(WorkingFolderTest, WithoutChosenFoldersTheProfilesFoldersAreMadeAndUsed) 
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
     EXPECT_TRUE(settings.exists(QStringLiteral("quizsetu.ini")));
-    EXPECT_FALSE(data.exists(QStringLiteral("kestrine-quiz.lock")));
+    EXPECT_FALSE(data.exists(kLockFile));
     EXPECT_TRUE(
         QDir(current.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
@@ -185,7 +198,7 @@ TEST_F(WorkingFolderTest, WithoutAChosenFolderTheUsersDataFolderIsMadeAndUsed) {
     ASSERT_TRUE(first.waitForStarted());
     EXPECT_TRUE(
         WaitFor([&] { return home.Exists(QStringLiteral("share/kestrine-quiz/Sample2.KTZ")); }));
-    EXPECT_TRUE(home.Exists(QStringLiteral("share/kestrine-quiz/kestrine-quiz.lock")));
+    EXPECT_TRUE(home.Exists(QStringLiteral("share/kestrine-quiz/") + kLockFile));
     EXPECT_TRUE(
         QDir(current.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
