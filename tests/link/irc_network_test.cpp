@@ -205,6 +205,31 @@ TEST_F(IrcNetworkTest, AtTheStartALoggedInHostRecoversItsNickFromAGhost) {
     world.KillDDE();
 }
 
+// The nick belongs to another account than the host's, and its owner is on: the services will
+// not give it to the host, which joins under the nick it has and tells the host why.
+TEST_F(IrcNetworkTest, AtTheStartANickOfAnotherAccountIsLeftToItsOwnerWithAHint) {
+    ASSERT_TRUE(server.RegisterAccount(QStringLiteral("QuizClub"), kPassword));
+    test::IrcPlayer owner(QStringLiteral("QuizHost"));
+    ASSERT_TRUE(owner.Connect(server.port()));
+    owner.Privmsg(QStringLiteral("NickServ"), "IDENTIFY QuizHost " + kPassword.toUtf8());
+    ASSERT_TRUE(owner.WaitFor("Password accepted"));
+    IrcOptions options = WithLogin(Options());
+    options.account = QStringLiteral("QuizClub");
+    IrcWorld world(options, waiter);
+    Seen seen(world);
+    ASSERT_TRUE(world.InitDDE(kName, {})) << world.LastError().toStdString();
+    EXPECT_EQ(world.OwnName(), QStringLiteral("QuizHost_"));
+    EXPECT_EQ(seen.hints,
+              QStringList{QStringLiteral("NickServ did not give the nick QuizHost back: the host "
+                                         "joins #quiz as QuizHost_, and takes QuizHost back "
+                                         "between rounds.")});
+    world.DapiCommunicate(kName, 0, QString(), QStringLiteral("Under another nick"));
+    EXPECT_TRUE(op.WaitFor(":QuizHost_!QuizHost@127.0.0.1 PRIVMSG #quiz :Under another nick"));
+    EXPECT_FALSE(owner.WaitFor("RECOVER command used", 500));
+    ExpectNoPasswordIn(world, seen);
+    world.KillDDE();
+}
+
 // The server restarts while the services stay up: the host is back once they have linked up
 // again, logged in to its account through SASL once more, and the channel for registered
 // users (made again by the op) lets it in.
