@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real program on a virtual screen and reads the window titles as a window manager
 # reads them (_NET_WM_NAME): exactly the windows' own titles, nothing appended.
-# Usage: window_titles_test.sh PROGRAM   (run under xvfb-run)
+# Usage: window_titles_test.sh PROGRAM   (run on a virtual screen: scripts/with-screen)
 set -euo pipefail
 program="$1"
 scratch="$(mktemp -d)"
