@@ -1,43 +1,12 @@
 #include "hosting/review.h"
 
-#include <algorithm>
-
 #include "core/text_rules.h"
-#include "hosting/answer_rules.h"
 #include "hosting/console_look.h"
 #include "hosting/questions.h"
 #include "hosting/round_scoring.h"
 #include "hosting/scoring_scheme.h"
 
 namespace kq {
-
-namespace {
-
-const QString kAccept = QStringLiteral("Accept: ");
-const QString kReject = QStringLiteral("Reject: ");
-
-// Whether `answer`, upper-cased and trimmed, is `correct`. Plain ASCII, as nearly every answer
-// is, is compared a character at a time; anything else is upper-cased as a whole.
-bool IsUpperCaseOf(QStringView answer, const QString& correct) {
-    const bool ascii =
-        std::all_of(answer.begin(), answer.end(), [](QChar c) { return c.unicode() < 0x80; });
-    if (!ascii) {
-        return TrimSpaces(answer.toString().toUpper()) == correct;
-    }
-    const QStringView trimmed = TrimSpacesView(answer);
-    if (trimmed.size() != correct.size()) {
-        return false;
-    }
-    for (qsizetype i = 0; i < trimmed.size(); ++i) {
-        const char16_t u = trimmed[i].unicode();
-        if ((u >= u'a' && u <= u'z' ? u - (u'a' - u'A') : u) != correct[i].unicode()) {
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
 
 void ReviewArea::Build() {
     using K = ControlKind;
@@ -66,6 +35,21 @@ void ReviewArea::Build() {
                  .Wrap()
                  .Hidden())
         .OnClick([this] { Done_Checking_Click(); });
+    controls
+        .Put(Accept_Close,
+             Make(K::Button, QStringLiteral("Accept_Close"), QStringLiteral("Accept all Close"))
+                 .At(kOutOfSight, 4140, 1200, 375)
+                 .Tip(QStringLiteral("Accept every answer marked \"Close\": not written as the "
+                                     "solution, but likely the same."))
+                 .Hidden())
+        .OnClick([this] { Accept_Close_Click(); });
+    controls.Put(Review_Count, Make(K::Label, QStringLiteral("Review_Count"))
+                                   .At(kOutOfSight, 4500, 1200, 600)
+                                   .Fore(kDarkBlue)
+                                   .Back(kLightYellow)
+                                   .Align(TextAlign::Centre)
+                                   .Tip(QStringLiteral("How many answers bear each mark"))
+                                   .Hidden());
 }
 
 void ReviewArea::BeginReview() {
@@ -73,33 +57,65 @@ void ReviewArea::BeginReview() {
     const QStringList& source = scheme_.AcceptedAnswer() == QStringLiteral("last")
                                     ? c_.game.LastAnswer
                                     : c_.game.FirstAnswer;
-    const QString correct = TrimSpaces(question_.AnswerLabel(1).toUpper());
-    DA_Answers.items.reserve(DA_Answers.items.size() + source.size());
-    for (const QString& entry : source) {
-        const qsizetype separator = entry.indexOf(kNoBreakSpace);
-        const QStringView answer =
-            separator < 0 ? QStringView() : QStringView(entry).sliced(separator + 1);
-        const QString& mark = IsUpperCaseOf(answer, correct) ? kAccept : kReject;
-        QString item;
-        item.reserve(mark.size() + entry.size());
-        item.append(mark).append(entry);
-        DA_Answers.items << item;
-    }
+    const RememberedQuestion asked = QuestionInPlay();
+    const RememberedAnswers remembered =
+        asked.number > 0 ? ReadRememberedAnswers(folders_, c_.game.shared.QuizFilePath)
+                         : RememberedAnswers();
+    const RememberedQuestion* before = remembered.For(asked.number, asked.question, asked.solution);
+    before_ = before != nullptr ? before->decisions : QList<RememberedDecision>();
+    std::vector<ReviewRow> rows =
+        MarkAnswers(source, SolutionMatcher(question_.AnswerLabel(1)), before);
+    rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()),
+                 std::make_move_iterator(rows.end()));
+    ShowRows();
     // Over the question panel, and the done button over the foot of the console.
     DA_Answers.place = {0, 720, 3975, 3375};
     Done_Checking.place = {0, 4860, 4695, 960};
+    // Over the question buttons and the countdown's row, none of which can be used now.
+    Accept_Close.place = {0, 4140, 2295, 315};
+    Review_Count.place = {0, 4500, 2415, 315};
     DA_Answers.visible = true;
     Done_Checking.visible = true;
+    Accept_Close.visible = true;
+    Review_Count.visible = true;
+}
+
+void ReviewArea::ShowRows() {
+    DA_Answers.items.clear();
+    DA_Answers.items.reserve(static_cast<qsizetype>(rows_.size()));
+    for (const ReviewRow& row : rows_) {
+        DA_Answers.items << ReviewItem(row);
+    }
+    ShowCounts();
+}
+
+void ReviewArea::ShowCounts() {
+    const ReviewCounts counts = CountMarks(rows_);
+    Review_Count.caption = QStringLiteral("%1 accepted, %2 close, %3 rejected")
+                               .arg(counts.accepted)
+                               .arg(counts.close)
+                               .arg(counts.rejected);
+    Accept_Close.enabled = counts.close > 0;
 }
 
 void ReviewArea::DA_Answers_DblClick() {
-    QString* entry = DA_Answers.selected >= 0 && DA_Answers.selected < DA_Answers.items.size()
-                         ? &DA_Answers.items[DA_Answers.selected]
-                         : nullptr;
-    if (entry == nullptr) {
+    const int k = DA_Answers.selected;
+    if (k < 0 || k >= DA_Answers.items.size() || static_cast<std::size_t>(k) >= rows_.size()) {
         return;
     }
-    *entry = (entry->startsWith(kAccept) ? kReject : kAccept) + MidFrom(*entry, 9);
+    ReviewRow& row = rows_[static_cast<std::size_t>(k)];
+    TurnOver(row);
+    DA_Answers.items[k] = ReviewItem(row);
+    ShowCounts();
+}
+
+void ReviewArea::Accept_Close_Click() {
+    for (ReviewRow& row : rows_) {
+        if (row.mark == ReviewMark::Close) {
+            row.mark = ReviewMark::Accept;
+        }
+    }
+    ShowRows();
 }
 
 void ReviewArea::DA_Answers_MouseDown() {
@@ -115,29 +131,68 @@ void ReviewArea::DA_Answers_MouseUp() {
 void ReviewArea::Done_Checking_Click() {
     Done_Checking.visible = false;
     DA_Answers.visible = false;
+    Accept_Close.visible = false;
+    Review_Count.visible = false;
+    const std::optional<QString> notRemembered = RememberDecisions();
     scoring_.ScoreAcceptedAnswers(AcceptedEntries());
+    rows_.clear();
+    before_.clear();
     DA_Answers.items.clear();
     DA_Answers.selected = -1;
+    if (notRemembered) {
+        c_.voice.Tell(*notRemembered);
+    }
 }
 
 void ReviewArea::DropPlayer(const QString& name) {
     const QuizKind& kind = *c_.game.kind;
-    const qsizetype before = DA_Answers.items.size();
-    DA_Answers.items.removeIf(
-        [&](const QString& item) { return kind.EntryName(MidFrom(item, 9)) == name; });
-    if (DA_Answers.items.size() != before) {
+    const std::size_t before = rows_.size();
+    std::erase_if(rows_, [&](const ReviewRow& row) { return kind.EntryName(row.entry) == name; });
+    if (rows_.size() != before) {
         DA_Answers.selected = -1;
+        ShowRows();
     }
 }
 
 QStringList ReviewArea::AcceptedEntries() const {
     QStringList accepted;
-    for (const QString& entry : DA_Answers.items) {
-        if (entry.startsWith(QStringLiteral("Accept"))) {
-            accepted << MidFrom(entry, 9);
+    for (const ReviewRow& row : rows_) {
+        if (row.mark == ReviewMark::Accept) {
+            accepted << row.entry;
         }
     }
     return accepted;
+}
+
+RememberedQuestion ReviewArea::QuestionInPlay() const {
+    const int k = c_.game.QuestionNumber;
+    if (k < 1 || k > kMaxQuestions) {
+        return {};
+    }
+    return {k,
+            TrimSpaces(c_.game.Questions.QuestionText[k]),
+            TrimSpaces(c_.game.Questions.AnswerText[k][1]),
+            {}};
+}
+
+std::optional<QString> ReviewArea::RememberDecisions() {
+    RememberedQuestion asked = QuestionInPlay();
+    asked.decisions = DecisionsAfterReview(rows_, before_);
+    if (asked.number == 0 || asked.decisions == before_) {
+        return std::nullopt;
+    }
+    const QString& quizFile = c_.game.shared.QuizFilePath;
+    // Read again: another console of this quiz may have written since the review opened.
+    RememberedAnswers remembered = ReadRememberedAnswers(folders_, quizFile);
+    remembered.Put(asked);
+    const FileResult written = WriteRememberedAnswers(folders_, quizFile, remembered);
+    if (written.ok) {
+        return std::nullopt;
+    }
+    return QStringLiteral(
+               "The answers you decided on by hand could not be kept for the next game "
+               "of this quiz: %1 could not be written (%2).")
+        .arg(RememberedAnswersFileName(quizFile), written.error);
 }
 
 }  // namespace kq

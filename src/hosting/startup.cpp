@@ -31,7 +31,7 @@ HostConsole::HostConsole(SharedState& shared, Folders folders, WorldLink& link,
       scheme_(context_, question_),
       scoring_(context_, {question_, scheme_, review_, boards_, spots_, recovery_}),
       countdown_(context_, question_, collection_, scoring_),
-      review_(context_, question_, scheme_, scoring_),
+      review_(context_, folders_, question_, scheme_, scoring_),
       moderation_(context_, boards_, review_),
       recovery_(context_, folders_, boards_, question_),
       macros_(context_) {

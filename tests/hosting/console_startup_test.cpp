@@ -66,9 +66,12 @@ TEST(ConsoleStartUp, ControlsStandBackToFrontInTheWindowsOrder) {
     numbered("macro", 0, 10);
     expected << QStringList{"Status", "RScore"};
     numbered("Round_Score", 0, 3);
+    // clang-format off
     expected << QStringList{
-        "Delete_Round_Score", "TScore",   "Total_Score",   "Label5", "Spots", "Winners",
-        "DA_Answers",         "Show_Ans", "Done_Checking", "About"};
+        "Delete_Round_Score", "TScore",   "Total_Score",   "Label5",       "Spots", "Winners",
+        "DA_Answers",         "Show_Ans", "Done_Checking", "Accept_Close", "Review_Count",
+        "About"};
+    // clang-format on
     QStringList built;
     for (const Control* control : c.Controls()) {
         built << control->name;

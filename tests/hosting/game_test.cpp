@@ -221,7 +221,7 @@ TEST_F(GameTest, DirectAnswerGameWithReview) {
     EXPECT_FALSE(test::Ctl(c, QStringLiteral("DA_Answers")).visible);
     EXPECT_TRUE(test::Ctl(c, QStringLiteral("Get_Question")).enabled);
 
-    // Round 2: "NEW  YORK" is rejected until the host turns it over; first answers count now.
+    // Round 2: "NEW  YORK" is only close until the host turns it over; first answers count now.
     test::Type(c, QStringLiteral("first_last"), QStringLiteral("first"));
     test::Press(c, QStringLiteral("Get_Question"));
     test::Press(c, QStringLiteral("Show_Question"));
@@ -230,7 +230,7 @@ TEST_F(GameTest, DirectAnswerGameWithReview) {
     Esp(QStringLiteral("Blue Fox"), QStringLiteral("$New York"));
     test::Press(c, QStringLiteral("Countdown"));
     EXPECT_EQ(test::Ctl(c, QStringLiteral("DA_Answers")).items,
-              (QStringList{"Reject: Blue Fox" + nbsp + "NEW  YORK",
+              (QStringList{"Close:  Blue Fox" + nbsp + "NEW  YORK",
                            "Accept: Lady Jade" + nbsp + "NEW YORK"}));
     test::Ctl(c, QStringLiteral("DA_Answers")).selected = 0;
     test::DoubleClick(c, QStringLiteral("DA_Answers"));
@@ -257,8 +257,8 @@ TEST_F(GameTest, TheReviewAcceptsAnswersThatUpperCaseToTheSolution) {
     const QString nbsp(kNoBreakSpace);
     EXPECT_EQ(test::Ctl(c, QStringLiteral("DA_Answers")).items,
               (QStringList{"Accept: Blue Fox" + nbsp + "CR\u00C8ME BR\u00DBL\u00C9E",
-                           "Reject: Lady Jade" + nbsp + "CREME BRULEE",
-                           "Reject: Sam" + nbsp + "CR\u00C8ME  BR\u00DBL\u00C9E"}));
+                           "Close:  Lady Jade" + nbsp + "CREME BRULEE",
+                           "Close:  Sam" + nbsp + "CR\u00C8ME  BR\u00DBL\u00C9E"}));
 }
 
 TEST_F(GameTest, AnEmptyReviewScoresAnEmptyRound) {

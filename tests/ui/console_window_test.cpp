@@ -190,6 +190,49 @@ TEST_F(ConsoleWindowTest, HoldingTheMouseOnAReviewEntryShowsItWholeAndDoubleClic
               (QStringList{"Blue Fox 1", "Merry Wanderer of the Western Woods 1"}));
 }
 
+// A big round's review: 200 answers of every kind, the count above the list of marks, and the
+// one press that accepts every close answer, on the real widgets.
+TEST_F(ConsoleWindowTest, ABigReviewCountsItsMarksAndAcceptsTheCloseOnesAtOnePress) {
+    WriteDirectQuiz();
+    HostConsole& console = Start(QStringLiteral("caps.KTZ"));
+    ASSERT_TRUE(rig.opened);
+    Click(test::Ctl(console, QStringLiteral("Set_Scoring")));
+    Click(test::Ctl(console, QStringLiteral("Get_Question")));
+    Click(test::Ctl(console, QStringLiteral("Show_Question")));
+    const QStringList replies = {"$paris",      "$ Paris. ",  "$the paris", "$Lyon",    "$Pa ris",
+                                 "$P\u00C0RIS", "$Marseille", "$",          "$Paris!!", "$Rome"};
+    for (int i = 1; i <= 200; ++i) {
+        rig.world->PostEsp(QStringLiteral("Player %1").arg(i, 3, 10, QLatin1Char('0')),
+                           replies[i % replies.size()]);
+    }
+    test::Type(console, QStringLiteral("cdown"), QStringLiteral("1"));
+    Click(test::Ctl(console, QStringLiteral("Countdown")));
+    ASSERT_EQ(test::Ctl(console, QStringLiteral("DA_Answers")).items.size(), 200);
+
+    auto* count = Widget<QLabel>(test::Ctl(console, QStringLiteral("Review_Count")));
+    auto* acceptClose = Widget<QPushButton>(test::Ctl(console, QStringLiteral("Accept_Close")));
+    ASSERT_TRUE(count->isVisible());
+    ASSERT_TRUE(acceptClose->isVisible());
+    EXPECT_EQ(count->text(), QStringLiteral("20 accepted, 80 close, 100 rejected"));
+    EXPECT_TRUE(acceptClose->isEnabled());
+    for (const QString& cut : test::CutCaptions(*window)) {
+        ADD_FAILURE() << cut.toStdString();
+    }
+    test::ExpectEveryControlNamed(*window, QStringLiteral("console-review-200"));
+    MaybeSaveScreenshot(*window, QStringLiteral("console-review-200"));
+
+    Click(test::Ctl(console, QStringLiteral("Accept_Close")));
+    EXPECT_EQ(count->text(), QStringLiteral("100 accepted, 0 close, 100 rejected"));
+    EXPECT_FALSE(acceptClose->isEnabled());
+    auto* list = Widget<QListView>(test::Ctl(console, QStringLiteral("DA_Answers")));
+    EXPECT_TRUE(test::EntryText(*list, 0).startsWith(QStringLiteral("Accept: Player 001")));
+    MaybeSaveScreenshot(*window, QStringLiteral("console-review-200-accepted"));
+    Click(test::Ctl(console, QStringLiteral("Done_Checking")));
+    EXPECT_FALSE(count->isVisible());
+    EXPECT_FALSE(acceptClose->isVisible());
+    EXPECT_EQ(test::Ctl(console, QStringLiteral("Round_Score(0)")).items.size(), 100);
+}
+
 TEST_F(ConsoleWindowTest, ARightClickOnTheLeaderBoardActsOnTheEntrySelectedBefore) {
     HostConsole& console = Start();
     window->Dispatch([&] {
