@@ -190,7 +190,7 @@ void Application::OpenConsole() {
     if (console_) {
         return;  // one console at a time
     }
-    shared_.QuizFilePath = manager_.QuizFilePath;
+    shared_.QuizFilePath = manager_.QuizFilePath();
     console_ =
         std::make_unique<HostConsole>(shared_, options_.folders, *world_,
                                       ConsoleServices{boxes_, waiter_, clock_, random_}, screen_);

@@ -1,7 +1,7 @@
 // The import dialog's model: what a question bank holds (its format, title, quiz type, number
-// of questions and every question left out with the reason), and the boxes in which the host
-// sets the title, the numbers of rounds and tie breakers and the file name, as in the wizard's
-// header, under the wizard's rules and messages. "Import" writes the quiz (or, split, several)
+// of questions and every question left out with the reason), and the wizard's header area, in
+// which the host sets the title, the numbers of rounds and tie breakers and the file name under
+// the wizard's rules and messages. "Import" writes the quiz (or, split, several)
 // through the wizard's writer; "Cancel" writes nothing. The Qt view only mirrors it.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "authoring/quiz_header_area.h"
 #include "authoring/quiz_import.h"
 #include "core/control.h"
 #include "core/control_set.h"
@@ -20,22 +21,6 @@ namespace kq {
 class ImportDialog : public ModelFrame {
 public:
     ImportDialog(ImportSource source, QString workDir, MessageBoxes& boxes, Clock& clock);
-
-    Control Imp_Source;  // "From: file (format)"
-    Control Imp_Preview;
-    Control Imp_Label1;
-    Control Imp_Title;
-    Control Imp_Label2;
-    Control Imp_Rounds;
-    Control Imp_Label3;
-    Control Imp_TBs;
-    Control Imp_Label4;
-    Control Imp_Filename;
-    Control Imp_Ext;
-    Control Imp_Split;
-    Control Imp_Note;
-    Control Imp_Ok;
-    Control Imp_Cancel;
 
     // --- The one door (WindowModel) ---
     void Handle(Control& control, const ControlEvent& event) override;
@@ -59,6 +44,12 @@ private:
     QString workDir_;
     MessageBoxes& boxes_;
     Clock& clock_;
+    Control Imp_Source;  // "From: file (format)"
+    Control Imp_Preview;
+    QuizHeaderArea header_;
+    Control Imp_Split;
+    Control Imp_Note;
+    Control Imp_Ok;
 };
 
 // The preview's lines: format, title, type, questions, and the skipped ones with reasons.

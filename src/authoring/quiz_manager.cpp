@@ -1,32 +1,15 @@
 #include "authoring/quiz_manager.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <algorithm>
 
 #include "authoring/sample_quiz.h"
 #include "core/app_info.h"
-#include "core/file_text.h"
-#include "core/text_rules.h"
-#include "quizdata/quiz_file.h"
 
 namespace kq {
 
 namespace {
 
-// Quiz files come from a system whose file names ignore letter case, so ".ktz" counts too.
-bool IsQuizFileName(const QString& name) {
-    return name.size() >= kQuizExtension.size() &&
-           name.endsWith(kQuizExtension, Qt::CaseInsensitive);
-}
-
-QStringList Numbers(int from, int to) {
-    QStringList items;
-    for (int n = from; n <= to; ++n) {
-        items << PlainDecimal(static_cast<long long>(n));
-    }
-    return items;
-}
+constexpr BgrColour kLightYellow = 0xC0FFFF;
 
 }  // namespace
 
@@ -37,11 +20,30 @@ QuizManager::QuizManager(Folders folders, MessageBoxes& boxes, Clock& clock, Ran
       boxes_(boxes),
       clock_(clock),
       random_(random),
-      screen_(screen) {
-    BuildRightSide();
-    BuildFileMenu();  // before "Help", whose item the left side adds
-    BuildLeftSide();
-    BindEvents();
+      screen_(screen),
+      list_(ManagerContext{controls_, *this}, folders_,
+            QuizListArea::Hooks{[this] {
+                                    if (openConsole) {
+                                        openConsole();
+                                    }
+                                },
+                                [this] { Exit(); },
+                                [this](const QString& note) {
+                                    if (showNote) {
+                                        showNote(note);
+                                    }
+                                }}),
+      wizard_(ManagerContext{controls_, *this}, folders_, clock, random, list_) {
+    using K = ControlKind;
+    // Back to front: the wizard's panel, the quiz list, the menu's "File" before its "Help".
+    controls_.Own(Make(K::Panel, QStringLiteral("Shape1")).At(0, 0, 4935, 6195).Back(kLightYellow));
+    list_.Build();
+    BuildFileMenu();
+    wizard_.Build();
+    controls_
+        .Own(Make(K::MenuItem, QStringLiteral("About1"), QStringLiteral("About"))
+                 .InMenu(QStringLiteral("Help")))
+        .OnClick([this] { About1_Click(); });
 }
 
 QString QuizManager::Title() const {
@@ -63,113 +65,24 @@ void QuizManager::Form_Load() {
                             "%3.")
                  .arg(kSampleQuizFile, QDir::toNativeSeparators(folders_.workDir), sample.error));
     }
-    FillWizardLists();
-    RefreshQuizList();
-    Unscramble.items = Numbers(40, 80);
-    Scramble.visible = false;
-    Unscramble.visible = false;
-    uns_label.visible = false;
+    wizard_.Load();
+    list_.Refresh();
 }
 
 void QuizManager::ReadSettings() {
+    QuizHeaderArea& header = wizard_.header();
     ManagerSettings settings;
-    settings.quizType = Quiz_Type.caption;
-    settings.numRounds = Num_Rounds.caption;
-    settings.numTBs = Num_TBs.caption;
+    settings.quizType = header.TypeName();
+    settings.numRounds = header.Rounds();
+    settings.numTBs = header.TieBreakers();
     ReadManagerSettings(folders_.SettingsFile(kManagerSettingsFile), screen_, settings);
     if (settings.position) {
         position = settings.position;
     }
-    Quiz_Type.caption = settings.quizType;
-    Num_Rounds.caption = settings.numRounds;
-    Num_TBs.caption = settings.numTBs;
+    header.Remember(settings.quizType, settings.numRounds, settings.numTBs);
 }
 
-void QuizManager::FillWizardLists() {
-    MC_Alts.items = Numbers(1, 9);
-    for (int i = 1; i <= 9; ++i) {
-        A_Label[i].caption = PlainDecimal(static_cast<long long>(i));
-    }
-    Quiz_Type.items = {kMultipleChoice, kDirectAnswer, kFindThePhrase};
-    Num_Rounds.items = Numbers(1, 100);
-    Num_TBs.items = Numbers(1, 100);
-}
-
-void QuizManager::RefreshQuizList() {
-    Quiz_List.items.clear();
-    Quiz_List.selected = -1;
-    quizFileNames.clear();
-
-    QStringList names;
-    const QFileInfoList entries =
-        QDir(folders_.workDir.isEmpty() ? QStringLiteral(".") : folders_.workDir)
-            .entryInfoList(QDir::Files | QDir::Hidden);
-    for (const QFileInfo& entry : entries) {
-        if (IsQuizFileName(entry.fileName())) {
-            names << entry.fileName();
-        }
-    }
-    // The listing's own order differs between file systems; sorted, it is the same everywhere.
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        const int folded = QString::compare(a, b, Qt::CaseInsensitive);
-        return folded != 0 ? folded < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
-    });
-    for (const QString& name : names) {
-        quizFileNames << name;
-        Quiz_List.items << name.left(name.size() - kQuizExtension.size());
-    }
-}
-
-void QuizManager::Quiz_List_Click() {
-    const QString entry = Quiz_List.SelectedText();
-    if (entry.isEmpty()) {
-        return;
-    }
-    Quiz_Data.items.clear();
-    Quiz_Data.selected = -1;
-    const QString fileName = quizFileNames[Quiz_List.selected];
-    QStringList lines;
-    const FileResult read = ReadFileLines(folders_.WorkFile(fileName), lines);
-    if (!read.ok) {
-        Tell(QStringLiteral("The quiz \"%1\" could not be opened for viewing: %2.")
-                 .arg(fileName, read.error));
-        return;
-    }
-    Quiz_Data.items = lines;
-}
-
-void QuizManager::Select_Click() {
-    if (Quiz_List.selected < 0 || Quiz_List.selected >= quizFileNames.size()) {
-        return;
-    }
-    QuizFilePath = quizFileNames[Quiz_List.selected];
-    if (openConsole) {
-        openConsole();
-    }
-}
-
-void QuizManager::Delete_Quiz_Click() {
-    if (Quiz_List.selected >= 0 && Quiz_List.selected < quizFileNames.size()) {
-        // One click, as ever, but nothing is lost: the quiz can be brought back.
-        const QString fileName = quizFileNames[Quiz_List.selected];
-        const Discarded discarded = DiscardFile(folders_.WorkFile(fileName), folders_.workDir);
-        if (!discarded.ok) {
-            Tell(QStringLiteral("The quiz \"%1\" could not be deleted: %2.")
-                     .arg(fileName, discarded.error));
-        } else if (showNote) {
-            showNote(discarded.toTrash
-                         ? QStringLiteral("\"%1\" was moved to the trash.").arg(fileName)
-                         : QStringLiteral("\"%1\" was moved to the folder \"%2\" of the quiz "
-                                          "folder.")
-                               .arg(fileName, kDeletedFolder));
-        }
-    }
-    Quiz_Data.items.clear();
-    Quiz_Data.selected = -1;
-    RefreshQuizList();
-}
-
-void QuizManager::Command1_Click() {
+void QuizManager::Exit() {
     if (closeWindow) {
         closeWindow();
     } else {
@@ -185,11 +98,12 @@ void QuizManager::Form_Unload() {
 }
 
 void QuizManager::WriteSettings() {
+    QuizHeaderArea& header = wizard_.header();
     ManagerSettings settings;
     settings.position = position;
-    settings.quizType = Quiz_Type.caption;
-    settings.numRounds = Num_Rounds.caption;
-    settings.numTBs = Num_TBs.caption;
+    settings.quizType = header.TypeName();
+    settings.numRounds = header.Rounds();
+    settings.numTBs = header.TieBreakers();
     const QString path = folders_.SettingsFile(kManagerSettingsFile);
     const FileResult written = WriteManagerSettings(path, settings);
     if (!written.ok) {
@@ -207,6 +121,10 @@ QString QuizManager::WorkFolderLine() const {
 
 void QuizManager::Tell(const QString& message) {
     boxes_.ShowOk(message, ApplicationTitle());
+}
+
+void QuizManager::ShowOnlyWizard(bool only) {
+    windowWidth = only ? kQuestionEntryWidth : kDesignWidth;
 }
 
 }  // namespace kq

@@ -41,22 +41,22 @@ ExportFormat ExportFormatFor(const QString& path, int filter) {
 
 void QuizManager::BuildFileMenu() {
     using K = ControlKind;
-    controls_.Put(Import1,
-                  Make(K::MenuItem, QStringLiteral("Import1"), QStringLiteral("Import Quiz..."))
-                      .InMenu(QStringLiteral("File"))
-                      .Tip(QStringLiteral("Make a quiz from questions kept in GIFT, Aiken, CSV or "
-                                          "Open Trivia Database files")));
-    controls_.Put(Export1,
-                  Make(K::MenuItem, QStringLiteral("Export1"), QStringLiteral("Export Quiz..."))
-                      .InMenu(QStringLiteral("File"))
-                      .Tip(QStringLiteral("Write the highlighted quiz as a GIFT or Aiken file")));
-    controls_.OnClick(Import1, [this] { Import1_Click(); });
-    controls_.OnClick(Export1, [this] { Export1_Click(); });
+    controls_
+        .Own(Make(K::MenuItem, QStringLiteral("Import1"), QStringLiteral("Import Quiz..."))
+                 .InMenu(QStringLiteral("File"))
+                 .Tip(QStringLiteral("Make a quiz from questions kept in GIFT, Aiken, CSV or "
+                                     "Open Trivia Database files")))
+        .OnClick([this] { Import1_Click(); });
+    controls_
+        .Own(Make(K::MenuItem, QStringLiteral("Export1"), QStringLiteral("Export Quiz..."))
+                 .InMenu(QStringLiteral("File"))
+                 .Tip(QStringLiteral("Write the highlighted quiz as a GIFT or Aiken file")))
+        .OnClick([this] { Export1_Click(); });
 }
 
 void QuizManager::Import1_Click() {
-    if (fileDialogs_ == nullptr || draft_) {
-        return;  // no dialogs; or a quiz is being entered, whose lines Quiz_Data holds
+    if (fileDialogs_ == nullptr || draft()) {
+        return;  // no dialogs; or a quiz is being entered, whose lines the quiz list holds
     }
     const QString path = fileDialogs_->OpenFile(QStringLiteral("Import Quiz"), kImportFilters);
     if (path.isEmpty()) {
@@ -81,30 +81,22 @@ void QuizManager::Import1_Click() {
 
 // The new quiz stands selected with its lines in view, ready to play.
 void QuizManager::Imported(const QStringList& fileNames) {
-    RefreshQuizList();
+    list_.Refresh();
     if (!fileNames.isEmpty()) {
-        SelectQuiz(fileNames.first());
+        list_.Highlight(fileNames.first(), true);
     }
-}
-
-void QuizManager::SelectQuiz(const QString& fileName) {
-    const qsizetype row = quizFileNames.indexOf(fileName);
-    if (row < 0) {
-        return;
-    }
-    Quiz_List.selected = static_cast<int>(row);
-    Quiz_List_Click();
 }
 
 void QuizManager::Export1_Click() {
-    if (fileDialogs_ == nullptr || !Quiz_List.enabled) {
+    if (fileDialogs_ == nullptr || !list_.Reachable()) {
         return;
     }
-    if (Quiz_List.selected < 0 || Quiz_List.selected >= quizFileNames.size()) {
+    const std::optional<QString> highlighted = list_.HighlightedQuiz();
+    if (!highlighted) {
         Tell(QStringLiteral("Highlight a quiz in the list, then choose \"Export Quiz...\" again."));
         return;
     }
-    const QString fileName = quizFileNames[Quiz_List.selected];
+    const QString fileName = *highlighted;
     QuestionTable table;
     QuizHeader header;
     const QuizLoadResult loaded = ReadQuizFile(folders_.WorkFile(fileName), table, header);

@@ -28,7 +28,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override {
         if (model_.Visible()) {
-            model_.Handle(model_.Imp_Cancel, Clicked());
+            model_.Handle(model_.controlSet().Named(QStringLiteral("Imp_Cancel")), Clicked());
             Refresh();
         }
         event->accept();

@@ -4,10 +4,13 @@
 
 #include "core/app_info.h"
 #include "support/fakes.h"
+#include "support/manager_door.h"
 #include "support/test_support.h"
 
 namespace kq {
 namespace {
+
+using test::Ctl;
 
 constexpr ScreenSize kScreen{15360, 11520};
 
@@ -23,8 +26,9 @@ protected:
 
     // Selects the quiz list's entry; false when the list has no such entry.
     [[nodiscard]] bool SelectEntry(const QString& entry) {
-        manager->Quiz_List.selected = static_cast<int>(manager->Quiz_List.items.indexOf(entry));
-        return manager->Quiz_List.selected >= 0;
+        Ctl(*manager, "Quiz_List").selected =
+            static_cast<int>(Ctl(*manager, "Quiz_List").items.indexOf(entry));
+        return Ctl(*manager, "Quiz_List").selected >= 0;
     }
 
     test::ScratchTrash trash;
@@ -44,43 +48,44 @@ TEST_F(QuizManagerTest, StartUpListsQuizFilesSortedWithTheSampleAlwaysThere) {
     QDir(work.path()).mkdir(QStringLiteral("folder.KTZ"));
     QuizManager& m = Start();
 
-    EXPECT_EQ(m.Quiz_List.items, (QStringList{QStringLiteral("apple"), QStringLiteral("Sample2"),
-                                              QStringLiteral("zebra")}));
+    EXPECT_EQ(
+        Ctl(m, "Quiz_List").items,
+        (QStringList{QStringLiteral("apple"), QStringLiteral("Sample2"), QStringLiteral("zebra")}));
     EXPECT_TRUE(boxes.shown.isEmpty());
-    EXPECT_EQ(m.MC_Alts.items.size(), 9);
-    EXPECT_EQ(m.A_Label[9].caption, QStringLiteral("9"));
-    EXPECT_EQ(m.Num_Rounds.items.first(), QStringLiteral("1"));
-    EXPECT_EQ(m.Num_TBs.items.last(), QStringLiteral("100"));
-    EXPECT_EQ(m.Unscramble.items.first(), QStringLiteral("40"));
-    EXPECT_EQ(m.Unscramble.items.last(), QStringLiteral("80"));
-    EXPECT_FALSE(m.Scramble.visible);
-    EXPECT_EQ(m.Quiz_Type.caption, QStringLiteral("Multiple Choice"));
+    EXPECT_EQ(Ctl(m, "MC_Alts").items.size(), 9);
+    EXPECT_EQ(Ctl(m, "A_Label", 9).caption, QStringLiteral("9"));
+    EXPECT_EQ(Ctl(m, "Num_Rounds").items.first(), QStringLiteral("1"));
+    EXPECT_EQ(Ctl(m, "Num_TBs").items.last(), QStringLiteral("100"));
+    EXPECT_EQ(Ctl(m, "Unscramble").items.first(), QStringLiteral("40"));
+    EXPECT_EQ(Ctl(m, "Unscramble").items.last(), QStringLiteral("80"));
+    EXPECT_FALSE(Ctl(m, "Scramble").visible);
+    EXPECT_EQ(Ctl(m, "Quiz_Type").caption, QStringLiteral("Multiple Choice"));
 }
 
 TEST_F(QuizManagerTest, ViewingShowsTheFileLinesUnchanged) {
     QuizManager& m = Start();
     ASSERT_TRUE(SelectEntry(QStringLiteral("Sample2")));
-    m.Handle(m.Quiz_List, Clicked());
-    ASSERT_EQ(m.Quiz_Data.items.size(), 89);
-    EXPECT_EQ(m.Quiz_Data.items.first(), QStringLiteral("Date: 02 Jan 2000"));
-    EXPECT_EQ(m.Quiz_Data.items.last(), QStringLiteral("Comment: "));
+    m.Handle(Ctl(m, "Quiz_List"), Clicked());
+    ASSERT_EQ(Ctl(m, "Quiz_Data").items.size(), 89);
+    EXPECT_EQ(Ctl(m, "Quiz_Data").items.first(), QStringLiteral("Date: 02 Jan 2000"));
+    EXPECT_EQ(Ctl(m, "Quiz_Data").items.last(), QStringLiteral("Comment: "));
 }
 
 TEST_F(QuizManagerTest, AQuizWithALowerCaseExtensionIsViewedPlayedAndDeletedUnderItsRealName) {
     work.Write(QStringLiteral("mine.ktz"), "Date: today\r\n");
     QuizManager& m = Start();
     QString opened;
-    m.openConsole = [&] { opened = m.QuizFilePath; };
+    m.openConsole = [&] { opened = m.QuizFilePath(); };
 
     ASSERT_TRUE(SelectEntry(QStringLiteral("mine")));
-    m.Handle(m.Quiz_List, Clicked());
-    EXPECT_EQ(m.Quiz_Data.items, QStringList{QStringLiteral("Date: today")});
-    m.Handle(m.Select, Clicked());
+    m.Handle(Ctl(m, "Quiz_List"), Clicked());
+    EXPECT_EQ(Ctl(m, "Quiz_Data").items, QStringList{QStringLiteral("Date: today")});
+    m.Handle(Ctl(m, "Select"), Clicked());
     EXPECT_EQ(opened, QStringLiteral("mine.ktz"));
-    m.Handle(m.Delete_Quiz, Clicked());
+    m.Handle(Ctl(m, "Delete_Quiz"), Clicked());
     EXPECT_FALSE(work.Exists(QStringLiteral("mine.ktz")));
-    EXPECT_EQ(m.Quiz_List.items, QStringList{QStringLiteral("Sample2")});
-    EXPECT_TRUE(m.Quiz_Data.items.isEmpty());
+    EXPECT_EQ(Ctl(m, "Quiz_List").items, QStringList{QStringLiteral("Sample2")});
+    EXPECT_TRUE(Ctl(m, "Quiz_Data").items.isEmpty());
 }
 
 TEST_F(QuizManagerTest, DeleteQuizMovesTheFileToTheTrashFromWhereItCanComeBack) {
@@ -89,10 +94,10 @@ TEST_F(QuizManagerTest, DeleteQuizMovesTheFileToTheTrashFromWhereItCanComeBack) 
     QStringList notes;
     m.showNote = [&](const QString& note) { notes << note; };
     ASSERT_TRUE(SelectEntry(QStringLiteral("mine")));
-    m.Handle(m.Delete_Quiz, Clicked());
+    m.Handle(Ctl(m, "Delete_Quiz"), Clicked());
 
     EXPECT_FALSE(work.Exists(QStringLiteral("mine.KTZ")));
-    EXPECT_EQ(m.Quiz_List.items, QStringList{QStringLiteral("Sample2")});
+    EXPECT_EQ(Ctl(m, "Quiz_List").items, QStringList{QStringLiteral("Sample2")});
 #if defined(Q_OS_WIN)
     // Windows keeps it in its Recycle Bin, which only its shell reads; where there is none (as
     // under wine), it goes to the quiz folder's own folder of deleted files.
@@ -122,13 +127,14 @@ TEST_F(QuizManagerTest, WithoutATrashDeleteQuizMovesTheFileIntoTheDeletedFolder)
     for (const QByteArray& text : {QByteArray("first\r\n"), QByteArray("second\r\n")}) {
         work.Write(QStringLiteral("mine.KTZ"), text);
         m.RefreshQuizList();
-        m.Quiz_List.selected = static_cast<int>(m.Quiz_List.items.indexOf(QStringLiteral("mine")));
-        m.Handle(m.Delete_Quiz, Clicked());
+        Ctl(m, "Quiz_List").selected =
+            static_cast<int>(Ctl(m, "Quiz_List").items.indexOf(QStringLiteral("mine")));
+        m.Handle(Ctl(m, "Delete_Quiz"), Clicked());
     }
     EXPECT_FALSE(work.Exists(QStringLiteral("mine.KTZ")));
     EXPECT_EQ(work.Read(QStringLiteral("deleted/mine.KTZ")), QByteArray("first\r\n"));
     EXPECT_EQ(work.Read(QStringLiteral("deleted/mine (2).KTZ")), QByteArray("second\r\n"));
-    EXPECT_EQ(m.Quiz_List.items, QStringList{QStringLiteral("Sample2")});
+    EXPECT_EQ(Ctl(m, "Quiz_List").items, QStringList{QStringLiteral("Sample2")});
     ASSERT_EQ(notes.size(), 2);
     EXPECT_EQ(
         notes[0],
@@ -140,17 +146,17 @@ TEST_F(QuizManagerTest, SelectAndDeleteWithNothingSelected) {
     QuizManager& m = Start();
     bool opened = false;
     m.openConsole = [&] { opened = true; };
-    m.Handle(m.Select, Clicked());
+    m.Handle(Ctl(m, "Select"), Clicked());
     EXPECT_FALSE(opened);
-    EXPECT_TRUE(m.QuizFilePath.isEmpty());
+    EXPECT_TRUE(m.QuizFilePath().isEmpty());
 
     ASSERT_TRUE(SelectEntry(QStringLiteral("Sample2")));
-    m.Handle(m.Quiz_List, Clicked());
-    m.Quiz_List.selected = -1;
-    m.Handle(m.Delete_Quiz, Clicked());
+    m.Handle(Ctl(m, "Quiz_List"), Clicked());
+    Ctl(m, "Quiz_List").selected = -1;
+    m.Handle(Ctl(m, "Delete_Quiz"), Clicked());
     EXPECT_TRUE(work.Exists(QStringLiteral("Sample2.KTZ")));
-    EXPECT_TRUE(m.Quiz_Data.items.isEmpty());
-    EXPECT_EQ(m.Quiz_List.items, QStringList{QStringLiteral("Sample2")});
+    EXPECT_TRUE(Ctl(m, "Quiz_Data").items.isEmpty());
+    EXPECT_EQ(Ctl(m, "Quiz_List").items, QStringList{QStringLiteral("Sample2")});
 }
 
 TEST_F(QuizManagerTest, DeletingTheSampleLastsUntilTheNextStart) {
@@ -158,9 +164,9 @@ TEST_F(QuizManagerTest, DeletingTheSampleLastsUntilTheNextStart) {
     EXPECT_EQ(m.WorkFolderLine(),
               QStringLiteral("Quiz folder: ") + QDir::toNativeSeparators(work.path()));
     ASSERT_TRUE(SelectEntry(QStringLiteral("Sample2")));
-    m.Handle(m.Delete_Quiz, Clicked());
+    m.Handle(Ctl(m, "Delete_Quiz"), Clicked());
     EXPECT_FALSE(work.Exists(QStringLiteral("Sample2.KTZ")));
-    EXPECT_TRUE(m.Quiz_List.items.isEmpty());
+    EXPECT_TRUE(Ctl(m, "Quiz_List").items.isEmpty());
     Start();
     EXPECT_TRUE(work.Exists(QStringLiteral("Sample2.KTZ")));
 }
@@ -171,15 +177,15 @@ TEST_F(QuizManagerTest, FilesThatVanishOrCannotBeWrittenAreReportedAndTheManager
     QFile::remove(work.File(QStringLiteral("gone.KTZ")));  // removed behind the manager's back
 
     ASSERT_TRUE(SelectEntry(QStringLiteral("gone")));
-    m.Handle(m.Quiz_List, Clicked());
-    m.Handle(m.Delete_Quiz, Clicked());
+    m.Handle(Ctl(m, "Quiz_List"), Clicked());
+    m.Handle(Ctl(m, "Delete_Quiz"), Clicked());
     ASSERT_EQ(boxes.shown.size(), 2);
     EXPECT_TRUE(boxes.shown[0].text.startsWith(
         QStringLiteral("The quiz \"gone.KTZ\" could not be opened for viewing: ")));
     EXPECT_TRUE(boxes.shown[1].text.startsWith(
         QStringLiteral("The quiz \"gone.KTZ\" could not be deleted: ")));
     EXPECT_EQ(boxes.shown[1].title, ApplicationTitle());
-    EXPECT_EQ(m.Quiz_List.items, QStringList{QStringLiteral("Sample2")});
+    EXPECT_EQ(Ctl(m, "Quiz_List").items, QStringList{QStringLiteral("Sample2")});
 }
 
 TEST_F(QuizManagerTest, AnUnwritableWorkingFolderIsReportedAtStartUp) {
@@ -190,25 +196,25 @@ TEST_F(QuizManagerTest, AnUnwritableWorkingFolderIsReportedAtStartUp) {
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_TRUE(boxes.shown[0].text.startsWith(
         QStringLiteral("The sample quiz \"Sample2.KTZ\" could not be written to the folder")));
-    EXPECT_TRUE(m.Quiz_List.items.isEmpty());
+    EXPECT_TRUE(Ctl(m, "Quiz_List").items.isEmpty());
 }
 
 TEST_F(QuizManagerTest, UnloadSavesPlaceAndHeaderBoxesForTheNextStart) {
     QuizManager& m = Start();
     m.position = WindowPosition{1500, 2250};
-    m.Quiz_Type.caption = QStringLiteral("Direct Answer");
-    m.Num_Rounds.caption = QStringLiteral("12");
-    m.Num_TBs.caption = QStringLiteral("3");
+    Ctl(m, "Quiz_Type").caption = QStringLiteral("Direct Answer");
+    Ctl(m, "Num_Rounds").caption = QStringLiteral("12");
+    Ctl(m, "Num_TBs").caption = QStringLiteral("3");
     bool consoleClosed = false;
     m.closeConsole = [&] { consoleClosed = true; };
-    m.Handle(m.Command1, Clicked());
+    m.Handle(Ctl(m, "Command1"), Clicked());
     EXPECT_TRUE(consoleClosed);
 
     QuizManager& again = Start();
     EXPECT_EQ(again.position, (WindowPosition{1500, 2250}));
-    EXPECT_EQ(again.Quiz_Type.caption, QStringLiteral("Direct Answer"));
-    EXPECT_EQ(again.Num_Rounds.caption, QStringLiteral("12"));
-    EXPECT_EQ(again.Num_TBs.caption, QStringLiteral("3"));
+    EXPECT_EQ(Ctl(again, "Quiz_Type").caption, QStringLiteral("Direct Answer"));
+    EXPECT_EQ(Ctl(again, "Num_Rounds").caption, QStringLiteral("12"));
+    EXPECT_EQ(Ctl(again, "Num_TBs").caption, QStringLiteral("3"));
 }
 
 TEST_F(QuizManagerTest, ASettingsFolderThatCannotBeWrittenIsReported) {
@@ -223,7 +229,7 @@ TEST_F(QuizManagerTest, ASettingsFolderThatCannotBeWrittenIsReported) {
 
 TEST_F(QuizManagerTest, AboutShowsFourCreditLinesEachEndedByACarriageReturn) {
     QuizManager& m = Start();
-    m.Handle(m.About1, Clicked());
+    m.Handle(Ctl(m, "About1"), Clicked());
     ASSERT_EQ(boxes.shown.size(), 1);
     const QString text = boxes.shown[0].text;
     EXPECT_TRUE(text.startsWith(QStringLiteral("Kestrine Quiz for WorldsAway\r")));

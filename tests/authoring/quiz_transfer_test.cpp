@@ -7,10 +7,13 @@
 #include "authoring/quiz_manager.h"
 #include "authoring/sample_quiz.h"
 #include "support/fakes.h"
+#include "support/manager_door.h"
 #include "support/test_support.h"
 
 namespace kq {
 namespace {
+
+using test::Ctl;
 
 class QuizTransferTest : public ::testing::Test {
 protected:
@@ -31,7 +34,7 @@ protected:
     // Imports `path` with the boxes set as given; the dialog, or nullptr if none opened.
     ImportDialog* Import(const QString& path) {
         dialogs.toOpen << path;
-        Click(manager.Import1);
+        Click(Ctl(manager, "Import1"));
         return manager.importDialog();
     }
 
@@ -53,50 +56,50 @@ TEST_F(QuizTransferTest, ImportShowsThePreviewAndWritesTheQuizSelected) {
     ImportDialog* dialog = Import(banks.File(QStringLiteral("planets.gift")));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialogs.asked, QStringList{QStringLiteral("Import Quiz")});
-    EXPECT_EQ(dialog->Imp_Source.caption, QStringLiteral("From: planets.gift (GIFT)"));
-    EXPECT_EQ(dialog->Imp_Preview.items,
+    EXPECT_EQ(Ctl(*dialog, "Imp_Source").caption, QStringLiteral("From: planets.gift (GIFT)"));
+    EXPECT_EQ(Ctl(*dialog, "Imp_Preview").items,
               (QStringList{"Format: GIFT", "Title: Planets", "Type: Multiple Choice",
                            "Questions: 3", "Skipped: 1",
                            "Line 9, \"Describe Pluto\": an essay question (no answer to judge)"}));
-    EXPECT_EQ(dialog->Imp_Title.caption, QStringLiteral("Planets"));
-    EXPECT_EQ(dialog->Imp_Rounds.caption, QStringLiteral("3"));
-    EXPECT_EQ(dialog->Imp_TBs.caption, QStringLiteral("0"));
-    EXPECT_EQ(dialog->Imp_Filename.caption, QStringLiteral("planets"));
+    EXPECT_EQ(Ctl(*dialog, "Imp_Title").caption, QStringLiteral("Planets"));
+    EXPECT_EQ(Ctl(*dialog, "Imp_Rounds").caption, QStringLiteral("3"));
+    EXPECT_EQ(Ctl(*dialog, "Imp_TBs").caption, QStringLiteral("0"));
+    EXPECT_EQ(Ctl(*dialog, "Imp_Filename").caption, QStringLiteral("planets"));
 
     // The wizard's rules, with the wizard's message; the dialog stays for another try.
     const QStringList refusedNames = {QStringLiteral("../planets"), QStringLiteral("Sample2"),
                                       QStringLiteral(" ")};
     for (const QString& name : refusedNames) {
-        Type(*dialog, dialog->Imp_Filename, name);
-        Click(*dialog, dialog->Imp_Ok);
+        Type(*dialog, Ctl(*dialog, "Imp_Filename"), name);
+        Click(*dialog, Ctl(*dialog, "Imp_Ok"));
         ASSERT_FALSE(boxes.shown.isEmpty());
         EXPECT_EQ(boxes.shown.takeLast().text, kHeaderMessage) << name.toStdString();
         EXPECT_TRUE(dialog->Visible());
     }
-    Type(*dialog, dialog->Imp_Filename, QStringLiteral("planets"));
-    Type(*dialog, dialog->Imp_Rounds, QStringLiteral("1"));
-    EXPECT_EQ(dialog->Imp_Note.caption,
+    Type(*dialog, Ctl(*dialog, "Imp_Filename"), QStringLiteral("planets"));
+    Type(*dialog, Ctl(*dialog, "Imp_Rounds"), QStringLiteral("1"));
+    EXPECT_EQ(Ctl(*dialog, "Imp_Note").caption,
               QStringLiteral("2 questions are left out: they are beyond the rounds and tie "
                              "breakers chosen."));
-    Type(*dialog, dialog->Imp_TBs, QStringLiteral("1"));
-    Click(*dialog, dialog->Imp_Ok);
+    Type(*dialog, Ctl(*dialog, "Imp_TBs"), QStringLiteral("1"));
+    Click(*dialog, Ctl(*dialog, "Imp_Ok"));
     EXPECT_FALSE(dialog->Visible());
     EXPECT_EQ(boxes.shown.takeLast().text,
               QStringLiteral("The questions were imported into the quiz \"planets.KTZ\"."));
-    EXPECT_EQ(manager.Quiz_List.SelectedText(), QStringLiteral("planets"));
-    EXPECT_EQ(manager.Quiz_Data.items.mid(1, 5),
+    EXPECT_EQ(Ctl(manager, "Quiz_List").SelectedText(), QStringLiteral("planets"));
+    EXPECT_EQ(Ctl(manager, "Quiz_Data").items.mid(1, 5),
               (QStringList{"Quiz Title: Planets", "Quiz Type: Multiple Choice",
                            "Number of Rounds: 1", "Tie Breakers: 1", "Filename: planets.KTZ"}));
-    EXPECT_EQ(manager.Quiz_Data.items.size(), 6 + 2 * 6);
+    EXPECT_EQ(Ctl(manager, "Quiz_Data").items.size(), 6 + 2 * 6);
 }
 
 TEST_F(QuizTransferTest, CancelWritesNothingAndAnUnreadableFileIsTold) {
     banks.Write(QStringLiteral("one.aiken"), "Q?\nA. a\nANSWER: A\n");
     ImportDialog* dialog = Import(banks.File(QStringLiteral("one.aiken")));
     ASSERT_NE(dialog, nullptr);
-    Click(*dialog, dialog->Imp_Cancel);
+    Click(*dialog, Ctl(*dialog, "Imp_Cancel"));
     EXPECT_FALSE(dialog->Visible());
-    EXPECT_EQ(manager.Quiz_List.items, QStringList{QStringLiteral("Sample2")});
+    EXPECT_EQ(Ctl(manager, "Quiz_List").items, QStringList{QStringLiteral("Sample2")});
 
     EXPECT_EQ(Import(QString()), dialog);  // the host cancelled the file dialog
     Import(banks.File(QStringLiteral("missing.gift")));
@@ -114,8 +117,8 @@ TEST_F(QuizTransferTest, CancelWritesNothingAndAnUnreadableFileIsTold) {
     // A file with nothing to import opens the preview with its reasons, and no "Import".
     banks.Write(QStringLiteral("none.aiken"), "Q?\nA. a\n");
     dialog = Import(banks.File(QStringLiteral("none.aiken")));
-    EXPECT_FALSE(dialog->Imp_Ok.enabled);
-    EXPECT_EQ(dialog->Imp_Note.caption,
+    EXPECT_FALSE(Ctl(*dialog, "Imp_Ok").enabled);
+    EXPECT_EQ(Ctl(*dialog, "Imp_Note").caption,
               QStringLiteral("The file holds no question a quiz can ask."));
 }
 
@@ -162,10 +165,11 @@ TEST_F(QuizTransferTest, ExportThenImportGivesTheSameQuizFile) {
         {QStringLiteral("Signs"), QStringLiteral("signs.txt"), 1, QStringLiteral("signs")},
     };
     for (const Case& c : cases) {
-        manager.Quiz_List.selected = static_cast<int>(manager.Quiz_List.items.indexOf(c.quiz));
+        Ctl(manager, "Quiz_List").selected =
+            static_cast<int>(Ctl(manager, "Quiz_List").items.indexOf(c.quiz));
         dialogs.toSave << banks.File(c.bank);
         dialogs.saveFilter = c.filter;
-        Click(manager.Export1);
+        Click(Ctl(manager, "Export1"));
         ASSERT_TRUE(banks.Exists(c.bank)) << c.bank.toStdString();
         EXPECT_EQ(dialogs.suggested, c.quiz + QStringLiteral(".gift"));
 
@@ -174,18 +178,18 @@ TEST_F(QuizTransferTest, ExportThenImportGivesTheSameQuizFile) {
                           ScreenSize{15360, 11520});
         other.UseFileDialogs(dialogs);
         dialogs.toOpen << banks.File(c.bank);
-        other.Handle(other.Import1, Clicked());
+        other.Handle(Ctl(other, "Import1"), Clicked());
         ImportDialog* dialog = other.importDialog();
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->Imp_Title.caption, c.title) << c.bank.toStdString();
+        EXPECT_EQ(Ctl(*dialog, "Imp_Title").caption, c.title) << c.bank.toStdString();
         QuestionTable table;
         QuizHeader header;
         ASSERT_TRUE(ReadQuizFile(work.File(c.quiz + kQuizExtension), table, header).ok());
-        dialog->Imp_Title.caption = header.title;
-        dialog->Imp_Rounds.caption = header.rounds;
-        dialog->Imp_TBs.caption = header.tieBreakers;
-        dialog->Imp_Filename.caption = c.quiz;
-        dialog->Handle(dialog->Imp_Ok, Clicked());
+        Ctl(*dialog, "Imp_Title").caption = header.title;
+        Ctl(*dialog, "Imp_Rounds").caption = header.rounds;
+        Ctl(*dialog, "Imp_TBs").caption = header.tieBreakers;
+        Ctl(*dialog, "Imp_Filename").caption = c.quiz;
+        dialog->Handle(Ctl(*dialog, "Imp_Ok"), Clicked());
         // Every byte after the date line, which says when each file was made.
         const QByteArray imported = again.Read(c.quiz + kQuizExtension);
         const QByteArray original = work.Read(c.quiz + kQuizExtension);
@@ -210,14 +214,16 @@ TEST_F(QuizTransferTest, ExportRefusesWhatItsFormatCannotHold) {
     ASSERT_TRUE(WriteQuizFile(work.File(QStringLiteral("D.KTZ")), direct).ok);
     manager.RefreshQuizList();
 
-    Click(manager.Export1);  // nothing highlighted
-    manager.Quiz_List.selected = static_cast<int>(manager.Quiz_List.items.indexOf("Sayings"));
+    Click(Ctl(manager, "Export1"));  // nothing highlighted
+    Ctl(manager, "Quiz_List").selected =
+        static_cast<int>(Ctl(manager, "Quiz_List").items.indexOf("Sayings"));
     dialogs.toSave << banks.File(QStringLiteral("sayings.gift"));
-    Click(manager.Export1);
-    manager.Quiz_List.selected = static_cast<int>(manager.Quiz_List.items.indexOf("D"));
+    Click(Ctl(manager, "Export1"));
+    Ctl(manager, "Quiz_List").selected =
+        static_cast<int>(Ctl(manager, "Quiz_List").items.indexOf("D"));
     dialogs.toSave << banks.File(QStringLiteral("d.txt"));
     dialogs.saveFilter = 1;
-    Click(manager.Export1);
+    Click(Ctl(manager, "Export1"));
     QStringList told;
     for (const test::ShownBox& box : boxes.shown) {
         told << box.text;

@@ -5,9 +5,12 @@
 
 #include "authoring/quiz_manager.h"
 #include "support/console_rig.h"
+#include "support/manager_door.h"
 
 namespace kq {
 namespace {
+
+using test::Ctl;
 
 TEST(ImportedGame, AnOpenTriviaDatabaseQuizPlaysARound) {
     test::ConsoleRig rig;
@@ -21,16 +24,16 @@ TEST(ImportedGame, AnOpenTriviaDatabaseQuizPlaysARound) {
     QuizManager manager(rig.folders(), rig.boxes, rig.clock, rig.random, ScreenSize{15360, 11520});
     manager.Form_Load();
     manager.UseFileDialogs(dialogs);
-    manager.Handle(manager.Import1, Clicked());
+    manager.Handle(Ctl(manager, "Import1"), Clicked());
     ImportDialog* dialog = manager.importDialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->Imp_Title.caption, QStringLiteral("Science & Nature"));
-    dialog->Imp_Filename.caption = QStringLiteral("space");
-    dialog->Handle(dialog->Imp_Ok, Clicked());
-    ASSERT_EQ(manager.Quiz_List.SelectedText(), QStringLiteral("space"));
+    EXPECT_EQ(Ctl(*dialog, "Imp_Title").caption, QStringLiteral("Science & Nature"));
+    Ctl(*dialog, "Imp_Filename").caption = QStringLiteral("space");
+    dialog->Handle(Ctl(*dialog, "Imp_Ok"), Clicked());
+    ASSERT_EQ(Ctl(manager, "Quiz_List").SelectedText(), QStringLiteral("space"));
     rig.boxes.shown.clear();
 
-    HostConsole& console = rig.Open(manager.quizFileNames[manager.Quiz_List.selected]);
+    HostConsole& console = rig.Open(manager.HighlightedQuiz().value_or(QString()));
     ASSERT_TRUE(rig.opened);
     rig.Click(test::Ctl(console, QStringLiteral("Set_Scoring")));
     rig.Click(test::Ctl(console, QStringLiteral("Get_Question")));

@@ -17,11 +17,14 @@
 #include "support/console_door.h"
 #include "support/full_disk.h"
 #include "support/list_view.h"
+#include "support/manager_door.h"
 #include "support/test_support.h"
 #include "support/widget_input.h"
 
 namespace kq {
 namespace {
+
+using test::Ctl;
 
 // Whether a host console is linked to the world.
 bool Linked(Application& app) {
@@ -56,9 +59,10 @@ TEST_F(ApplicationTest, PlaysOneQuizAfterAnotherInOneRun) {
     ASSERT_TRUE(manager.isVisible());
 
     for (int round = 1; round <= 2; ++round) {
-        auto* list = qobject_cast<QListView*>(manager.widgets().WidgetFor(app.manager().Quiz_List));
+        auto* list =
+            qobject_cast<QListView*>(manager.widgets().WidgetFor(Ctl(app.manager(), "Quiz_List")));
         list->setCurrentIndex(test::Entry(*list, 0));
-        QTest::mouseClick(Button(manager.widgets(), app.manager().Select), Qt::LeftButton);
+        QTest::mouseClick(Button(manager.widgets(), Ctl(app.manager(), "Select")), Qt::LeftButton);
         ASSERT_NE(app.consoleWindow(), nullptr);
         EXPECT_TRUE(app.consoleWindow()->isVisible());
         EXPECT_FALSE(manager.isVisible());
@@ -85,8 +89,8 @@ TEST_F(ApplicationTest, PlaysOneQuizAfterAnotherInOneRun) {
 
 TEST_F(ApplicationTest, ClosingTheManagerClosesAnOpenConsole) {
     app.Show();
-    app.manager().Quiz_List.selected = 0;
-    app.manager().Handle(app.manager().Select, Clicked());
+    Ctl(app.manager(), "Quiz_List").selected = 0;
+    app.manager().Handle(Ctl(app.manager(), "Select"), Clicked());
     ASSERT_NE(app.console(), nullptr);
     app.managerWindow().close();
     EXPECT_TRUE(app.console() == nullptr || app.console()->Closed());
@@ -101,8 +105,8 @@ namespace {
 
 TEST_F(ApplicationTest, ExitDuringARealCountStopsItAndClosesTheConsole) {
     app.Show();
-    app.manager().Quiz_List.selected = 0;
-    app.manager().Handle(app.manager().Select, Clicked());
+    Ctl(app.manager(), "Quiz_List").selected = 0;
+    app.manager().Handle(Ctl(app.manager(), "Select"), Clicked());
     ConsoleWindow* window = app.consoleWindow();
     ASSERT_NE(window, nullptr);
     HostConsole& console = *app.console();
@@ -134,8 +138,8 @@ TEST_F(ApplicationTest, ASignalDuringACountEndsTheProgramAsExitDoes) {
     app.onQuit = [&] { quit = true; };
     const TerminationSignals endRequests([this] { app.Quit(); });
     app.Show();
-    app.manager().Quiz_List.selected = 0;
-    app.manager().Handle(app.manager().Select, Clicked());
+    Ctl(app.manager(), "Quiz_List").selected = 0;
+    app.manager().Handle(Ctl(app.manager(), "Select"), Clicked());
     ConsoleWindow* window = app.consoleWindow();
     ASSERT_NE(window, nullptr);
     HostConsole& console = *app.console();
@@ -195,8 +199,8 @@ TEST(ApplicationOnAFullDisk, LosesNothingAndSaysWhichFileAndWhy) {
                                        reason);
 
     // The sample is whole and plays; leaving the console cannot save its settings.
-    app.manager().Quiz_List.selected = 0;
-    app.manager().Handle(app.manager().Select, Clicked());
+    Ctl(app.manager(), "Quiz_List").selected = 0;
+    app.manager().Handle(Ctl(app.manager(), "Select"), Clicked());
     ASSERT_NE(app.console(), nullptr);
     EXPECT_FALSE(app.console()->Closed());
     EXPECT_EQ(test::Ctl(*app.console(), QStringLiteral("Quiz_Title")).caption,
@@ -256,9 +260,9 @@ protected:
     void SelectAndPlay(Application& app) {
         app.Show();
         auto* list = qobject_cast<QListView*>(
-            app.managerWindow().widgets().WidgetFor(app.manager().Quiz_List));
+            app.managerWindow().widgets().WidgetFor(Ctl(app.manager(), "Quiz_List")));
         list->setCurrentIndex(test::Entry(*list, 0));
-        QTest::mouseClick(Button(app.managerWindow().widgets(), app.manager().Select),
+        QTest::mouseClick(Button(app.managerWindow().widgets(), Ctl(app.manager(), "Select")),
                           Qt::LeftButton);
     }
 
@@ -318,33 +322,34 @@ TEST_F(ApplicationTest, AQuizTypedInTheWizardIsPlayedForOneRound) {
     app.Show();
     ManagerWindow& manager = app.managerWindow();
     QuizManager& m = app.manager();
-    test::TypeOver(WidgetOf<QLineEdit>(manager, m.Quiz_Title), QStringLiteral("Planets"));
-    test::TypeOver(WidgetOf<QComboBox>(manager, m.Num_Rounds), QStringLiteral("1"));
-    test::TypeOver(WidgetOf<QComboBox>(manager, m.Num_TBs), QStringLiteral("0"));
-    test::TypeOver(WidgetOf<QLineEdit>(manager, m.Filename1), QStringLiteral("planets"));
-    QTest::mouseClick(WidgetOf<QPushButton>(manager, m.Next1), Qt::LeftButton);
+    test::TypeOver(WidgetOf<QLineEdit>(manager, Ctl(m, "Quiz_Title")), QStringLiteral("Planets"));
+    test::TypeOver(WidgetOf<QComboBox>(manager, Ctl(m, "Num_Rounds")), QStringLiteral("1"));
+    test::TypeOver(WidgetOf<QComboBox>(manager, Ctl(m, "Num_TBs")), QStringLiteral("0"));
+    test::TypeOver(WidgetOf<QLineEdit>(manager, Ctl(m, "Filename1")), QStringLiteral("planets"));
+    QTest::mouseClick(WidgetOf<QPushButton>(manager, Ctl(m, "Next1")), Qt::LeftButton);
     ASSERT_TRUE(boxes.shown.isEmpty());
 
-    ASSERT_TRUE(test::PickFromList(WidgetOf<QComboBox>(manager, m.MC_Alts), QStringLiteral("3")));
-    QTest::keyClicks(WidgetOf<QLineEdit>(manager, m.Q_Text),
+    ASSERT_TRUE(
+        test::PickFromList(WidgetOf<QComboBox>(manager, Ctl(m, "MC_Alts")), QStringLiteral("3")));
+    QTest::keyClicks(WidgetOf<QLineEdit>(manager, Ctl(m, "Q_Text")),
                      QStringLiteral("Which is the largest planet?"));
     const QStringList choices = {QStringLiteral("Mars"), QStringLiteral("Jupiter"),
                                  QStringLiteral("Venus")};
     for (int i = 1; i <= 3; ++i) {
-        test::TypeOver(WidgetOf<QLineEdit>(manager, m.Dummy[i]), choices[i - 1]);
+        test::TypeOver(WidgetOf<QLineEdit>(manager, Ctl(m, "Dummy", i)), choices[i - 1]);
     }
-    QTest::mouseClick(WidgetOf<QCheckBox>(manager, m.Correct[2]), Qt::LeftButton);
-    test::TypeOver(WidgetOf<QLineEdit>(manager, m.Dummy[0]),
+    QTest::mouseClick(WidgetOf<QCheckBox>(manager, Ctl(m, "Correct", 2)), Qt::LeftButton);
+    test::TypeOver(WidgetOf<QLineEdit>(manager, Ctl(m, "Dummy", 0)),
                    QStringLiteral("Over a thousand Earths would fit inside."));
-    QTest::mouseClick(WidgetOf<QPushButton>(manager, m.Next2), Qt::LeftButton);
+    QTest::mouseClick(WidgetOf<QPushButton>(manager, Ctl(m, "Next2")), Qt::LeftButton);
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.shown[0].text, kRecordedMessage);
 
     // The new quiz stands selected in the list.
-    auto* list = WidgetOf<QListView>(manager, m.Quiz_List);
+    auto* list = WidgetOf<QListView>(manager, Ctl(m, "Quiz_List"));
     ASSERT_TRUE(list->currentIndex().isValid());
     EXPECT_EQ(list->currentIndex().data().toString(), QStringLiteral("planets"));
-    QTest::mouseClick(WidgetOf<QPushButton>(manager, m.Select), Qt::LeftButton);
+    QTest::mouseClick(WidgetOf<QPushButton>(manager, Ctl(m, "Select")), Qt::LeftButton);
     ASSERT_NE(app.consoleWindow(), nullptr);
     ConsoleWindow& window = *app.consoleWindow();
     HostConsole& console = *app.console();

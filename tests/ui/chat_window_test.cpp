@@ -24,11 +24,14 @@
 #include "support/accessible_names.h"
 #include "support/console_door.h"
 #include "support/fakes.h"
+#include "support/manager_door.h"
 #include "support/ngircd_server.h"
 #include "support/test_support.h"
 
 namespace kq {
 namespace {
+
+using test::Ctl;
 
 using test::MaybeSaveScreenshot;
 
@@ -73,8 +76,8 @@ TEST_F(ChatWindowApp, ThePracticeChatComesBackFromTheManagerAndTheConsoleAfterCl
 
     // From the console too, while a quiz runs; the chat shows what the host said.
     chat.close();
-    app.manager().Quiz_List.selected = 0;
-    app.manager().Handle(app.manager().Select, Clicked());
+    Ctl(app.manager(), "Quiz_List").selected = 0;
+    app.manager().Handle(Ctl(app.manager(), "Select"), Clicked());
     ASSERT_NE(app.consoleWindow(), nullptr);
     ShowChatAction(*app.consoleWindow())->trigger();
     EXPECT_TRUE(chat.isVisible());
@@ -184,8 +187,8 @@ TEST_F(ChatWindowApp, TheConsoleAndTheChatShowTheLinesWaitingForThePacing) {
     options.world.irc.nick = QStringLiteral("QuizHost");
     Application app(options, boxes, ScreenSize{15360, 11520});
     app.Show();
-    app.manager().Quiz_List.selected = 0;
-    app.manager().Handle(app.manager().Select, Clicked());
+    Ctl(app.manager(), "Quiz_List").selected = 0;
+    app.manager().Handle(Ctl(app.manager(), "Select"), Clicked());
     HostConsole* console = app.console();
     ASSERT_NE(console, nullptr);
     ConsoleWindow* window = app.consoleWindow();

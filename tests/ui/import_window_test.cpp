@@ -11,12 +11,15 @@
 #include "support/caption_check.h"
 #include "support/fakes.h"
 #include "support/list_view.h"
+#include "support/manager_door.h"
 #include "support/test_support.h"
 #include "support/widget_input.h"
 #include "ui/manager_window.h"
 
 namespace kq {
 namespace {
+
+using test::Ctl;
 
 using test::MaybeSaveScreenshot;
 using test::TypeOver;
@@ -47,7 +50,7 @@ TEST(ImportWindow, AQuestionBankIsImportedThroughTheDialog) {
                 "question;answer;comment\nCapital of Peru?;Lima;\n\"Capital of\nChile?\";Santiago;"
                 "On the Mapocho\nCapital of Mars?;;\n");
     dialogs.toOpen << banks.File(QStringLiteral("capitals.csv"));
-    window.widgets().ActionFor(model.Import1)->trigger();
+    window.widgets().ActionFor(Ctl(model, "Import1"))->trigger();
     ModelWindow* dialog = window.importWindow();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(test::WaitUntil([&] { return dialog->isVisible(); }));
@@ -55,7 +58,7 @@ TEST(ImportWindow, AQuestionBankIsImportedThroughTheDialog) {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Import Quiz"));
     ImportDialog& import = *model.importDialog();
     auto widget = [&](const Control& control) { return dialog->widgets().WidgetFor(control); };
-    auto* preview = qobject_cast<QListView*>(widget(import.Imp_Preview));
+    auto* preview = qobject_cast<QListView*>(widget(Ctl(import, "Imp_Preview")));
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(test::EntryCount(*preview), 6);
     EXPECT_EQ(test::Entry(*preview, 5).data().toString(),
@@ -65,29 +68,31 @@ TEST(ImportWindow, AQuestionBankIsImportedThroughTheDialog) {
     }
     MaybeSaveScreenshot(*dialog, QStringLiteral("import-dialog"));
 
-    TypeOver(qobject_cast<QLineEdit*>(widget(import.Imp_Title)), QStringLiteral("South America"));
-    TypeOver(qobject_cast<QComboBox*>(widget(import.Imp_Rounds)), QStringLiteral("1"));
-    EXPECT_EQ(qobject_cast<QLabel*>(widget(import.Imp_Note))->text(),
+    TypeOver(qobject_cast<QLineEdit*>(widget(Ctl(import, "Imp_Title"))),
+             QStringLiteral("South America"));
+    TypeOver(qobject_cast<QComboBox*>(widget(Ctl(import, "Imp_Rounds"))), QStringLiteral("1"));
+    EXPECT_EQ(qobject_cast<QLabel*>(widget(Ctl(import, "Imp_Note")))->text(),
               QStringLiteral("1 question is left out: it is beyond the rounds and tie breakers "
                              "chosen."));
-    TypeOver(qobject_cast<QComboBox*>(widget(import.Imp_TBs)), QStringLiteral("1"));
-    TypeOver(qobject_cast<QLineEdit*>(widget(import.Imp_Filename)), QStringLiteral("andes"));
-    QTest::mouseClick(qobject_cast<QPushButton*>(widget(import.Imp_Ok)), Qt::LeftButton);
+    TypeOver(qobject_cast<QComboBox*>(widget(Ctl(import, "Imp_TBs"))), QStringLiteral("1"));
+    TypeOver(qobject_cast<QLineEdit*>(widget(Ctl(import, "Imp_Filename"))),
+             QStringLiteral("andes"));
+    QTest::mouseClick(qobject_cast<QPushButton*>(widget(Ctl(import, "Imp_Ok"))), Qt::LeftButton);
 
     EXPECT_FALSE(dialog->isVisible());
     ASSERT_TRUE(work.Exists(QStringLiteral("andes.KTZ")));
-    auto* list = qobject_cast<QListView*>(window.widgets().WidgetFor(model.Quiz_List));
+    auto* list = qobject_cast<QListView*>(window.widgets().WidgetFor(Ctl(model, "Quiz_List")));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->currentIndex().data().toString(), QStringLiteral("andes"));
     EXPECT_TRUE(list->selectionModel()->isSelected(list->currentIndex()));
-    auto* lines = qobject_cast<QListView*>(window.widgets().WidgetFor(model.Quiz_Data));
+    auto* lines = qobject_cast<QListView*>(window.widgets().WidgetFor(Ctl(model, "Quiz_Data")));
     EXPECT_EQ(test::EntryCount(*lines), 6 + 2 * 3);
     EXPECT_EQ(test::Entry(*lines, 10).data().toString(), QStringLiteral("Answer 1: Santiago"));
     MaybeSaveScreenshot(window, QStringLiteral("manager-imported"));
 
     // Closing the dialog by its frame is "Cancel": nothing written.
     dialogs.toOpen << banks.File(QStringLiteral("capitals.csv"));
-    window.widgets().ActionFor(model.Import1)->trigger();
+    window.widgets().ActionFor(Ctl(model, "Import1"))->trigger();
     dialog = window.importWindow();
     ASSERT_TRUE(test::WaitUntil([&] { return dialog->isVisible(); }));
     dialog->close();

@@ -15,11 +15,14 @@
 #include "support/caption_check.h"
 #include "support/fakes.h"
 #include "support/list_view.h"
+#include "support/manager_door.h"
 #include "support/test_support.h"
 #include "support/widget_input.h"
 
 namespace kq {
 namespace {
+
+using test::Ctl;
 
 using test::MaybeSaveScreenshot;
 using test::PickFromList;
@@ -67,30 +70,31 @@ TEST_F(ManagerWindowTest, EveryControlStandsAtItsPlaceWithItsCaption) {
             << control->name.toStdString();
         EXPECT_EQ(widget->accessibleDescription(), control->tooltip) << control->name.toStdString();
     }
-    EXPECT_TRUE(Widget<QPushButton>(model.Next1)->isEnabled());
-    EXPECT_EQ(Widget<QListView>(model.Quiz_List)->accessibleName(), QStringLiteral("Quiz List"));
+    EXPECT_TRUE(Widget<QPushButton>(Ctl(model, "Next1"))->isEnabled());
+    EXPECT_EQ(Widget<QListView>(Ctl(model, "Quiz_List"))->accessibleName(),
+              QStringLiteral("Quiz List"));
     for (const QString& cut : test::CutCaptions(*window)) {
         ADD_FAILURE() << cut.toStdString();
     }
-    EXPECT_EQ(Widget<QPushButton>(model.Select)->text(), QStringLiteral("Select and Play"));
-    EXPECT_EQ(Widget<QLabel>(model.Label11)->textFormat(), Qt::PlainText);
+    EXPECT_EQ(Widget<QPushButton>(Ctl(model, "Select"))->text(), QStringLiteral("Select and Play"));
+    EXPECT_EQ(Widget<QLabel>(Ctl(model, "Label11"))->textFormat(), Qt::PlainText);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestrine Quiz - Manage Quiz Files"));
     test::ExpectEveryControlNamed(*window, QStringLiteral("manager"));
     MaybeSaveScreenshot(*window, QStringLiteral("manager"));
 }
 
 TEST_F(ManagerWindowTest, ClickingAQuizShowsItsLines) {
-    QListView* list = Widget<QListView>(model.Quiz_List);
+    QListView* list = Widget<QListView>(Ctl(model, "Quiz_List"));
     ASSERT_EQ(test::EntryCount(*list), 1);
     // Reaching the list with the Tab key chooses nothing.
     QFocusEvent tabbedIn(QEvent::FocusIn, Qt::TabFocusReason);
     QApplication::sendEvent(list, &tabbedIn);
-    EXPECT_EQ(model.Quiz_List.selected, -1);
-    EXPECT_EQ(test::EntryCount(*Widget<QListView>(model.Quiz_Data)), 0);
+    EXPECT_EQ(Ctl(model, "Quiz_List").selected, -1);
+    EXPECT_EQ(test::EntryCount(*Widget<QListView>(Ctl(model, "Quiz_Data"))), 0);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualRect(test::Entry(*list, 0)).center());
-    EXPECT_EQ(model.Quiz_List.selected, 0);
-    EXPECT_EQ(test::EntryCount(*Widget<QListView>(model.Quiz_Data)), 89);
+    EXPECT_EQ(Ctl(model, "Quiz_List").selected, 0);
+    EXPECT_EQ(test::EntryCount(*Widget<QListView>(Ctl(model, "Quiz_Data"))), 89);
     test::ExpectEveryControlNamed(*window, QStringLiteral("manager-viewing"));
     MaybeSaveScreenshot(*window, QStringLiteral("manager-viewing"));
 
@@ -102,9 +106,9 @@ TEST_F(ManagerWindowTest, ClickingAQuizShowsItsLines) {
     EXPECT_GE(window->statusBar()->geometry().top(),
               window->centralWidget()->geometry().top() + 6195 / 15);
 
-    QTest::mouseClick(Widget<QPushButton>(model.Delete_Quiz), Qt::LeftButton);
+    QTest::mouseClick(Widget<QPushButton>(Ctl(model, "Delete_Quiz")), Qt::LeftButton);
     EXPECT_EQ(test::EntryCount(*list), 0);
-    EXPECT_EQ(test::EntryCount(*Widget<QListView>(model.Quiz_Data)), 0);
+    EXPECT_EQ(test::EntryCount(*Widget<QListView>(Ctl(model, "Quiz_Data"))), 0);
     EXPECT_EQ(window->statusBar()->currentMessage(),
               QStringLiteral("\"Sample2.KTZ\" was moved to the trash."));
     EXPECT_TRUE(QFile::exists(trash.File(QStringLiteral("Sample2.KTZ"))));
@@ -115,52 +119,53 @@ TEST_F(ManagerWindowTest, ClickingAQuizShowsItsLines) {
 // The wizard on real widgets: the header typed, "Next" clicked, a question with nine choices
 // typed and ticked, "Finish" clicked.
 TEST_F(ManagerWindowTest, AChoiceQuizIsTypedIntoTheWizardAndRecorded) {
-    TypeOver(Widget<QLineEdit>(model.Quiz_Title), QStringLiteral("Stars and Seas"));
-    ASSERT_TRUE(PickFromList(Widget<QComboBox>(model.Quiz_Type), kMultipleChoice));
-    TypeOver(Widget<QComboBox>(model.Num_Rounds), QStringLiteral("1"));
-    TypeOver(Widget<QComboBox>(model.Num_TBs), QStringLiteral("0"));
-    TypeOver(Widget<QLineEdit>(model.Filename1), QStringLiteral("stars"));
-    EXPECT_EQ(model.Num_TBs.caption, QStringLiteral("0"));
+    TypeOver(Widget<QLineEdit>(Ctl(model, "Quiz_Title")), QStringLiteral("Stars and Seas"));
+    ASSERT_TRUE(PickFromList(Widget<QComboBox>(Ctl(model, "Quiz_Type")), kMultipleChoice));
+    TypeOver(Widget<QComboBox>(Ctl(model, "Num_Rounds")), QStringLiteral("1"));
+    TypeOver(Widget<QComboBox>(Ctl(model, "Num_TBs")), QStringLiteral("0"));
+    TypeOver(Widget<QLineEdit>(Ctl(model, "Filename1")), QStringLiteral("stars"));
+    EXPECT_EQ(Ctl(model, "Num_TBs").caption, QStringLiteral("0"));
     test::ExpectEveryControlNamed(*window, QStringLiteral("wizard-header"));
     MaybeSaveScreenshot(*window, QStringLiteral("wizard-header"));
 
-    QTest::mouseClick(Widget<QPushButton>(model.Next1), Qt::LeftButton);
+    QTest::mouseClick(Widget<QPushButton>(Ctl(model, "Next1")), Qt::LeftButton);
     ASSERT_TRUE(boxes.shown.isEmpty());
     EXPECT_EQ(window->width(), QuizManager::kQuestionEntryWidth / 15);
-    EXPECT_FALSE(Widget<QLineEdit>(model.Quiz_Title)->isVisible());
-    EXPECT_EQ(window->focusWidget(), Widget<QLineEdit>(model.Q_Text));
-    EXPECT_EQ(Widget<QLabel>(model.Label1)->text(), QStringLiteral("Quiz Title: Stars and Seas"));
-    EXPECT_FALSE(Widget<QListView>(model.Quiz_List)->isEnabled());
-    EXPECT_EQ(Widget<QPushButton>(model.Next2)->text(), kFinishCaption);
+    EXPECT_FALSE(Widget<QLineEdit>(Ctl(model, "Quiz_Title"))->isVisible());
+    EXPECT_EQ(window->focusWidget(), Widget<QLineEdit>(Ctl(model, "Q_Text")));
+    EXPECT_EQ(Widget<QLabel>(Ctl(model, "Label1"))->text(),
+              QStringLiteral("Quiz Title: Stars and Seas"));
+    EXPECT_FALSE(Widget<QListView>(Ctl(model, "Quiz_List"))->isEnabled());
+    EXPECT_EQ(Widget<QPushButton>(Ctl(model, "Next2"))->text(), kFinishCaption);
 
-    ASSERT_TRUE(PickFromList(Widget<QComboBox>(model.MC_Alts), QStringLiteral("9")));
-    EXPECT_TRUE(Widget<QLabel>(model.Label7)->isVisible());
-    QTest::keyClicks(Widget<QLineEdit>(model.Q_Text),
+    ASSERT_TRUE(PickFromList(Widget<QComboBox>(Ctl(model, "MC_Alts")), QStringLiteral("9")));
+    EXPECT_TRUE(Widget<QLabel>(Ctl(model, "Label7"))->isVisible());
+    QTest::keyClicks(Widget<QLineEdit>(Ctl(model, "Q_Text")),
                      QStringLiteral("Which of these is a moon of Jupiter?"));
     const QStringList moons = {
         QStringLiteral("Titan"),  QStringLiteral("Triton"),  QStringLiteral("Phobos"),
         QStringLiteral("Io"),     QStringLiteral("Deimos"),  QStringLiteral("Charon"),
         QStringLiteral("Oberon"), QStringLiteral("Miranda"), QStringLiteral("Enceladus")};
     for (int i = 1; i <= 9; ++i) {
-        ASSERT_TRUE(Widget<QLineEdit>(model.Dummy[i])->isVisible()) << i;
-        TypeOver(Widget<QLineEdit>(model.Dummy[i]), moons[i - 1]);
+        ASSERT_TRUE(Widget<QLineEdit>(Ctl(model, "Dummy", i))->isVisible()) << i;
+        TypeOver(Widget<QLineEdit>(Ctl(model, "Dummy", i)), moons[i - 1]);
     }
-    QTest::mouseClick(Widget<QCheckBox>(model.Correct[4]), Qt::LeftButton);
-    EXPECT_TRUE(model.Correct[4].checked);
-    TypeOver(Widget<QLineEdit>(model.Dummy[0]), QStringLiteral("Io is the most volcanic."));
+    QTest::mouseClick(Widget<QCheckBox>(Ctl(model, "Correct", 4)), Qt::LeftButton);
+    EXPECT_TRUE(Ctl(model, "Correct", 4).checked);
+    TypeOver(Widget<QLineEdit>(Ctl(model, "Dummy", 0)), QStringLiteral("Io is the most volcanic."));
     for (const QString& cut : test::CutCaptions(*window)) {
         ADD_FAILURE() << cut.toStdString();
     }
     test::ExpectEveryControlNamed(*window, QStringLiteral("wizard-choice-nine"));
     MaybeSaveScreenshot(*window, QStringLiteral("wizard-choice-nine"));
 
-    QTest::mouseClick(Widget<QPushButton>(model.Next2), Qt::LeftButton);
+    QTest::mouseClick(Widget<QPushButton>(Ctl(model, "Next2")), Qt::LeftButton);
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.shown[0].text, kRecordedMessage);
     EXPECT_EQ(window->width(), QuizManager::kDesignWidth / 15);
-    EXPECT_TRUE(Widget<QLineEdit>(model.Quiz_Title)->isVisible());
-    EXPECT_FALSE(Widget<QLineEdit>(model.Q_Text)->isVisible());
-    auto* list = Widget<QListView>(model.Quiz_List);
+    EXPECT_TRUE(Widget<QLineEdit>(Ctl(model, "Quiz_Title"))->isVisible());
+    EXPECT_FALSE(Widget<QLineEdit>(Ctl(model, "Q_Text"))->isVisible());
+    auto* list = Widget<QListView>(Ctl(model, "Quiz_List"));
     EXPECT_TRUE(list->isEnabled());
     ASSERT_TRUE(list->currentIndex().isValid());
     EXPECT_EQ(list->currentIndex().data().toString(), QStringLiteral("stars"));
@@ -182,10 +187,10 @@ TEST_F(ManagerWindowTest, TextSetWithoutKeysIsKeptWhenAnotherControlChanges) {
         QString text;
     };
     const Case cases[] = {
-        {model.Quiz_Title, Way::EditableText, QStringLiteral("Said Aloud")},
-        {model.Filename1, Way::AccessibleValue, QStringLiteral("spoken")},
-        {model.Num_TBs, Way::EditableText, QStringLiteral("2")},
-        {model.Quiz_Title, Way::SetText, QStringLiteral("Set From Outside")},
+        {Ctl(model, "Quiz_Title"), Way::EditableText, QStringLiteral("Said Aloud")},
+        {Ctl(model, "Filename1"), Way::AccessibleValue, QStringLiteral("spoken")},
+        {Ctl(model, "Num_TBs"), Way::EditableText, QStringLiteral("2")},
+        {Ctl(model, "Quiz_Title"), Way::SetText, QStringLiteral("Set From Outside")},
     };
     for (const Case& c : cases) {
         QWidget* widget = window->widgets().WidgetFor(c.box);
@@ -207,30 +212,31 @@ TEST_F(ManagerWindowTest, TextSetWithoutKeysIsKeptWhenAnotherControlChanges) {
                 edit->setText(c.text);
                 break;
         }
-        TypeOver(Widget<QComboBox>(model.Num_Rounds), QStringLiteral("1"));
+        TypeOver(Widget<QComboBox>(Ctl(model, "Num_Rounds")), QStringLiteral("1"));
         EXPECT_EQ(c.box.caption, c.text) << c.box.name.toStdString();
         EXPECT_EQ(edit->text(), c.text) << c.box.name.toStdString();
     }
-    QTest::mouseClick(Widget<QPushButton>(model.Next1), Qt::LeftButton);
+    QTest::mouseClick(Widget<QPushButton>(Ctl(model, "Next1")), Qt::LeftButton);
     EXPECT_TRUE(boxes.shown.isEmpty());
-    EXPECT_EQ(Widget<QLabel>(model.Label1)->text(), QStringLiteral("Quiz Title: Set From Outside"));
-    EXPECT_EQ(Widget<QLabel>(model.Label4)->text(), QStringLiteral("Tie Breakers: 2"));
+    EXPECT_EQ(Widget<QLabel>(Ctl(model, "Label1"))->text(),
+              QStringLiteral("Quiz Title: Set From Outside"));
+    EXPECT_EQ(Widget<QLabel>(Ctl(model, "Label4"))->text(), QStringLiteral("Tie Breakers: 2"));
 }
 
 TEST_F(ManagerWindowTest, APhraseTurnsToCapitalsAsTypedAndIsScrambled) {
-    TypeOver(Widget<QLineEdit>(model.Quiz_Title), QStringLiteral("Proverbs"));
-    ASSERT_TRUE(PickFromList(Widget<QComboBox>(model.Quiz_Type), kFindThePhrase));
-    TypeOver(Widget<QLineEdit>(model.Filename1), QStringLiteral("proverbs"));
-    QTest::mouseClick(Widget<QPushButton>(model.Next1), Qt::LeftButton);
+    TypeOver(Widget<QLineEdit>(Ctl(model, "Quiz_Title")), QStringLiteral("Proverbs"));
+    ASSERT_TRUE(PickFromList(Widget<QComboBox>(Ctl(model, "Quiz_Type")), kFindThePhrase));
+    TypeOver(Widget<QLineEdit>(Ctl(model, "Filename1")), QStringLiteral("proverbs"));
+    QTest::mouseClick(Widget<QPushButton>(Ctl(model, "Next1")), Qt::LeftButton);
     ASSERT_TRUE(boxes.shown.isEmpty());
-    auto* phrase = Widget<QLineEdit>(model.Q_Text);
-    auto* scramble = Widget<QPushButton>(model.Scramble);
-    EXPECT_FALSE(Widget<QPushButton>(model.Next2)->isVisible());
+    auto* phrase = Widget<QLineEdit>(Ctl(model, "Q_Text"));
+    auto* scramble = Widget<QPushButton>(Ctl(model, "Scramble"));
+    EXPECT_FALSE(Widget<QPushButton>(Ctl(model, "Next2"))->isVisible());
     EXPECT_FALSE(scramble->isEnabled());
 
     QTest::keyClicks(phrase, QStringLiteral("a stitch in time saves nine"));
     EXPECT_EQ(phrase->text(), QStringLiteral("A STITCH IN TIME SAVES NINE"));
-    EXPECT_EQ(Widget<QLineEdit>(model.Dummy[2])->text(),
+    EXPECT_EQ(Widget<QLineEdit>(Ctl(model, "Dummy", 2))->text(),
               QStringLiteral("? ?????? ?? ???? ????? ????"));
     // A letter typed in the middle turns to a capital and the caret stays behind it.
     phrase->setCursorPosition(2);
@@ -242,17 +248,17 @@ TEST_F(ManagerWindowTest, APhraseTurnsToCapitalsAsTypedAndIsScrambled) {
     EXPECT_TRUE(scramble->isEnabled());
 
     QTest::mouseClick(scramble, Qt::LeftButton);
-    auto* percent = Widget<QComboBox>(model.Unscramble);
+    auto* percent = Widget<QComboBox>(Ctl(model, "Unscramble"));
     EXPECT_TRUE(percent->isVisible());
     EXPECT_EQ(percent->currentText(), QStringLiteral("50"));
     TypeOver(percent, QStringLiteral("95"));
     QTest::mouseClick(scramble, Qt::LeftButton);
     EXPECT_EQ(percent->currentText(), QStringLiteral("80"));
-    const QString third = Widget<QLineEdit>(model.Dummy[3])->text();
+    const QString third = Widget<QLineEdit>(Ctl(model, "Dummy", 3))->text();
     EXPECT_EQ(third.size(), 27);
     EXPECT_EQ(third.count(u'?'), 22 - 17);  // 80 % of 22 letters shown
-    EXPECT_TRUE(Widget<QPushButton>(model.Next2)->isEnabled());
-    TypeOver(Widget<QLineEdit>(model.Dummy[0]), QStringLiteral("An old proverb."));
+    EXPECT_TRUE(Widget<QPushButton>(Ctl(model, "Next2"))->isEnabled());
+    TypeOver(Widget<QLineEdit>(Ctl(model, "Dummy", 0)), QStringLiteral("An old proverb."));
     for (const QString& cut : test::CutCaptions(*window)) {
         ADD_FAILURE() << cut.toStdString();
     }

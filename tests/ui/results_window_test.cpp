@@ -17,6 +17,7 @@
 #include "results_charts/results_charts_factory.h"
 #include "support/console_door.h"
 #include "support/list_view.h"
+#include "support/manager_door.h"
 #include "support/test_support.h"
 #include "support/widget_input.h"
 #include "ui/fixed_pitch.h"
@@ -24,6 +25,8 @@
 
 namespace kq {
 namespace {
+
+using test::Ctl;
 
 const QString kScript = QStringLiteral("<script>alert(1)</script>");
 
@@ -225,8 +228,8 @@ TEST(ResultsInTheApplication, ViewResultsShowsTheGamesPlayed) {
     Application app(options, boxes, ScreenSize{15360, 11520});
     app.Show();
     for (int game = 0; game < 2; ++game) {
-        app.manager().Quiz_List.selected = 0;
-        app.manager().Handle(app.manager().Select, Clicked());
+        Ctl(app.manager(), "Quiz_List").selected = 0;
+        app.manager().Handle(Ctl(app.manager(), "Select"), Clicked());
         ASSERT_NE(app.console(), nullptr);
         HostConsole& console = *app.console();
         test::Press(console, QStringLiteral("Set_Scoring"));
