@@ -20,10 +20,11 @@
 
 namespace kq {
 
-// The outcome of a file operation: ok, or the reason in words the host can act on.
+// The outcome of a file operation, or of a write to the results store (a file or a server): ok,
+// or the reason in words the host can act on.
 struct FileResult {
     bool ok = true;
-    QString error;  // the system's reason, such as "Permission denied"
+    QString error;  // the system's or the database's reason, such as "Permission denied"
 
     static FileResult Success() { return {}; }
     static FileResult Failure(QString reason) { return {false, std::move(reason)}; }

@@ -57,8 +57,6 @@ public:
     static constexpr int kCanvasHeight = kDesignHeight + 300;
     bool OnTop() const { return onTop_; }
     bool Closed() const override { return closed_; }
-    // The window has been put at its saved place (or left to the system).
-    bool placed = false;
 
     // --- Start-up and shutdown ---
     // Runs the start-up. False when the console could not open (the host has been told why

@@ -71,6 +71,7 @@ void LeaderBoard::SetEntries(const QStringList& entries) {
 // there are, where the last of them stands, and whether that record stays as it is.
 struct LeaderBoard::RoundPlayer {
     long long heldTotal = 0;
+    int boardTotal = 0;  // after the round
     int entries = 0;
     int timesInRound = 0;
     std::size_t lastAt = 0;
@@ -90,7 +91,7 @@ struct LeaderBoard::RoundHoldings {
     std::vector<std::size_t> wasAt;
 };
 
-void LeaderBoard::MergeRound(const std::vector<RoundScore>& round) {
+std::vector<int> LeaderBoard::MergeRound(const std::vector<RoundScore>& round) {
     RoundHoldings holdings = GatherRoundPlayers(round);
     FindHoldings(holdings);
     std::vector<Record> changed = NewRecords(round, holdings);
@@ -108,6 +109,12 @@ void LeaderBoard::MergeRound(const std::vector<RoundScore>& round) {
         inOldOrder.push_back(std::move(changed[k]));
     }
     Place(std::move(inOldOrder));
+    std::vector<int> totals;
+    totals.reserve(round.size());
+    for (const std::size_t player : holdings.playerOfEntry) {
+        totals.push_back(holdings.players[player].boardTotal);
+    }
+    return totals;
 }
 
 LeaderBoard::RoundHoldings LeaderBoard::GatherRoundPlayers(
@@ -156,6 +163,7 @@ std::vector<LeaderBoard::Record> LeaderBoard::NewRecords(const std::vector<Round
         const RoundScore& entry = round[k];
         RoundPlayer& player = holdings.players[holdings.playerOfEntry[k]];
         const int total = ClampPoints(entry.points + player.heldTotal);
+        player.boardTotal = std::max(player.boardTotal, total);
         if (player.timesInRound == 1 && player.entries == 1 &&
             total == records_[player.lastAt].total) {
             player.staysPut = true;

@@ -30,7 +30,9 @@ public:
 
     // Folds a round in: each round player gets one entry, the total of all their entries so far
     // plus the round points (a newcomer the round points alone); everybody else keeps theirs.
-    void MergeRound(const std::vector<RoundScore>& round);
+    // Returns each round entry's player's total on the board now, in round order (of a player
+    // in the round twice, the higher: the total of the entry that stands last).
+    std::vector<int> MergeRound(const std::vector<RoundScore>& round);
 
     // Ignore Round: takes each round entry's points ("name points") back from the last entry of
     // that name still on the board, once per round entry; a name no longer on the board is passed

@@ -1,7 +1,5 @@
 #include "hosting/results_record.h"
 
-#include <QHash>
-
 #include "core/text_rules.h"
 #include "hosting/area_context.h"
 #include "hosting/game_state.h"
@@ -39,21 +37,17 @@ void ResultsRecord::BeginGame(int resumedAfterRound) {
     begun_ = true;
 }
 
-void ResultsRecord::RoundScored(const std::vector<RoundScore>& round, const QStringList& totals) {
+void ResultsRecord::RoundScored(const std::vector<RoundScore>& round,
+                                const std::vector<int>& totals) {
     if (recorder_ == nullptr || !begun_) {
         return;
-    }
-    QHash<QString, int> totalOf;
-    totalOf.reserve(totals.size());
-    for (const QString& entry : totals) {
-        totalOf.insert(TotalName(entry), static_cast<int>(NumericValue(entry.left(5))));
     }
     RoundRecord record;
     record.number = game_.QuestionNumber;
     record.tieBreaker = game_.QuestionNumber > static_cast<int>(NumericValue(game_.Header.rounds));
     record.scores.reserve(round.size());
-    for (const RoundScore& score : round) {
-        record.scores.push_back({score.name, score.points, totalOf.value(score.name)});
+    for (std::size_t k = 0; k < round.size(); ++k) {
+        record.scores.push_back({round[k].name, round[k].points, totals[k]});
     }
     recorder_->RoundScored(record);
 }

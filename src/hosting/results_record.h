@@ -30,8 +30,9 @@ public:
 
     // A game begins on the console: a new one, or the one resumed after `resumedAfterRound`.
     void BeginGame(int resumedAfterRound);
-    // A round's totals became final; `totals` is the leader board after the merge.
-    void RoundScored(const std::vector<RoundScore>& round, const QStringList& totals);
+    // A round's totals became final: `totals` holds each round entry's total on the leader board
+    // after the merge.
+    void RoundScored(const std::vector<RoundScore>& round, const std::vector<int>& totals);
     void RoundIgnored();
     void PlayerDeleted(const QString& name);
     // The host leaves the console.

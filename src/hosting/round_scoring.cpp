@@ -83,9 +83,9 @@ void RoundScoring::ListRound(const std::vector<RoundScore>& round) {
 // round's scores is said: on a paced link that can take minutes, and a crash meanwhile must not
 // cost the round.
 void RoundScoring::MergeIntoTotals(const std::vector<RoundScore>& round) {
-    areas_.boards.MergeRound(round);
+    const std::vector<int> totals = areas_.boards.MergeRound(round);
     areas_.recovery.WriteRecoveryLog();
-    c_.results.RoundScored(round, areas_.boards.Totals());
+    c_.results.RoundScored(round, totals);
 }
 
 // Step E.

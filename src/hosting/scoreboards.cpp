@@ -157,9 +157,10 @@ void BoardsArea::MoveStageList(int stage, bool intoView) {
     list.visible = intoView;
 }
 
-void BoardsArea::MergeRound(const std::vector<RoundScore>& round) {
-    board_.MergeRound(round);
+std::vector<int> BoardsArea::MergeRound(const std::vector<RoundScore>& round) {
+    std::vector<int> totals = board_.MergeRound(round);
     ShowBoard();
+    return totals;
 }
 
 void BoardsArea::SetTotals(const QStringList& totals) {

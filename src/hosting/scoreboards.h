@@ -39,8 +39,8 @@ public:
     // --- The leader board ---
     const QStringList& Totals() const { return Total_Score.items; }
     int SelectedTotal() const { return Total_Score.selected; }
-    // Folds a round's scores into the totals.
-    void MergeRound(const std::vector<RoundScore>& round);
+    // Folds a round's scores into the totals; returns each round entry's total now.
+    std::vector<int> MergeRound(const std::vector<RoundScore>& round);
     // Puts these total entries on the leader board, in board order.
     void SetTotals(const QStringList& totals);
     void RemoveTotal(int index);

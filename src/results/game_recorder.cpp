@@ -10,7 +10,7 @@
 
 namespace kq {
 
-StoreResult PendingWrite::ApplyTo(ResultsStore& store) const {
+FileResult PendingWrite::ApplyTo(ResultsStore& store) const {
     switch (kind) {
         case Kind::Round:
             return store.RecordRound(game, round);
@@ -21,7 +21,7 @@ StoreResult PendingWrite::ApplyTo(ResultsStore& store) const {
         case Kind::End:
             return store.EndGame(game.key, end);
     }
-    return StoreResult::Failed(QStringLiteral("unknown write"));
+    return FileResult::Failure(QStringLiteral("unknown write"));
 }
 
 StoreRecorder::StoreRecorder(ResultsStore& store, QString world, QString journal)
@@ -116,7 +116,7 @@ bool StoreRecorder::Retry() {
         KeepJournal();
     };
     while (!waiting_.empty()) {
-        const StoreResult result = waiting_.front().ApplyTo(store_);
+        const FileResult result = waiting_.front().ApplyTo(store_);
         if (!result.ok) {
             if (!failing_) {
                 news_ = QStringLiteral(

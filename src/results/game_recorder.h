@@ -54,7 +54,7 @@ struct PendingWrite {
     QString player;
     GameEnd end = GameEnd::Finished;
 
-    StoreResult ApplyTo(ResultsStore& store) const;
+    FileResult ApplyTo(ResultsStore& store) const;
 };
 
 class StoreRecorder final : public GameRecorder {

@@ -15,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/file_text.h"
+
 namespace kq {
 
 // What is known of a game when its first round is recorded. `key` names the game for good; it
@@ -41,13 +43,6 @@ struct RoundRecord {
 };
 
 enum class GameEnd { Finished, CutShort };
-
-// The outcome of a store operation; `error` says why it failed, in words a host can read.
-struct StoreResult {
-    bool ok = true;
-    QString error;
-    static StoreResult Failed(QString why) { return {false, std::move(why)}; }
-};
 
 // A date range, both days included; an empty end leaves that side open.
 struct Season {
@@ -115,14 +110,15 @@ public:
     // Why the store could not be opened, or empty when it is ready.
     virtual QString OpenError() const = 0;
 
-    // --- Writing; each is one transaction and can be repeated ---
+    // --- Writing; each is one transaction and can be repeated. A failure's `error` says why in
+    // words a host can read ---
     // Records a round, with the game itself if this is its first.
-    virtual StoreResult RecordRound(const GameFacts& game, const RoundRecord& round) = 0;
-    virtual StoreResult IgnoreRound(const QString& gameKey, int number) = 0;
+    virtual FileResult RecordRound(const GameFacts& game, const RoundRecord& round) = 0;
+    virtual FileResult IgnoreRound(const QString& gameKey, int number) = 0;
     // Marks the player's rows of the rounds up to `upToRound` as deleted.
-    virtual StoreResult DeletePlayer(const QString& gameKey, const QString& player,
-                                     int upToRound) = 0;
-    virtual StoreResult EndGame(const QString& gameKey, GameEnd end) = 0;
+    virtual FileResult DeletePlayer(const QString& gameKey, const QString& player,
+                                    int upToRound) = 0;
+    virtual FileResult EndGame(const QString& gameKey, GameEnd end) = 0;
     // The store's upkeep that no write has to wait for, done while nothing waits to be written.
     virtual void Tidy() = 0;
 

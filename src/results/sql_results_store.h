@@ -2,6 +2,11 @@
 // write-ahead log lets the results window read while a game writes), or a PostgreSQL server that
 // several hosts share. The schema carries its version; an older one is brought forward when the
 // store opens, a newer one is refused and left untouched.
+//
+// Opening and the schema's versions are in sql_results_store.cpp, the writes in
+// sql_results_writes.cpp, the readings in sql_results_reads.cpp; what SQLite and PostgreSQL do
+// differently is their dialect's (sql_results_dialect.h), the schema's steps a table of their
+// own (sql_results_schema.h).
 #pragma once
 
 #include <QSqlDatabase>
@@ -10,7 +15,9 @@
 #include <memory>
 
 #include "results/results_store.h"
+#include "results/sql_results_dialect.h"
 
+class QSqlError;
 class QSqlQuery;
 
 namespace kq {
@@ -28,9 +35,6 @@ public:
     // left is made again, to see it brought forward.
     static std::unique_ptr<SqlResultsStore> OpenSqlite(const QString& path,
                                                        int layout = kSchemaVersion);
-    // Opens a store on a database connection set up by the caller.
-    static std::unique_ptr<SqlResultsStore> OpenConnection(const QString& connectionName,
-                                                           const QString& where);
     // Opens the store on a PostgreSQL server named by a connection address,
     // postgresql://USER@HOST:PORT/DATABASE (a socket folder as ?host=/run/postgresql). The
     // address holds no password: libpq takes it from PGPASSWORD or the password file (~/.pgpass,
@@ -46,10 +50,10 @@ public:
 
     QString OpenError() const override { return openError_; }
 
-    StoreResult RecordRound(const GameFacts& game, const RoundRecord& round) override;
-    StoreResult IgnoreRound(const QString& gameKey, int number) override;
-    StoreResult DeletePlayer(const QString& gameKey, const QString& player, int upToRound) override;
-    StoreResult EndGame(const QString& gameKey, GameEnd end) override;
+    FileResult RecordRound(const GameFacts& game, const RoundRecord& round) override;
+    FileResult IgnoreRound(const QString& gameKey, int number) override;
+    FileResult DeletePlayer(const QString& gameKey, const QString& player, int upToRound) override;
+    FileResult EndGame(const QString& gameKey, GameEnd end) override;
     // Folds SQLite's write-ahead log back into the file.
     void Tidy() override;
 
@@ -66,24 +70,28 @@ public:
     int SchemaVersion();
 
 private:
-    SqlResultsStore(QString connectionName, QString where, bool sqlite);
+    SqlResultsStore(QString connectionName, QString where, const SqlDialect& dialect);
+
+    // The database's reason, in words a host can read.
+    static QString Describe(const QSqlError& error);
+    // How a game's start is kept in the store.
+    static inline const QString kStamp = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 
     QSqlDatabase Db() const;
     void Prepare();
     bool MigrateAlone();
     bool Migrate();
     bool EnsureOpen();
-    StoreResult InTransaction(const std::function<bool(QString& error)>& steps);
+    FileResult InTransaction(const std::function<bool(QString& error)>& steps);
     bool Exec(QSqlQuery& query, QString& error) const;
     bool InsertScores(qint64 game, const RoundRecord& round, QString& error);
     bool AddTotals(qint64 game, int number, QString& error);
     bool KeepTopTotal(qint64 game, QString& error);
     bool RecountTotals(const QString& gameKey, QString& error);
-    QString Aggregate() const;
 
     QString connection_;
     QString where_;  // the file or server, for messages
-    bool sqlite_ = true;
+    const SqlDialect& dialect_;
     int layout_ = kSchemaVersion;  // the version the store is brought to
     QString openError_;
     QString refusal_;  // why the store is never to be opened

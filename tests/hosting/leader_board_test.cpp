@@ -30,6 +30,18 @@ TEST(LeaderBoard, AddsRoundPointsAndKeepsTheBoardInOrder) {
               (QStringList{"00001 Bob", "00008 Ann"}));
 }
 
+// The totals the merge hands on (for the results) are each round player's on the board: of a
+// player twice in the round, the higher one, which stands last.
+TEST(LeaderBoard, TellsEachRoundPlayersTotalAfterTheMerge) {
+    LeaderBoard board;
+    board.SetEntries({"00003 Ann", "00012 Blue Fox", "00020 Zed", "32760 Big"});
+    EXPECT_EQ(board.MergeRound({{"Blue Fox", 5}, {"blue fox", 10}, {"Zed", 0}, {"Big", 100}}),
+              (std::vector<int>{17, 10, 20, 32767}));
+    EXPECT_EQ(board.MergeRound({{"Ann", 4}, {"New", 0}, {"Ann", 1}}), (std::vector<int>{7, 0, 7}));
+    EXPECT_EQ(board.Entries(), (QStringList{"00000 New", "00004 Ann", "00007 Ann", "00010 blue fox",
+                                            "00017 Blue Fox", "00020 Zed", "32767 Big"}));
+}
+
 TEST(LeaderBoard, IgnoreRoundGivesEveryPlayerTheOldTotalBackOnce) {
     LeaderBoard board;
     board.SetEntries({"00001 Ann", "00004 Blue Fox"});
@@ -65,6 +77,19 @@ void ReferenceSort(QStringList& entries) {
         const int folded = QString::compare(a, b, Qt::CaseInsensitive);
         return folded != 0 ? folded < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
     });
+}
+
+// Each round player's total as read back from the board's entries: the last entry of the name.
+std::vector<int> TotalsOnTheBoard(const QStringList& board, const std::vector<RoundScore>& round) {
+    QHash<QString, int> totalOf;
+    for (const QString& entry : board) {
+        totalOf.insert(TotalName(entry), TotalOf(entry));
+    }
+    std::vector<int> totals;
+    for (const RoundScore& player : round) {
+        totals.push_back(totalOf.value(player.name, -1));
+    }
+    return totals;
 }
 
 QStringList ReferenceMerge(const QStringList& board, const std::vector<RoundScore>& round) {
@@ -121,9 +146,10 @@ TEST(LeaderBoard, KeepsTheOrderAndTotalsOfSortingEveryEntryByItsText) {
         for (int n = players(random); n > 0; --n) {
             scores.push_back({TrickyName(random), samePoints ? 1 : points(random)});
         }
-        board.MergeRound(scores);
+        const std::vector<int> totals = board.MergeRound(scores);
         reference = ReferenceMerge(reference, scores);
         ASSERT_EQ(board.Entries(), reference) << "round " << round;
+        ASSERT_EQ(totals, TotalsOnTheBoard(reference, scores)) << "round " << round;
     }
     EXPECT_GT(reference.size(), 300);
 }
@@ -142,8 +168,9 @@ TEST(LeaderBoard, ARoundOfThousandsOnABoardOfThousands) {
     LeaderBoard board;
     board.SetEntries(entries);
     ReferenceSort(entries);
-    board.MergeRound(round);
+    const std::vector<int> totals = board.MergeRound(round);
     EXPECT_EQ(board.Entries(), ReferenceMerge(entries, round));
+    EXPECT_EQ(totals, TotalsOnTheBoard(board.Entries(), round));
 }
 
 TEST(CaseFoldKey, OrdersNamesAsComparingThemIgnoringCaseDoes) {

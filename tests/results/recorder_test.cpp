@@ -43,11 +43,11 @@ struct StoreState {
     bool stalled = false;     // a slow write waited longer than a test could
     std::vector<int> rounds;  // the rounds written, in order
 
-    StoreResult Write(int number) {
+    FileResult Write(int number) {
         std::unique_lock lock(mutex);
         stalled = stalled || !changed.wait_for(lock, 10s, [this] { return !slow; });
         if (away) {
-            return StoreResult::Failed(QStringLiteral("the server is away"));
+            return FileResult::Failure(QStringLiteral("the server is away"));
         }
         if (number > 0 && std::find(rounds.begin(), rounds.end(), number) == rounds.end()) {
             rounds.push_back(number);
@@ -72,14 +72,14 @@ class ControlledStore final : public ResultsStore {
 public:
     explicit ControlledStore(StoreState& state) : state_(state) {}
     QString OpenError() const override { return QString(); }
-    StoreResult RecordRound(const GameFacts&, const RoundRecord& round) override {
+    FileResult RecordRound(const GameFacts&, const RoundRecord& round) override {
         return state_.Write(round.number);
     }
-    StoreResult IgnoreRound(const QString&, int) override { return state_.Write(0); }
-    StoreResult DeletePlayer(const QString&, const QString&, int) override {
+    FileResult IgnoreRound(const QString&, int) override { return state_.Write(0); }
+    FileResult DeletePlayer(const QString&, const QString&, int) override {
         return state_.Write(0);
     }
-    StoreResult EndGame(const QString&, GameEnd) override { return state_.Write(0); }
+    FileResult EndGame(const QString&, GameEnd) override { return state_.Write(0); }
     std::optional<QString> ResumableGame(const QString&, int) override { return std::nullopt; }
     std::vector<GameSummary> Games(const ListQuery&, GamesOrder) override { return {}; }
     std::optional<GameBoard> Board(const QString&) override { return std::nullopt; }
