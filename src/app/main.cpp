@@ -10,6 +10,7 @@
 #include "app/termination_signals.h"
 #include "app/windows_console.h"
 #include "core/app_info.h"
+#include "core/worker_threads.h"
 #include "quizdata/folders.h"
 #include "results/results_export.h"
 #include "ui/app_icon.h"
@@ -40,6 +41,7 @@ int RunImport(const kq::ImportCommand& command, const QString& workDir) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    kq::PrepareWorkerThreads();
     kq::UseParentConsole();
     QCoreApplication::setApplicationName(QStringLiteral("kestrine-quiz"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION));

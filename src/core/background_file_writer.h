@@ -55,7 +55,9 @@ private:
     bool writing_ = false;
     bool stopping_ = false;
     std::optional<QString> failure_;
-    std::thread thread_;  // last, so that it starts after everything it reads
+    // Last, so that it starts after everything it reads. It ends cleanly on Windows only in a
+    // program that called PrepareWorkerThreads (core/worker_threads.h) first.
+    std::thread thread_;
 };
 
 }  // namespace kq

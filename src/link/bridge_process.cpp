@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <optional>
 
 #include "core/file_text.h"
@@ -62,8 +63,7 @@ bool BridgeProcess::Start(const QString& program, const QStringList& arguments,
     process_.setArguments(arguments + QStringList{library});
     process_.start();
     if (!process_.waitForStarted(timeoutMs)) {
-        error_ = QStringLiteral("The link bridge \"%1\" could not be started: %2.")
-                     .arg(program_, FileResult::ReasonOf(process_));
+        error_ = StartFailure();
         process_.kill();
         process_.waitForFinished(kStopWaitMs);
         return false;
@@ -171,6 +171,36 @@ BridgeProcess::Outcome BridgeProcess::ReadFrames(std::optional<Type> answer) {
                  .arg(QString::fromStdString(linkbridge::RoutineName(message.type))));
         return Outcome::Failed;
     }
+}
+
+QString BridgeProcess::StartFailure() const {
+    const QFileInfo file(process_.program());
+    QString why;
+    QString check;
+    if (!file.exists()) {
+        why = QStringLiteral("there is no such file");
+        check = QStringLiteral(
+            "Check that the program was installed whole: the bridge comes with "
+            "it, in the program's folder.");
+    } else if (!file.isFile() || !file.isExecutable()) {
+        why = QStringLiteral("the file may not be run");
+        check = QStringLiteral("Check that it is the link bridge and that it may be run.");
+    } else {
+        why = QStringLiteral("the system did not run it (%1)").arg(FileResult::ReasonOf(process_));
+#if defined(Q_OS_WIN)
+        // The bridge is a 32-bit program, as the chat client's link library is a 32-bit one.
+        check = QStringLiteral(
+            "It is a 32-bit program: check that this system runs 32-bit "
+            "programs (under wine, that its 32-bit support is installed) and "
+            "that the file is whole.");
+#else
+        check = QStringLiteral(
+            "Check that it is a program for this system and that the file "
+            "is whole.");
+#endif
+    }
+    return QStringLiteral("The link bridge \"%1\" could not be started: %2. %3")
+        .arg(program_, why, check);
 }
 
 QString BridgeProcess::FailureText(const Message& failure) const {

@@ -51,6 +51,8 @@ private:
     bool Await(linkbridge::Type answer, int timeoutMs);
     // Handles the frames that have arrived, up to `answer` (none between calls).
     Outcome ReadFrames(std::optional<linkbridge::Type> answer);
+    // Why the bridge could not be started and what the host can check, from the file itself.
+    QString StartFailure() const;
     QString FailureText(const linkbridge::Message& failure) const;
     void Fail(const QString& error);
     QString Ended() const;

@@ -1,9 +1,11 @@
 #include "quizdata/folders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <cerrno>
 
 #include "core/file_text.h"
@@ -90,15 +92,32 @@ Discarded DiscardFile(const QString& path, const QString& workDir) {
 
 WorkingFolderLock::WorkingFolderLock(const QString& workDir)
     : workDir_(workDir), lock_(WithTrailingSeparator(workDir) + kFileName) {
-    // Held for the whole run, however long: never given up for its age.
+    // Held for the whole run, however long: never given up for its age. QLockFile itself takes
+    // over a lock whose process has ended or is another program.
     lock_.setStaleLockTime(0);
-    if (lock_.tryLock(0)) {
-        state_ = State::Held;
-    } else if (lock_.error() == QLockFile::LockFailedError) {
-        state_ = State::InUse;
-    } else {
-        state_ = State::Unlocked;
+    state_ = TryLock();
+    // Process ids are reused, under wine at once: a lock left by a copy that crashed may name
+    // the process id this copy now has. No other copy can be running under it.
+    if (state_ == State::InUse && NamesThisProcess()) {
+        lock_.removeStaleLockFile();
+        state_ = TryLock();
     }
+}
+
+WorkingFolderLock::State WorkingFolderLock::TryLock() {
+    if (lock_.tryLock(0)) {
+        return State::Held;
+    }
+    return lock_.error() == QLockFile::LockFailedError ? State::InUse : State::Unlocked;
+}
+
+bool WorkingFolderLock::NamesThisProcess() const {
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    return lock_.getLockInfo(&pid, &host, &application) &&
+           pid == QCoreApplication::applicationPid() &&
+           (host.isEmpty() || host == QSysInfo::machineHostName());
 }
 
 QString WorkingFolderLock::InUseMessage() const {
@@ -112,8 +131,10 @@ QString WorkingFolderLock::InUseMessage() const {
     return QStringLiteral(
                "The quiz folder \"%1\" is in use by %2. Only one copy of the program can work in "
                "a folder at a time: use the copy that is running, or start this one with "
-               "--quiz-dir and another folder.")
-        .arg(QDir::toNativeSeparators(workDir_), holder);
+               "--quiz-dir and another folder. If no copy is running, delete the lock file "
+               "\"%3\" and start again.")
+        .arg(QDir::toNativeSeparators(workDir_), holder,
+             QDir::toNativeSeparators(WithTrailingSeparator(workDir_) + kFileName));
 }
 
 }  // namespace kq

@@ -53,7 +53,7 @@ Discarded DiscardFile(const QString& path, const QString& workDir);
 // Keeps every other copy of the program out of a working folder for as long as it is held: two
 // copies in one folder would share the spool, the recovery log and the settings. The lock is a
 // file in the folder that names the process holding it; a lock left by a process that no longer
-// runs is taken over.
+// runs, that is another program now, or that is this very process is taken over.
 class WorkingFolderLock {
 public:
     enum class State {
@@ -66,12 +66,17 @@ public:
 
     State state() const { return state_; }
 
-    // For State::InUse: the host's message, naming the folder and the copy that has it.
+    // For State::InUse: the host's message, naming the folder, the copy that has it and the
+    // lock file to delete should that copy be gone after all.
     QString InUseMessage() const;
 
     static inline const QString kFileName = QStringLiteral("kestrine-quiz.lock");
 
 private:
+    State TryLock();
+    // The lock names this process on this machine: left by an earlier copy under the same id.
+    bool NamesThisProcess() const;
+
     QString workDir_;
     QLockFile lock_;
     State state_ = State::Unlocked;

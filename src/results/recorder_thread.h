@@ -72,7 +72,9 @@ private:
     QString news_;
     bool wrote_ = false;
     bool reportPosted_ = false;
-    std::thread thread_;  // last, so that it starts after everything it reads
+    // Last, so that it starts after everything it reads. It ends cleanly on Windows only in a
+    // program that called PrepareWorkerThreads (core/worker_threads.h) first.
+    std::thread thread_;
 };
 
 }  // namespace kq

@@ -2,6 +2,7 @@
 // second copy says that the folder is in use and ends without touching anything while the first
 // goes on unharmed; started without a folder, it works in the user's data folder.
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -81,6 +82,32 @@ protected:
     // When the lock file was last written; read without opening the file.
     QDateTime LockWritten() const { return QFileInfo(work.File(kLockFile)).lastModified(); }
 
+    // Leaves the lock of a copy that crashed: started, then killed with no chance to remove it.
+    void LeaveCrashedLock() {
+        ASSERT_TRUE(Start(first));
+        ASSERT_TRUE(WaitFor([&] { return LockHolder() == first.processId(); }));
+        first.kill();
+        ASSERT_TRUE(first.waitForFinished());
+        ASSERT_TRUE(work.Exists(kLockFile));
+    }
+
+    // Makes the lock file name another process, keeping the rest of what it says.
+    void NameInLock(qint64 pid) const {
+        QList<QByteArray> lines = work.Read(kLockFile).split('\n');
+        lines[0] = QByteArray::number(pid);
+        work.Write(kLockFile, lines.join('\n'));
+    }
+
+    // `copy` has written the lock anew, in place of the one written at `before`. Windows
+    // deletes no file that someone has open, and a stale lock is taken over by deleting it:
+    // the file is read only once it is no longer the old one.
+    bool TakenOverBy(const QProcess& copy, const QDateTime& before) const {
+        return WaitFor([&] {
+            const QDateTime written = LockWritten();
+            return written.isValid() && written != before && LockHolder() == copy.processId();
+        });
+    }
+
     // Still running: the process's end, if it came, is taken in first.
     static bool StillRunning(QProcess& copy) { return !copy.waitForFinished(500); }
 
@@ -111,6 +138,10 @@ TEST_F(WorkingFolderTest, ASecondCopyEndsWithAMessageAndTheFirstGoesOn) {
                                   .arg(QDir::toNativeSeparators(work.path()))
                                   .arg(first.processId())))
         << said.toStdString();
+    // Should that copy be gone after all, the host knows which file to delete.
+    EXPECT_TRUE(said.contains(QStringLiteral("If no copy is running, delete the lock file \"%1\"")
+                                  .arg(QDir::toNativeSeparators(work.File(kLockFile)))))
+        << said.toStdString();
 
     EXPECT_TRUE(StillRunning(first));
     EXPECT_EQ(LockHolder(), first.processId());
@@ -119,23 +150,45 @@ TEST_F(WorkingFolderTest, ASecondCopyEndsWithAMessageAndTheFirstGoesOn) {
 }
 
 TEST_F(WorkingFolderTest, ALockLeftByACrashedCopyIsTakenOver) {
-    ASSERT_TRUE(Start(first));
-    ASSERT_TRUE(WaitFor([&] { return LockHolder() == first.processId(); }));
-    first.kill();  // no chance to remove its lock
-    ASSERT_TRUE(first.waitForFinished());
-    ASSERT_TRUE(work.Exists(kLockFile));
+    LeaveCrashedLock();
     const QDateTime crashedCopysLock = LockWritten();
 
     ASSERT_TRUE(Start(third));
-    // Windows deletes no file that someone has open, and the stale lock is taken over by
-    // deleting it: the file is read only once it is no longer the crashed copy's.
-    EXPECT_TRUE(WaitFor([&] {
-        const QDateTime written = LockWritten();
-        return written.isValid() && written != crashedCopysLock &&
-               LockHolder() == third.processId();
-    }));
+    EXPECT_TRUE(TakenOverBy(third, crashedCopysLock));
     EXPECT_TRUE(StillRunning(third));
 }
+
+// Process ids are reused: the crashed copy's id may now be another program's (here the test's
+// own process), or the very id of the copy that starts.
+TEST_F(WorkingFolderTest, ALockNamingAnotherProgramIsTakenOver) {
+    LeaveCrashedLock();
+    NameInLock(QCoreApplication::applicationPid());
+    const QDateTime otherProgramsLock = LockWritten();
+
+    ASSERT_TRUE(Start(third));
+    EXPECT_TRUE(TakenOverBy(third, otherProgramsLock));
+    EXPECT_TRUE(StillRunning(third));
+}
+
+#if !defined(Q_OS_WIN)
+TEST_F(WorkingFolderTest, ALockNamingTheStartingCopysOwnProcessIsTakenOver) {
+    LeaveCrashedLock();
+    // The shell puts its own process id into the lock, dated long ago, in one step, and then
+    // becomes the program, which keeps that id: the lock names the starting copy itself.
+    third.setProcessEnvironment(Environment());
+    third.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("sed \"1s/.*/$$/\" \"$0\" >\"$0.new\" && touch -d @0 \"$0.new\" && "
+                                "mv \"$0.new\" \"$0\" && exec \"$@\""),
+                 work.File(kLockFile), kProgram, QStringLiteral("--quiz-dir"), work.path(),
+                 QStringLiteral("--config-dir"), config.path(), QStringLiteral("--players"),
+                 QStringLiteral("0")});
+    ASSERT_TRUE(third.waitForStarted());
+
+    EXPECT_TRUE(TakenOverBy(third, QDateTime::fromSecsSinceEpoch(0)));
+    EXPECT_TRUE(StillRunning(third)) << third.readAllStandardError().toStdString();
+}
+#endif
 
 #if defined(Q_OS_WIN)
 // On Windows the folders are the profile's own, which the test cannot point elsewhere: it runs

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 #include "core/app_info.h"
@@ -140,6 +141,51 @@ TEST(NativeClientLinkTest, ALibraryWithoutARoutineIsNamed) {
                                      .arg(QDir::toNativeSeparators(options.library)));
 }
 
+TEST(NativeClientLinkTest, ABridgeThatCannotStartIsNamedWithWhatToCheck) {
+    test::ScratchFolder folder;
+    folder.Write(QStringLiteral("notes.txt"), "not a program");
+    // Looks like a program to the system and is none.
+    const QString broken = folder.File(QStringLiteral("linkbridge.exe"));
+    folder.Write(QStringLiteral("linkbridge.exe"), QByteArray(4096, 'x'));
+    QFile(broken).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+#if defined(Q_OS_WIN)
+    const QString brokenCheck = QStringLiteral(
+        "It is a 32-bit program: check that this system runs 32-bit programs (under wine, that "
+        "its 32-bit support is installed) and that the file is whole.");
+#else
+    const QString brokenCheck =
+        QStringLiteral("Check that it is a program for this system and that the file is whole.");
+#endif
+    struct Case {
+        QString program;
+        QString start;  // the message starts with this
+        QString end;    // and ends with this
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("/nonexistent/linkbridge"), QStringLiteral("there is no such file. "),
+         QStringLiteral("Check that the program was installed whole: the bridge comes with it, "
+                        "in the program's folder.")},
+        {folder.File(QStringLiteral("notes.txt")), QStringLiteral("the file may not be run. "),
+         QStringLiteral("Check that it is the link bridge and that it may be run.")},
+        {broken, QStringLiteral("the system did not run it ("), brokenCheck},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program.toStdString());
+        ClientOptions options = test::BridgeUnderTest();
+        options.bridgeProgram = c.program;
+        ClientWorld world(options);
+        EXPECT_FALSE(world.InitDDE(ApplicationTitle(), {}));
+        const QString said = world.LastError();
+        EXPECT_TRUE(said.startsWith(QStringLiteral("The link bridge \"%1\" could not be started: ")
+                                        .arg(QDir::toNativeSeparators(c.program)) +
+                                    c.start))
+            << said.toStdString();
+        EXPECT_TRUE(said.endsWith(c.end)) << said.toStdString();
+        EXPECT_EQ(said.count(u'\n'), 0);
+        EXPECT_FALSE(world.Linked());
+    }
+}
+
 TEST(NativeClientLinkTest, AProgramThatIsNoBridgeIsNamed) {
     const QString echo = QStandardPaths::findExecutable(QStringLiteral("echo"));
     const QString fail = QStandardPaths::findExecutable(QStringLiteral("false"));
@@ -147,11 +193,7 @@ TEST(NativeClientLinkTest, AProgramThatIsNoBridgeIsNamed) {
         QString program;
         QString error;
     };
-    QList<Case> cases = {
-        {QStringLiteral("/nonexistent/linkbridge"),
-         QStringLiteral("The link bridge \"%1\" could not be started: ")
-             .arg(QDir::toNativeSeparators(QStringLiteral("/nonexistent/linkbridge")))},
-    };
+    QList<Case> cases;
     // Windows has neither program.
     if (!fail.isEmpty()) {
         cases.append({fail, QStringLiteral("The link bridge \"%1\" stopped before it was ready "

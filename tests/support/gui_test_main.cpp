@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 
+#include "core/worker_threads.h"
 #include "ui/app_style.h"
 
 int main(int argc, char** argv) {
+    kq::PrepareWorkerThreads();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
