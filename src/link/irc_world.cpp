@@ -84,11 +84,9 @@ IrcWorld::~IrcWorld() {
 }
 
 int IrcWorld::MaxTextBytes() const {
-    // 512 bytes a line unless the server says otherwise (LINELEN), CR LF included; the server
-    // relays ":nick!user@host PRIVMSG #c :".
-    const int command = 10 + static_cast<int>(options_.address.channel.toUtf8().size()) + 2;
-    const int relayPrefix = 1 + static_cast<int>(nick_.toUtf8().size()) + 1 + 12 + 1 + 64 + 1;
-    return lineLength_ - 2 - command - relayPrefix;
+    // 512 bytes a line unless the server says otherwise (LINELEN); a nick the server made
+    // very long still leaves a byte, so that a line always goes out in pieces that end.
+    return std::max(1, TextBytesFor(lineLength_, nick_, options_.address.channel));
 }
 
 QString IrcWorld::Server() const {
@@ -319,7 +317,7 @@ void IrcWorld::HandleMessage(const IrcMessage& m) {
         OnRegistered(m);
     } else if (command == "005") {
         maxNickLength_ = ISupportNumber(m, "NICKLEN", 512).value_or(maxNickLength_);
-        lineLength_ = ISupportNumber(m, "LINELEN", 65536).value_or(lineLength_);
+        OnLineLength(m);
     } else if (command == "433" || command == "432" || command == "436") {
         OnNickRefused(m);
     } else if (command == "464" || command == "465") {
@@ -370,6 +368,21 @@ void IrcWorld::HandleMessage(const IrcMessage& m) {
                 TranscriptLineFor(m, IrcSelf{nick_, options_.address.channel, formerNicks_})) {
             Append(*line);
         }
+    }
+}
+
+void IrcWorld::OnLineLength(const IrcMessage& m) {
+    const auto announced = ReadLineLength(m, nick_, options_.address.channel);
+    if (!announced) {
+        return;
+    }
+    lineLength_ = announced->length;
+    if (announced->tooShort) {
+        Append(QStringLiteral("* The IRC server announces lines of at most %1 bytes (LINELEN), "
+                              "too short for the host's lines; the host keeps to the standard "
+                              "%2 bytes a line.")
+                   .arg(announced->announced)
+                   .arg(kStandardLineLength));
     }
 }
 

@@ -148,6 +148,8 @@ private:
     void OnNickRefused(const IrcMessage& message);
     void OnPong(const IrcMessage& message);
     void OnCap(const IrcMessage& message);
+    // The server's LINELEN, where it leaves room for the host's lines.
+    void OnLineLength(const IrcMessage& message);
     void OnEcho(const IrcMessage& message);
     void OnNickServNotice(const QString& text);
     // NickServ's answer to RECOVER: the nick is the host's once the services hand it over, or
