@@ -19,10 +19,6 @@ constexpr int kMaxBackoffMs = 30000;
 constexpr int kMaxNickAttempts = 9;
 // The server asks the services for the nick, and they answer through it: two round trips.
 constexpr int kRecoverAnswerMs = 5000;
-// A confirmation this much later than the quickest one means the server held the lines back.
-constexpr qint64 kHeldBackMs = 750;
-constexpr qint64 kSlowestPaceMs = 10000;
-const QByteArray kPingPrefix = "kq";
 
 QString LastParam(const IrcMessage& m) {
     return CleanIrcText(m.params.value(m.params.size() - 1));
@@ -34,7 +30,7 @@ IrcWorld::IrcWorld(IrcOptions options, Waiter& time)
     : options_(std::move(options)),
       time_(time),
       nick_(options_.nick),
-      bucket_(options_.burst, options_.intervalMs) {
+      pacer_(options_.burst, options_.intervalMs) {
     sendTimer_.setSingleShot(true);
     QObject::connect(&sendTimer_, &QTimer::timeout, [this] { SendPending(); });
     reconnectTimer_.setSingleShot(true);
@@ -69,7 +65,7 @@ IrcWorld::IrcWorld(IrcOptions options, Waiter& time)
     });
     confirmTimer_.setSingleShot(true);
     QObject::connect(&confirmTimer_, &QTimer::timeout, [this] {
-        if (!inFlight_.empty() && stage_ == Stage::Joined) {
+        if (pacer_.Unconfirmed() && stage_ == Stage::Joined) {
             LoseConnection(QStringLiteral("the server has not answered for %1 s")
                                .arg(options_.confirmTimeoutMs / 1000));
         }
@@ -99,24 +95,17 @@ LinkState IrcWorld::State() const {
     state.reason = phaseReason_;
     state.place = QStringLiteral("%1 on %2").arg(options_.address.channel, Server());
     state.ownName = nick_;
-    state.unconfirmed = static_cast<int>(outgoing_.size() + inFlight_.size());
+    state.unconfirmed = static_cast<int>(pacer_.Pending() + pacer_.InFlight());
     if (stage_ == Stage::Joined) {
-        const qint64 now = time_.SteadyMs();
-        const int lines = static_cast<int>(outgoing_.size()) + held_;
-        const int window = std::max(1, options_.burst);
-        const int goNow = WindowFull() ? 0 : bucket_.Available(now);
-        state.waiting = std::max(0, lines - goNow);
-        if (state.waiting > 0) {
-            // Without echoes a PING goes behind the lines now and then, and takes its turn.
-            const int pings = Echoes() ? 0 : lines / window;
-            state.waitMs = bucket_.WaitMsFor(lines + pings, now);
-        }
+        const LinePacer::Waiting waiting = pacer_.LinesWaiting(time_.SteadyMs(), Echoes());
+        state.waiting = waiting.lines;
+        state.waitMs = waiting.waitMs;
     }
     return state;
 }
 
 void IrcWorld::SetLinesHeld(int lines) {
-    held_ = std::max(0, lines);
+    pacer_.SetHeld(lines);
     NotifyWaiting();
 }
 
@@ -166,8 +155,7 @@ bool IrcWorld::InitDDE(const QString&, LinkCallbacks callbacks) {
     joinRefusalReason_.clear();
     nickHeldReason_.clear();
     // Whatever an earlier console left unsaid when it closed went with it.
-    outgoing_.clear();
-    inFlight_.clear();
+    pacer_.Clear();
     announcement_.clear();
     reconnectTimer_.stop();
     SetPhase(LinkPhase::Connecting, QString());
@@ -262,7 +250,7 @@ void IrcWorld::OnConnected() {
     recovering_ = false;
     joinRefusal_.clear();  // a refusal on an earlier connection says nothing of this one
     joinRefusalReason_.clear();
-    heldBack_ = false;  // a fresh connection: nothing of the host's waits at the server
+    pacer_.NewConnection();
     identifyTimer_.stop();
     saslMechanisms_.clear();
     // A server that knows CAP holds registration until CAP END; one that does not answers
@@ -675,8 +663,8 @@ void IrcWorld::OnKicked(const IrcMessage& m) {
     stage_ = Stage::Joining;
     sendTimer_.stop();
     confirmTimer_.stop();
-    TakeBackUnconfirmed();
-    pongSerial_ = pingSerial_;
+    pacer_.TakeBackUnconfirmed();
+    pacer_.ForgetPings();
     const QString reason = QStringLiteral("%1 kicked the host from %2 (%3)")
                                .arg(m.Nick(), options_.address.channel, LastParam(m));
     Hint(reason + QStringLiteral("; joining again in 1 s."));
@@ -842,7 +830,7 @@ void IrcWorld::OnOwnNickChanged(const QString& newNick) {
                             "ESP %1.")
                  .arg(newNick, old));
         NotifyStateChanged();
-        outgoing_.push_back({announcement_, false});
+        pacer_.Take(announcement_);
         announcement_.clear();
         SendPending();
         return;
@@ -861,36 +849,17 @@ void IrcWorld::OnOwnNickChanged(const QString& newNick) {
          QStringLiteral("The channel is told to ESP %1.").arg(newNick));
     NotifyStateChanged();
     if (!away) {
-        outgoing_.push_back({announcement_, false});
+        pacer_.Take(announcement_);
         announcement_.clear();
         SendPending();
     }
 }
 
 void IrcWorld::OnPong(const IrcMessage& m) {
-    const QByteArray token = m.params.value(m.params.size() - 1);
-    if (!token.startsWith(kPingPrefix)) {
+    if (!pacer_.OnPong(m.params.value(m.params.size() - 1), time_.SteadyMs())) {
         return;
     }
-    bool ok = false;
-    const qint64 serial = token.mid(kPingPrefix.size()).toLongLong(&ok);
-    if (!ok || serial > pingSerial_) {
-        return;
-    }
-    if (serial == pingSerial_ && pongSerial_ < serial) {
-        OnConfirmed(pingSentMs_);
-    }
-    pongSerial_ = std::max(pongSerial_, serial);
-    while (!inFlight_.empty() && inFlight_.front().ping != 0 && inFlight_.front().ping <= serial) {
-        inFlight_.pop_front();
-    }
-    if (inFlight_.empty()) {
-        confirmTimer_.stop();
-    } else {
-        confirmTimer_.start(options_.confirmTimeoutMs);
-    }
-    NotifyStateChanged();
-    SendPending();  // the lines held back by the window, and a PING for those written since
+    OnLinesConfirmed();
 }
 
 void IrcWorld::OnEcho(const IrcMessage& m) {
@@ -898,17 +867,14 @@ void IrcWorld::OnEcho(const IrcMessage& m) {
         CleanIrcText(m.Param(0)).compare(options_.address.channel, Qt::CaseInsensitive) != 0) {
         return;
     }
-    // The server relays in order, so an echo confirms its line and every line before it.
     const QString echoed = DecodeIrcText(m.Param(1));
-    const auto sent = std::find_if(inFlight_.begin(), inFlight_.end(), [&](const SentLine& line) {
-        return IsEchoOf(line.text, echoed);
-    });
-    if (sent == inFlight_.end()) {
-        return;  // not one of ours (the same nick elsewhere), or confirmed already
+    const std::optional<QString> sent = pacer_.OnEcho(echoed, time_.SteadyMs());
+    if (!sent) {
+        return;
     }
-    if (sent->text != echoed) {
+    if (*sent != echoed) {
         // What players saw is the echo; the transcript says the same.
-        const QString said = HostLine(sent->text);
+        const QString said = HostLine(*sent);
         for (qsizetype i = transcript_.size() - 1; i >= 0 && i >= transcript_.size() - 1000; --i) {
             if (transcript_[i] == said) {
                 transcript_[i] = HostLine(SanitizeForIrc(echoed));
@@ -916,40 +882,17 @@ void IrcWorld::OnEcho(const IrcMessage& m) {
             }
         }
     }
-    OnConfirmed(sent->sentMs);
-    inFlight_.erase(inFlight_.begin(), sent + 1);
-    if (inFlight_.empty()) {
-        confirmTimer_.stop();
-    } else {
-        confirmTimer_.start(options_.confirmTimeoutMs);
-    }
-    NotifyStateChanged();
-    SendPending();
+    OnLinesConfirmed();
 }
 
-void IrcWorld::OnConfirmed(qint64 sentMs) {
-    const qint64 now = time_.SteadyMs();
-    const qint64 delayMs = now - sentMs;
-    if (promptestMs_ < 0 || delayMs < promptestMs_) {
-        promptestMs_ = delayMs;
+void IrcWorld::OnLinesConfirmed() {
+    if (pacer_.Unconfirmed()) {
+        confirmTimer_.start(options_.confirmTimeoutMs);
+    } else {
+        confirmTimer_.stop();
     }
-    const qint64 pace = bucket_.IntervalMs();
-    heldBack_ = delayMs - promptestMs_ > kHeldBackMs;
-    if (heldBack_) {
-        // The server holds the host's lines back: it takes them more slowly than they are
-        // sent. Slower at once, and no more to spend from the burst; the lines sent before
-        // that were held back by the same excess and say nothing new.
-        if (sentMs > slowedMs_) {
-            slowedMs_ = now;
-            bucket_.SetInterval(std::min(kSlowestPaceMs, pace + pace / 2), now);
-            while (bucket_.Available(now) > 0) {
-                bucket_.TryTake(now);
-            }
-        }
-    } else if (pace > options_.intervalMs) {
-        // Taken at once: back towards the chosen pace, a little at a time.
-        bucket_.SetInterval(std::max<qint64>(options_.intervalMs, pace - pace / 10), now);
-    }
+    NotifyStateChanged();
+    SendPending();  // the lines held back by the window, and a PING for those written since
 }
 
 void IrcWorld::Joined(bool rejoin) {
@@ -970,7 +913,7 @@ void IrcWorld::Joined(bool rejoin) {
     }
     if (!announcement_.isEmpty()) {
         // After the lines that were on their way, so that it is the last word players read.
-        outgoing_.push_back({announcement_, false});
+        pacer_.Take(announcement_);
         announcement_.clear();
     }
     if (settled_) {
@@ -1013,7 +956,7 @@ void IrcWorld::OnSocketClosed() {
     sendTimer_.stop();
     confirmTimer_.stop();
     joinTimer_.stop();
-    pongSerial_ = pingSerial_;  // nothing more comes back on this connection
+    pacer_.ForgetPings();  // nothing more comes back on this connection
     if (lossReason_.isEmpty() && socket_) {
         lossReason_ = socket_->errorString();
     }
@@ -1027,19 +970,10 @@ void IrcWorld::OnSocketClosed() {
         }
         return;
     }
-    TakeBackUnconfirmed();
+    pacer_.TakeBackUnconfirmed();
     if (wasUp || !reconnectTimer_.isActive()) {
         ScheduleReconnect();
     }
-}
-
-void IrcWorld::TakeBackUnconfirmed() {
-    // Players may never have seen them: first in line again, in order. They keep their place
-    // in the transcript, where answers to them stand after them.
-    for (auto sent = inFlight_.rbegin(); sent != inFlight_.rend(); ++sent) {
-        outgoing_.push_front({sent->text, true});
-    }
-    inFlight_.clear();
 }
 
 void IrcWorld::ScheduleReconnect() {
@@ -1061,14 +995,7 @@ void IrcWorld::ScheduleReconnect() {
 void IrcWorld::DapiRegister(const QString&) {}
 
 bool IrcWorld::CanTakeLine() {
-    return stage_ == Stage::Joined && !quitting_ && outgoing_.empty() && !WindowFull() &&
-           bucket_.Ready(time_.SteadyMs());
-}
-
-bool IrcWorld::WindowFull() const {
-    // The server's queue of the host's lines never grows beyond this: more wait until it has
-    // confirmed what it has. A server that is holding lines back gets one at a time.
-    return static_cast<int>(inFlight_.size()) >= (heldBack_ ? 1 : std::max(1, options_.burst));
+    return stage_ == Stage::Joined && !quitting_ && pacer_.CanTake(time_.SteadyMs());
 }
 
 void IrcWorld::DapiCommunicate(const QString&, qint32 kind, const QString&, const QString& second) {
@@ -1081,9 +1008,9 @@ void IrcWorld::DapiCommunicate(const QString&, qint32 kind, const QString&, cons
             return;
         }
         for (const QString& piece : SplitForIrc(SanitizeForIrc(second), MaxTextBytes())) {
-            outgoing_.push_back({piece, false});
+            pacer_.Take(piece);
         }
-        held_ = std::max(0, held_ - 1);  // the line offered is taken
+        pacer_.TookHeld();  // the line offered is taken
         SendPending();
     }
     if (callbacks_.onStatus) {
@@ -1092,76 +1019,35 @@ void IrcWorld::DapiCommunicate(const QString&, qint32 kind, const QString&, cons
 }
 
 void IrcWorld::SendPending() {
-    bool wrote = false;
-    while (stage_ == Stage::Joined && !outgoing_.empty() && !WindowFull()) {
-        const qint64 now = time_.SteadyMs();
-        if (!bucket_.TryTake(now)) {
-            sendTimer_.start(static_cast<int>(std::max<qint64>(1, bucket_.WaitMs(now))));
-            break;
+    if (stage_ == Stage::Joined) {
+        const LinePacer::Output out = pacer_.Pump(time_.SteadyMs(), Echoes());
+        for (const LinePacer::Written& line : out.lines) {
+            SendRaw("PRIVMSG " + options_.address.channel.toUtf8() + " :" + line.text.toUtf8());
+            if (!line.inTranscript) {
+                Append(HostLine(line.text));
+            }
         }
-        const WaitingLine line = outgoing_.front();
-        outgoing_.pop_front();
-        SendRaw("PRIVMSG " + options_.address.channel.toUtf8() + " :" + line.text.toUtf8());
-        if (!line.inTranscript) {
-            Append(HostLine(line.text));
-        }
-        inFlight_.push_back({line.text, 0, now});
-        wrote = true;
-    }
-    if (wrote) {
-        if (!confirmTimer_.isActive()) {
+        if (!out.lines.empty() && !confirmTimer_.isActive()) {
             confirmTimer_.start(options_.confirmTimeoutMs);
         }
-        NotifyStateChanged();
+        if (!out.lines.empty()) {
+            NotifyStateChanged();
+        }
+        if (!out.ping.isEmpty()) {
+            SendRaw(out.ping);
+            if (!confirmTimer_.isActive()) {
+                confirmTimer_.start(options_.confirmTimeoutMs);
+            }
+        }
+        if (out.wakeInMs) {
+            sendTimer_.start(static_cast<int>(*out.wakeInMs));
+        }
     }
-    MaybePing();
     NotifyWaiting();
-    if (quitting_ && outgoing_.empty() && socket_ && stage_ == Stage::Joined) {
+    if (quitting_ && pacer_.Idle() && socket_ && stage_ == Stage::Joined) {
         SendRaw("QUIT :Thanks for playing!");
         stage_ = Stage::Disconnected;
         socket_->disconnectFromHost();
-    }
-}
-
-void IrcWorld::MaybePing() {
-    // An echoing server confirms each line itself. Otherwise a PING behind the lines confirms
-    // them, and it counts in the pace like a line (servers count it too). Behind the last line
-    // said it goes at once, so that the server answers in the same breath and a line that
-    // reached players is known to have; in a run of lines it waits for the window to fill
-    // (or goes at once while the burst has tokens to spare), so that the run needs few.
-    if (stage_ != Stage::Joined || Echoes() || pongSerial_ != pingSerial_ || inFlight_.empty() ||
-        inFlight_.back().ping != 0) {
-        return;
-    }
-    const qint64 now = time_.SteadyMs();
-    const bool linesWait = !outgoing_.empty() || held_ > 0;
-    if (!linesWait) {
-        bucket_.Owe(now);  // the next line waits its turn instead
-        SendPing();
-        return;
-    }
-    if (!WindowFull() && bucket_.Available(now) < 2) {
-        return;  // it goes behind a later line
-    }
-    if (!bucket_.TryTake(now)) {
-        sendTimer_.start(static_cast<int>(std::max<qint64>(1, bucket_.WaitMs(now))));
-        return;
-    }
-    SendPing();
-}
-
-void IrcWorld::SendPing() {
-    if (stage_ != Stage::Joined || Echoes() || inFlight_.empty() || inFlight_.back().ping != 0) {
-        return;
-    }
-    const qint64 ping = ++pingSerial_;
-    pingSentMs_ = time_.SteadyMs();
-    SendRaw("PING :" + kPingPrefix + QByteArray::number(ping));
-    for (auto sent = inFlight_.rbegin(); sent != inFlight_.rend() && sent->ping == 0; ++sent) {
-        sent->ping = ping;
-    }
-    if (!confirmTimer_.isActive()) {
-        confirmTimer_.start(options_.confirmTimeoutMs);
     }
 }
 
@@ -1176,10 +1062,8 @@ void IrcWorld::DapiGetAllText(const QString&) {
         return;
     }
     QStringList lines = transcript_;
-    for (const WaitingLine& waiting : outgoing_) {
-        if (!waiting.inTranscript) {
-            lines << HostLine(waiting.text);
-        }
+    for (const QString& waiting : pacer_.NotYetInTranscript()) {
+        lines << HostLine(waiting);
     }
     callbacks_.onAllText(lines.join(QStringLiteral("\r\n")));
 }
