@@ -115,6 +115,10 @@ QList<QPair<QByteArray, QString>> ParseTags(const QByteArray& text) {
 
 }  // namespace
 
+QString IrcMessage::LastText() const {
+    return CleanIrcText(params.value(params.size() - 1));
+}
+
 std::optional<QString> IrcMessage::Tag(const QByteArray& key) const {
     for (const auto& [name, value] : tags) {
         if (name == key) {

@@ -23,6 +23,8 @@ struct IrcMessage {
     // any text that enters the transcript.
     QString Nick() const;
     QByteArray Param(qsizetype i) const { return params.value(i); }
+    // The last parameter (the server's words, mostly), cleaned like text.
+    QString LastText() const;
     // The value of a tag, cleaned like text; nothing when the line has no such tag.
     std::optional<QString> Tag(const QByteArray& key) const;
 };

@@ -117,6 +117,11 @@ public:
     int MaxTextBytes() const;
 
 private:
+    static constexpr int kMaxBackoffMs = 30000;
+    static constexpr int kMaxNickAttempts = 9;
+    // The server asks the services for the nick, and they answer through it: two round trips.
+    static constexpr int kRecoverAnswerMs = 5000;
+
     enum class Stage {
         Disconnected,
         Connecting,
@@ -133,6 +138,16 @@ private:
     void OnSocketClosed();
     void LoseConnection(const QString& reason);
     void HandleMessage(const IrcMessage& message);
+    // Hands a line to the handler of its command; false when none takes it.
+    bool Dispatch(const IrcMessage& message);
+    // A line no handler took: what people do, for the transcript.
+    void OnChat(const IrcMessage& message);
+    void OnISupport(const IrcMessage& message);
+    // These take their line only where it concerns the host (false: it is chat).
+    bool OnKick(const IrcMessage& message);
+    bool OnNotice(const IrcMessage& message);
+    bool OnNoSuchNick(const IrcMessage& message);
+    bool OnJoin(const IrcMessage& message);
     void OnRegistered(const IrcMessage& message);
     void OnNickRefused(const IrcMessage& message);
     void OnPong(const IrcMessage& message);
