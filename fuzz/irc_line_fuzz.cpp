@@ -1,8 +1,8 @@
 // Fuzzes the reading of server lines: parsing (tags included), decoding, cleaning, turning a
 // message into a transcript line, capability lists, SASL (PLAIN and EXTERNAL) and NickServ
-// replies, echoes, packing score lines, and making text safe to send again. Whatever the bytes,
-// nothing may crash or hang, no line break or formatting code may reach the transcript or the wire,
-// and no message may come out as a line of the host's.
+// replies, echoes, a server's line length, packing score lines, and making text safe to send
+// again. Whatever the bytes, nothing may crash or hang, no line break or formatting code may
+// reach the transcript or the wire, and no message may come out as a line of the host's.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -72,6 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         kq::ClassifySaslReply(message.command);
         if (const auto length = kq::ISupportNumber(message, "LINELEN", 65536)) {
             Check(*length > 0 && *length <= 65536);
+        }
+        // Whatever length a server announces, the host's lines keep room for text.
+        if (const auto length = kq::ReadLineLength(message, self.nick, self.channel)) {
+            Check(kq::TextBytesFor(length->length, self.nick, self.channel) >=
+                  kq::kUsefulTextBytes);
         }
         for (const QByteArray& piece : kq::AuthenticateLines(message.Param(0))) {
             Check(piece.size() <= 13 + 400 && !piece.contains('\r') && !piece.contains('\n'));

@@ -115,6 +115,10 @@ QList<QPair<QByteArray, QString>> ParseTags(const QByteArray& text) {
 
 }  // namespace
 
+QString IrcMessage::LastText() const {
+    return CleanIrcText(params.value(params.size() - 1));
+}
+
 std::optional<QString> IrcMessage::Tag(const QByteArray& key) const {
     for (const auto& [name, value] : tags) {
         if (name == key) {
@@ -381,6 +385,35 @@ std::optional<int> ISupportNumber(const IrcMessage& message, const QByteArray& k
     return std::nullopt;
 }
 
+int TextBytesFor(int lineLength, const QString& nick, const QString& channel) {
+    // CR LF, our "PRIVMSG #channel :", and the relay's ":nick!user@host " with a user name
+    // and host name as long as servers make them.
+    const int command = 10 + static_cast<int>(channel.toUtf8().size()) + 2;
+    const int relayPrefix = 1 + static_cast<int>(nick.toUtf8().size()) + 1 + 12 + 1 + 64 + 1;
+    return lineLength - 2 - command - relayPrefix;
+}
+
+std::optional<AnnouncedLineLength> ReadLineLength(const IrcMessage& isupport, const QString& nick,
+                                                  const QString& channel) {
+    constexpr int kMostBelieved = 65536;
+    for (qsizetype i = 1; i + 1 < isupport.params.size(); ++i) {
+        const QByteArray& token = isupport.params[i];
+        if (!token.startsWith("LINELEN=")) {
+            continue;
+        }
+        bool ok = false;
+        const int value = token.mid(8).toInt(&ok);
+        if (!ok || value > kMostBelieved) {
+            continue;
+        }
+        if (TextBytesFor(value, nick, channel) < kUsefulTextBytes) {
+            return AnnouncedLineLength{kStandardLineLength, value, true};
+        }
+        return AnnouncedLineLength{value, value, false};
+    }
+    return std::nullopt;
+}
+
 NickServReply ClassifyNickServNotice(const QString& text) {
     static const QStringList identified = {
         QStringLiteral("you are now identified"), QStringLiteral("you are now logged in"),
@@ -416,6 +449,7 @@ bool IsEchoOf(const QString& sent, const QString& echoed) {
 }
 
 QStringList SplitForIrc(const QString& text, int maxBytes) {
+    maxBytes = std::max(1, maxBytes);  // below 1 not even an empty rest would fit
     QStringList pieces;
     QString rest = text;
     while (rest.toUtf8().size() > maxBytes) {

@@ -23,6 +23,8 @@ struct IrcMessage {
     // any text that enters the transcript.
     QString Nick() const;
     QByteArray Param(qsizetype i) const { return params.value(i); }
+    // The last parameter (the server's words, mostly), cleaned like text.
+    QString LastText() const;
     // The value of a tag, cleaned like text; nothing when the line has no such tag.
     std::optional<QString> Tag(const QByteArray& key) const;
 };
@@ -113,12 +115,35 @@ NickServReply ClassifyNickServNotice(const QString& text);
 // when it gives a positive one no larger than `most`.
 std::optional<int> ISupportNumber(const IrcMessage& message, const QByteArray& key, int most);
 
+// A line on the wire as the standard sets it, CR LF included, and the least room for text
+// under it that a server's own length must leave to be believed.
+inline constexpr int kStandardLineLength = 512;
+inline constexpr int kUsefulTextBytes = 100;
+
+// Bytes the text of one line said in `channel` may take in a line of `lineLength` bytes,
+// leaving room for the prefix the server adds when it relays it (":nick!user@host PRIVMSG
+// #channel :"). Less than 1 where the line cannot carry any.
+int TextBytesFor(int lineLength, const QString& nick, const QString& channel);
+
+// What a server's RPL_ISUPPORT (005) says about the length of a line (LINELEN): nothing when
+// it says nothing readable (no number, or one beyond what is believed), else the length to
+// keep to. A length too short for the prefix and `kUsefulTextBytes` of text is not taken: the
+// standard length is kept, and `tooShort` tells the host why.
+struct AnnouncedLineLength {
+    int length = kStandardLineLength;
+    int announced = 0;
+    bool tooShort = false;
+};
+std::optional<AnnouncedLineLength> ReadLineLength(const IrcMessage& isupport, const QString& nick,
+                                                  const QString& channel);
+
 // Whether `echoed`, the text of the host's own line as the server sent it back, is the echo of
 // `sent`: the same text, or the same without the blanks at its end that servers drop.
 bool IsEchoOf(const QString& sent, const QString& echoed);
 
 // Splits text into pieces of at most `maxBytes` bytes of UTF-8 each, at the last blank that
-// fits (or, in a word too long for a piece, between two characters).
+// fits (or, in a word too long for a piece, between two characters). A limit below 1 is
+// taken as 1: whatever it is given, it ends.
 QStringList SplitForIrc(const QString& text, int maxBytes);
 
 // Packs lines into as few as fit in `maxBytes` bytes of UTF-8 each, in their order and joined

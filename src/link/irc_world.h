@@ -46,6 +46,7 @@
 
 #include "core/services.h"
 #include "link/irc_protocol.h"
+#include "link/line_pacer.h"
 #include "link/world_link.h"
 
 class QSslSocket;
@@ -100,22 +101,27 @@ public:
 
     bool Joined() const { return stage_ == Stage::Joined; }
     int Reconnects() const { return reconnects_; }
-    qsizetype Pending() const { return static_cast<qsizetype>(outgoing_.size()); }
-    qsizetype InFlight() const { return static_cast<qsizetype>(inFlight_.size()); }
+    qsizetype Pending() const { return pacer_.Pending(); }
+    qsizetype InFlight() const { return pacer_.InFlight(); }
     // The capabilities the server granted on this connection.
     const QStringList& Capabilities() const { return caps_; }
     // PINGs sent to confirm lines since the start (none while the server echoes lines).
-    qint64 PingsSent() const { return pingSerial_; }
+    qint64 PingsSent() const { return pacer_.PingsSent(); }
     // Whether the host is logged in to its account on this connection.
     bool LoggedIn() const { return loggedIn_; }
     // The pace the link keeps now: the chosen interval, or longer where the server showed
     // that it holds lines back at that pace.
-    qint64 PaceMs() const { return bucket_.IntervalMs(); }
+    qint64 PaceMs() const { return pacer_.PaceMs(); }
 
     // Bytes a said line may take on the wire, leaving room for the prefix the server adds.
     int MaxTextBytes() const;
 
 private:
+    static constexpr int kMaxBackoffMs = 30000;
+    static constexpr int kMaxNickAttempts = 9;
+    // The server asks the services for the nick, and they answer through it: two round trips.
+    static constexpr int kRecoverAnswerMs = 5000;
+
     enum class Stage {
         Disconnected,
         Connecting,
@@ -126,29 +132,31 @@ private:
         Joined
     };
 
-    // A line taken from the console that has not gone out yet.
-    struct WaitingLine {
-        QString text;
-        bool inTranscript = false;  // it went out once before and stands there already
-    };
-    // A line written to the server and not yet confirmed by a PONG.
-    struct SentLine {
-        QString text;
-        qint64 ping = 0;  // the PING that confirms it; 0 until one is sent (or when echoed)
-        qint64 sentMs = 0;
-    };
-
     void Connect();
     void OnConnected();
     void OnReadyRead();
     void OnSocketClosed();
     void LoseConnection(const QString& reason);
     void HandleMessage(const IrcMessage& message);
+    // Hands a line to the handler of its command; false when none takes it.
+    bool Dispatch(const IrcMessage& message);
+    // A line no handler took: what people do, for the transcript.
+    void OnChat(const IrcMessage& message);
+    void OnISupport(const IrcMessage& message);
+    // These take their line only where it concerns the host (false: it is chat).
+    bool OnKick(const IrcMessage& message);
+    bool OnNotice(const IrcMessage& message);
+    bool OnNoSuchNick(const IrcMessage& message);
+    bool OnJoin(const IrcMessage& message);
     void OnRegistered(const IrcMessage& message);
     void OnNickRefused(const IrcMessage& message);
     void OnPong(const IrcMessage& message);
     void OnCap(const IrcMessage& message);
+    // The server's LINELEN, where it leaves room for the host's lines.
+    void OnLineLength(const IrcMessage& message);
     void OnEcho(const IrcMessage& message);
+    // Lines were confirmed (by a PONG or an echo): what waits may go.
+    void OnLinesConfirmed();
     void OnNickServNotice(const QString& text);
     // NickServ's answer to RECOVER: the nick is the host's once the services hand it over, or
     // free for the host to take once they have let go of it.
@@ -184,13 +192,7 @@ private:
     void Joined(bool rejoin);
     void SendRaw(const QByteArray& line);
     bool CanTakeLine();
-    bool WindowFull() const;
     void SendPending();
-    void MaybePing();
-    void SendPing();
-    // Learns the server's pace from how long a confirmation took.
-    void OnConfirmed(qint64 delayMs);
-    void TakeBackUnconfirmed();
     void ScheduleReconnect();
     void Append(const QString& line);
     void Hint(const QString& text);
@@ -234,16 +236,7 @@ private:
     QTimer identifyTimer_;
     QString saslMechanisms_;  // what the server said it takes (908), for the host
     QStringList transcript_;
-    std::deque<WaitingLine> outgoing_;
-    std::deque<SentLine> inFlight_;
-    qint64 pingSerial_ = 0;
-    qint64 pongSerial_ = 0;       // the last PING answered
-    qint64 pingSentMs_ = 0;       // when the PING out was sent
-    qint64 promptestMs_ = -1;     // the quickest confirmation seen: the way there and back
-    qint64 slowedMs_ = -1;        // when the pace last slowed for the server
-    bool heldBack_ = false;       // the last confirmation came late: the server is behind
-    int held_ = 0;                // lines the console holds, about to be said
-    mutable TokenBucket bucket_;  // looking at it brings it up to date
+    LinePacer pacer_;
     QTimer sendTimer_;
     QTimer reconnectTimer_;
     QTimer confirmTimer_;

@@ -774,5 +774,32 @@ TEST(IrcLogin, RefusedWhereThePasswordCannotGoOrTheServerWillNotTakeIt) {
     }
 }
 
+// A server that announces a line length too short for the host's lines: it is set aside with
+// a word in the chat window, and what the host says goes out whole under the standard length.
+TEST(IrcLineLength, ALengthTooShortForTextIsSetAsideWithAWord) {
+    EventLoopWaiter waiter;
+    for (const QByteArray length : {"0", "1", "105", "110"}) {
+        SCOPED_TRACE(length.constData());
+        ScriptedServer server({{"USER", ":s 001 QuizHost :Welcome\r\n:s 005 QuizHost LINELEN=" +
+                                            length + " :are supported\r\n"},
+                               {"JOIN", ":QuizHost!q@127.0.0.1 JOIN #quiz\r\n"}});
+        IrcWorld world(OptionsFor(server.port()), waiter);
+        ASSERT_TRUE(world.InitDDE(kName, {})) << world.LastError().toStdString();
+        EXPECT_TRUE(world.Transcript().contains(
+            QStringLiteral("* The IRC server announces lines of at most %1 bytes (LINELEN), too "
+                           "short for the host's lines; the host keeps to the standard 512 bytes "
+                           "a line.")
+                .arg(QString::fromLatin1(length))))
+            << world.Transcript().join(u'\n').toStdString();
+        EXPECT_EQ(world.MaxTextBytes(), 405);
+        const QString question =
+            QStringLiteral("Which city is called Gdansk in English? ") + QString(200, u'x');
+        world.DapiCommunicate(kName, 0, QString(), question);
+        ASSERT_TRUE(test::PumpUntil(
+            [&] { return server.received.contains("PRIVMSG #quiz :" + question.toUtf8()); }));
+        world.KillDDE();
+    }
+}
+
 }  // namespace
 }  // namespace kq

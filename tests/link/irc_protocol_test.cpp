@@ -239,6 +239,47 @@ TEST(ISupportNumber, ReadsTheServersLimits) {
               std::nullopt);  // the nick and the closing text are no tokens
 }
 
+// Whatever length a server announces, the host's lines keep room for text: one too short for
+// the prefix and a useful piece of text is set aside for the standard 512.
+TEST(ReadLineLength, TakesOnlyALengthThatLeavesRoomForText) {
+    const QString nick = QStringLiteral("QuizHost");
+    const QString channel = QStringLiteral("#quiz");
+    EXPECT_EQ(TextBytesFor(512, nick, channel), 405);
+    const struct {
+        const char* token;
+        std::optional<int> length;  // nothing: the server said nothing readable
+        bool tooShort;
+    } cases[] = {
+        {"LINELEN=0", 512, true},
+        {"LINELEN=1", 512, true},
+        {"LINELEN=105", 512, true},
+        {"LINELEN=110", 512, true},
+        {"LINELEN=206", 512, true},  // 99 bytes of text
+        {"LINELEN=207", 207, false},
+        {"LINELEN=-5", 512, true},
+        {"LINELEN=512", 512, false},
+        {"LINELEN=600", 600, false},
+        {"LINELEN=65536", 65536, false},
+        {"LINELEN=65537", std::nullopt, false},
+        {"LINELEN=99999999999999999999", std::nullopt, false},
+        {"LINELEN=long", std::nullopt, false},
+        {"LINELEN=", std::nullopt, false},
+        {"NICKLEN=30", std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.token);
+        const auto read = ReadLineLength(
+            ParseIrcLine(":s 005 QuizHost " + QByteArray(c.token) + " :are supported"), nick,
+            channel);
+        ASSERT_EQ(read.has_value(), c.length.has_value());
+        if (read) {
+            EXPECT_EQ(read->length, *c.length);
+            EXPECT_EQ(read->tooShort, c.tooShort);
+            EXPECT_GE(TextBytesFor(read->length, nick, channel), kUsefulTextBytes);
+        }
+    }
+}
+
 TEST(ClassifyNickServNotice, KnowsTheCommonServicesWordings) {
     const struct {
         const char* text;
@@ -289,6 +330,9 @@ TEST(SplitForIrc, SplitsAtABlankWithinTheByteLimit) {
     // Multi-byte characters are never cut in half.
     const QStringList pieces = SplitForIrc(QStringLiteral("ééééé"), 5);
     EXPECT_EQ(pieces, (QStringList{"éé", "éé", "é"}));
+    // A limit no text fits ends too, a character a piece.
+    EXPECT_EQ(SplitForIrc(QStringLiteral("ab"), 0), (QStringList{"a", "b"}));
+    EXPECT_EQ(SplitForIrc(QString(), -40), QStringList{QString()});
     const QString longLine = QString(300, u'x') + u' ' + QString(300, u'y');
     for (const QString& piece : SplitForIrc(longLine, 400)) {
         EXPECT_LE(piece.toUtf8().size(), 400);
