@@ -128,14 +128,17 @@ void QuizManager::Quiz_List_Click() {
     Quiz_Data.items.clear();
     Quiz_Data.selected = -1;
     const QString fileName = quizFileNames[Quiz_List.selected];
-    QStringList lines;
-    const FileResult read = ReadFileLines(folders_.WorkFile(fileName), lines);
+    DecodedText text;
+    const FileResult read = ReadTextFile(folders_.WorkFile(fileName), text);
     if (!read.ok) {
         Tell(QStringLiteral("The quiz \"%1\" could not be opened for viewing: %2.")
                  .arg(fileName, read.error));
         return;
     }
-    Quiz_Data.items = lines;
+    Quiz_Data.items = SplitFileLines(text.text);
+    if (const QString note = UncertainReadingNote(text); !note.isEmpty() && showNote) {
+        showNote(QStringLiteral("%1: %2").arg(fileName, note));
+    }
 }
 
 void QuizManager::Select_Click() {

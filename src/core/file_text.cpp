@@ -339,21 +339,106 @@ qsizetype FindCrBreak(QStringView text, qsizetype from, qsizetype& length) {
 
 }  // namespace
 
-QString DecodeFileText(const QByteArray& bytes) {
+namespace {
+
+// Bytes the code page leaves unassigned (read as C1 controls): Windows-1252 text never has them.
+bool HoldsUnassigned(QByteArrayView bytes) {
+    return std::any_of(bytes.begin(), bytes.end(), [](char b) {
+        const auto u = static_cast<unsigned char>(b);
+        return u == 0x81 || u == 0x8D || u == 0x8F || u == 0x90 || u == 0x9D;
+    });
+}
+
+QString DecodeAfterMark(QByteArrayView bytes) {
+    // The mark is ours to drop; a second one right after it is the text's own character.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
+                                                       QStringConverter::Flag::Stateless);
+    return decoder.decode(bytes);
+}
+
+}  // namespace
+
+DecodedText DecodeUnknownText(const QByteArray& bytes) {
     if (bytes.startsWith(kUtf8Mark)) {
-        // The mark is ours to drop; a second one right after it is the text's own character.
-        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
-                                                           QStringConverter::Flag::Stateless);
-        return decoder.decode(QByteArrayView(bytes).sliced(3));
+        return {DecodeAfterMark(QByteArrayView(bytes).sliced(3)), TextEncoding::Utf8WithMark};
     }
     if (IsAscii(bytes)) {
-        return QString::fromLatin1(bytes);
+        return {QString::fromLatin1(bytes), TextEncoding::Ascii};
     }
-    if (std::optional<QString> utf8 = StrictUtf8(bytes);
-        utf8 && Windows1252().OrdinaryTwoByteRange(*utf8)) {
-        return *std::move(utf8);
+    if (std::optional<QString> utf8 = StrictUtf8(bytes)) {
+        const bool certain = Windows1252().OrdinaryTwoByteRange(*utf8);
+        return {*std::move(utf8), TextEncoding::Utf8, certain};
     }
-    return DecodeWindows1252(bytes);
+    return {DecodeWindows1252(bytes), TextEncoding::Windows1252, !HoldsUnassigned(bytes)};
+}
+
+DecodedText DecodeUtf8Text(const QByteArray& bytes) {
+    if (bytes.startsWith(kUtf8Mark)) {
+        return {DecodeAfterMark(QByteArrayView(bytes).sliced(3)), TextEncoding::Utf8WithMark};
+    }
+    if (IsAscii(bytes)) {
+        return {QString::fromLatin1(bytes), TextEncoding::Ascii};
+    }
+    if (std::optional<QString> utf8 = StrictUtf8(bytes)) {
+        return {*std::move(utf8), TextEncoding::Utf8};
+    }
+    return {DecodeAfterMark(bytes), TextEncoding::Utf8Repaired, false};
+}
+
+QString DecodeFileText(const QByteArray& bytes) {
+    return DecodeUnknownText(bytes).text;
+}
+
+QString EncodingName(TextEncoding encoding) {
+    switch (encoding) {
+        case TextEncoding::Ascii:
+            return QStringLiteral("ASCII");
+        case TextEncoding::Utf8WithMark:
+        case TextEncoding::Utf8:
+        case TextEncoding::Utf8Repaired:
+            return QStringLiteral("UTF-8");
+        case TextEncoding::Windows1252:
+            return QStringLiteral("Windows-1252");
+    }
+    return QString();
+}
+
+QString UncertainReadingNote(const DecodedText& decoded) {
+    if (decoded.certain) {
+        return QString();
+    }
+    switch (decoded.encoding) {
+        case TextEncoding::Utf8:
+            return QStringLiteral(
+                "The text was read as UTF-8; should its accents look wrong, it was written in "
+                "Windows-1252: save it as UTF-8 and read it again.");
+        case TextEncoding::Windows1252:
+            return QStringLiteral(
+                "The text was read as Windows-1252, but it holds bytes that code page does not "
+                "use: save it as UTF-8 and read it again.");
+        case TextEncoding::Utf8Repaired:
+            return QStringLiteral(
+                "The text is not valid UTF-8: each invalid byte was read as \"\uFFFD\".");
+        case TextEncoding::Ascii:
+        case TextEncoding::Utf8WithMark:
+            break;
+    }
+    return QString();
+}
+
+bool LooksLikeText(QByteArrayView bytes) {
+    qsizetype controls = 0;
+    for (char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        if (u == 0) {
+            return false;
+        }
+        if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r' && u != '\f') || u == 0x7F) {
+            ++controls;
+        }
+    }
+    // Text may hold a stray control character; one in ten is a binary file's share.
+    return controls * 10 <= bytes.size();
 }
 
 QByteArray EncodeFileText(const QString& text) {
@@ -457,6 +542,13 @@ QString JoinLinesCrLf(const QStringList& lines) {
 }
 
 FileResult ReadTextFile(const QString& path, QString& text, qint64 maxBytes) {
+    DecodedText decoded;
+    FileResult result = ReadTextFile(path, decoded, maxBytes);
+    text = std::move(decoded.text);
+    return result;
+}
+
+FileResult ReadTextFile(const QString& path, DecodedText& text, qint64 maxBytes) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return FileResult::Failure(FileResult::ReasonOf(file));
@@ -478,7 +570,7 @@ FileResult ReadTextFile(const QString& path, QString& text, qint64 maxBytes) {
     if (file.error() != QFileDevice::NoError) {
         return FileResult::Failure(FileResult::ReasonOf(file));
     }
-    text = DecodeFileText(bytes);
+    text = DecodeUnknownText(bytes);
     return FileResult::Success();
 }
 
