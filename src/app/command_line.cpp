@@ -271,6 +271,8 @@ AppOptions ReadOptions(const QStringList& arguments,
     }
     const ImportCommandLine importLine;
     importLine.AddTo(parser);
+    const ExportQuizCommandLine exportQuizLine;
+    exportQuizLine.AddTo(parser);
     if (!parser.parse(arguments)) {
         // As Qt's own processing of the command line says it, with its status.
         result.outcome = CommandLine::Outcome::Refused;
@@ -295,6 +297,11 @@ AppOptions ReadOptions(const QStringList& arguments,
     options.import = importLine.Read(parser, &importError);
     if (!importError.isEmpty()) {
         Fail(importError);
+    }
+    QString exportQuizError;
+    options.exportQuiz = exportQuizLine.Read(parser, &exportQuizError);
+    if (!exportQuizError.isEmpty()) {
+        Fail(exportQuizError);
     }
     if (parser.isSet(season) && !parser.isSet(exportResults)) {
         Fail(QStringLiteral("--season applies to --export-results only"));

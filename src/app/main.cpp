@@ -63,6 +63,13 @@ int main(int argc, char* argv[]) {
     if (options.import) {
         return RunImport(*options.import, options.folders.workDir);
     }
+    if (options.exportQuiz) {
+        const kq::CommandResult result =
+            kq::RunExportQuizCommand(*options.exportQuiz, options.folders.workDir);
+        std::fputs(result.out.toLocal8Bit().constData(), stdout);
+        std::fputs(result.err.toLocal8Bit().constData(), stderr);
+        return result.exitCode;
+    }
     if (options.exportResults) {
         // The database driver is one of Qt's plugins, which on Windows stand beside the program:
         // only an application object knows where that is.
