@@ -144,6 +144,24 @@ QString ExportStandings(ResultsStore& store, const Season& season, const QString
                       : QStringLiteral("%1 could not be written: %2").arg(file, written.error);
 }
 
+std::vector<int> StandingPlaces(const std::vector<Standing>& standings) {
+    std::vector<int> points;
+    points.reserve(standings.size());
+    for (const Standing& s : standings) {
+        points.push_back(s.points);
+    }
+    std::sort(points.begin(), points.end(), std::greater<>());
+    std::vector<int> places;
+    places.reserve(standings.size());
+    for (const Standing& s : standings) {
+        // One more than the players with more points.
+        const auto ahead =
+            std::lower_bound(points.begin(), points.end(), s.points, std::greater<>());
+        places.push_back(static_cast<int>(ahead - points.begin()) + 1);
+    }
+    return places;
+}
+
 QString CsvField(const QString& text) {
     if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\r') &&
         !text.contains(u'\n')) {
@@ -164,9 +182,9 @@ QByteArray BoardCsv(const GameBoard& board) {
 
 QByteArray StandingsCsv(const std::vector<Standing>& standings) {
     std::vector<QStringList> rows{StandingsHeader()};
-    int place = 0;
-    for (const Standing& s : standings) {
-        rows.push_back(StandingRow(++place, s));
+    const std::vector<int> places = StandingPlaces(standings);
+    for (std::size_t i = 0; i < standings.size(); ++i) {
+        rows.push_back(StandingRow(places[i], standings[i]));
     }
     return CsvBytes(rows);
 }
@@ -186,9 +204,9 @@ QByteArray BoardHtml(const GameBoard& board, const QByteArray& raceSvg) {
 QByteArray StandingsHtml(const QString& title, const std::vector<Standing>& standings,
                          const QByteArray& chartSvg) {
     QString body = QStringLiteral("<table>\n") + Row(StandingsHeader(), "th");
-    int place = 0;
-    for (const Standing& s : standings) {
-        body += Row(StandingRow(++place, s));
+    const std::vector<int> places = StandingPlaces(standings);
+    for (std::size_t i = 0; i < standings.size(); ++i) {
+        body += Row(StandingRow(places[i], standings[i]));
     }
     body += QStringLiteral("</table>\n") +
             Figure(chartSvg, QStringLiteral("The leading players' points"));

@@ -936,7 +936,7 @@ std::vector<Standing> SqlResultsStore::Standings(const ListQuery& list, Standing
         sql += QStringLiteral(" AND LOWER(p.player) LIKE :player ESCAPE '\\'");
     }
     sql += QStringLiteral(" GROUP BY p.player ORDER BY ") + sort +
-           QStringLiteral(", p.player LIMIT :limit OFFSET :offset");
+           QStringLiteral(", LOWER(p.player), p.player LIMIT :limit OFFSET :offset");
     QSqlQuery query(Db());
     std::vector<Standing> standings;
     if (!RunListQuery(query, sql, list)) {
