@@ -1,6 +1,9 @@
 #include "results/results_export.h"
 
+#include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "core/file_text.h"
@@ -23,9 +26,14 @@ QByteArray CsvBytes(const std::vector<QStringList>& rows) {
     return kByteOrderMark + text.toUtf8();
 }
 
+// A number stands right-aligned in its cell, so that its digits line up down the column.
 QString Cell(const QString& text, const char* tag = "td") {
+    static const QRegularExpression number(QStringLiteral("^-?[0-9]+$"));
     const QString name = QString::fromLatin1(tag);
-    return u'<' + name + u'>' + text.toHtmlEscaped() + QStringLiteral("</") + name + u'>';
+    const QString open = name == u"td" && number.match(text).hasMatch()
+                             ? QStringLiteral("<td class=\"n\">")
+                             : u'<' + name + u'>';
+    return open + text.toHtmlEscaped() + QStringLiteral("</") + name + u'>';
 }
 
 QString Row(const QStringList& cells, const char* tag = "td") {

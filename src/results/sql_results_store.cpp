@@ -144,8 +144,13 @@ std::vector<QString> Migration(int toVersion, bool sqlite) {
     return steps[static_cast<std::size_t>(toVersion - 1)];
 }
 
+// The driver's reason on one line, without a stop of its own: it goes inside a sentence, and a
+// server's message comes over several lines, indented with tabs.
 QString Describe(const QSqlError& error) {
-    const QString text = error.text().trimmed();
+    QString text = error.text().simplified();
+    while (text.endsWith(u'.')) {
+        text.chop(1);
+    }
     return text.isEmpty() ? QStringLiteral("unknown database error") : text;
 }
 
@@ -467,7 +472,7 @@ bool SqlResultsStore::Migrate() {
         openError_ = QStringLiteral(
                          "The results store %1 was written by a newer version of Kestrine Quiz "
                          "(its layout is version %2, this program knows up to %3). It has been "
-                         "left as it is; results are not recorded.")
+                         "left as it is, and nothing is recorded in it.")
                          .arg(where_)
                          .arg(version)
                          .arg(kSchemaVersion);

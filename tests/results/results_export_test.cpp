@@ -115,7 +115,10 @@ TEST(StandingsCsv, TiedPlayersShareTheirPlace) {
     }
     EXPECT_EQ(places, (QStringList{"1", "1", "3", "3", "3", "6"}));
     const QString page = QString::fromUtf8(StandingsHtml(QStringLiteral("S"), byPoints));
-    EXPECT_TRUE(page.contains(QStringLiteral(">3</td><td>Ed</td>"))) << page.toStdString();
+    // Numbers stand right-aligned, names as they are.
+    EXPECT_TRUE(page.contains(QStringLiteral(
+        "<tr><td class=\"n\">3</td><td>Ed</td><td class=\"n\">2</td><td class=\"n\">3</td>")))
+        << page.toStdString();
     const std::vector<Standing> byGames{byPoints[4], byPoints[0], byPoints[5]};
     EXPECT_EQ(StandingPlaces(byGames), (std::vector<int>{2, 1, 3}));
 }

@@ -327,8 +327,8 @@ TEST_P(ResultsStoreTest, ANewerSchemaIsRefusedAndNotWritten) {
     store = GetParam()->open();
     EXPECT_TRUE(store->OpenError().contains(
         QStringLiteral("was written by a newer version of Kestrine Quiz (its layout is version 99, "
-                       "this program knows up to %1). It has been left as it is; results are not "
-                       "recorded.")
+                       "this program knows up to %1). It has been left as it is, and nothing is "
+                       "recorded in it.")
             .arg(SqlResultsStore::kSchemaVersion)))
         << store->OpenError().toStdString();
     EXPECT_FALSE(
