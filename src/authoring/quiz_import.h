@@ -29,7 +29,7 @@ struct ImportSource {
     ImportedQuiz quiz;
     // How the text was read, for the host, when the bytes could have meant another text
     // (UncertainReadingNote); empty otherwise.
-    QString readingNote;
+    QString readingNote = QString();
 };
 
 ImportedQuiz ReadImport(ImportFormat format, const QString& text, Random& random);
