@@ -199,6 +199,10 @@ QByteArray StandingsCsv(const std::vector<Standing>& standings) {
 
 QByteArray BoardHtml(const GameBoard& board, const QByteArray& raceSvg) {
     QString body = QStringLiteral("<p>") +
+                   QStringLiteral("Quiz: %1").arg(board.game.quizTitle).toHtmlEscaped() +
+                   QStringLiteral("<br>") +
+                   QStringLiteral("Host: %1").arg(board.game.host).toHtmlEscaped() +
+                   QStringLiteral("<br>") +
                    QStringLiteral("Winner: %1").arg(board.game.winner).toHtmlEscaped() +
                    QStringLiteral("</p>\n<table>\n") + Row(BoardHeader(board), "th");
     for (const BoardLine& line : board.lines) {

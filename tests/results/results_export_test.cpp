@@ -52,6 +52,7 @@ GameBoard HostileBoard() {
     board.game.quizTitle = kScript;
     board.game.started = QDateTime(QDate(2026, 3, 1), QTime(20, 0));
     board.game.winner = kScript;
+    board.game.host = kQuoted;
     board.rounds = {{1, false, false}, {2, false, true}, {6, true, false}};
     board.lines = {{kScript, {5, 3, std::nullopt}, 5, false},
                    {kQuoted, {1, std::nullopt, 2}, 3, false},
@@ -125,6 +126,15 @@ TEST(StandingsCsv, TiedPlayersShareTheirPlace) {
 
 // The page shows every name as text: nothing of a name becomes a tag, and the page asks for
 // nothing from outside.
+// A game's page names its quiz and its host beside the winner.
+TEST(ResultsHtml, AGamePageNamesItsQuizAndHost) {
+    const QString page = QString::fromUtf8(BoardHtml(HostileBoard()));
+    EXPECT_TRUE(page.contains(QStringLiteral("<p>Quiz: ") + kScript.toHtmlEscaped() +
+                              QStringLiteral("<br>Host: ") + kQuoted.toHtmlEscaped() +
+                              QStringLiteral("<br>Winner: ")))
+        << page.toStdString();
+}
+
 TEST(ResultsHtml, NamesAreTextAndThePageStandsAlone) {
     for (const QByteArray& bytes :
          {BoardHtml(HostileBoard()),

@@ -105,6 +105,7 @@ TEST_P(ResultsStoreTest, HostileNamesRoundTripAsData) {
     const std::optional<GameBoard> board = store->Board(QStringLiteral("g1"));
     ASSERT_TRUE(board);
     EXPECT_EQ(board->game.quizTitle, kHostile);
+    EXPECT_EQ(board->game.host, QStringLiteral("Quiz Master"));
     ASSERT_EQ(board->lines.size(), 2u);
     EXPECT_EQ(board->lines[0].player, kHostile);
     EXPECT_EQ(board->lines[1].player, longName);
