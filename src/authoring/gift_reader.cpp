@@ -53,6 +53,9 @@ enum class TextFormat { Unmarked, Plain, Html };
 
 // Takes the format marker ([html], [plain], [markdown], [moodle]) off the start of `text`.
 TextFormat TakeFormatMarker(QString& text) {
+    if (!text.contains(u'[')) {
+        return TextFormat::Unmarked;  // most texts: no pattern to run
+    }
     static const QRegularExpression marker(
         QStringLiteral("^\\s*\\[(html|plain|markdown|moodle)\\]"),
         QRegularExpression::CaseInsensitiveOption);
