@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "app/world_factory.h"
+#include "authoring/quiz_export_command.h"
 #include "authoring/quiz_import_command.h"
 #include "authoring/quiz_manager.h"
 #include "core/message_boxes.h"
@@ -32,6 +33,8 @@ struct AppOptions {
     Folders folders;
     WorldChoice world;
     std::optional<ImportCommand> import;  // --import: import a file and end
+    // --export-quiz: export a quiz and end.
+    std::optional<ExportQuizCommand> exportQuiz;
     // --export-results: write the standings of the season into the file and end.
     struct ResultsExport {
         QString file;

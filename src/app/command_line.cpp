@@ -483,10 +483,13 @@ private:
         QStringLiteral("URL")};
 };
 
-// --import and the options that go with it.
+// --import and --export-quiz, and the options that go with them.
 class ImportGroup final : public OptionGroup {
 public:
-    void AddTo(QCommandLineParser& parser) const override { line_.AddTo(parser); }
+    void AddTo(QCommandLineParser& parser) const override {
+        line_.AddTo(parser);
+        exportLine_.AddTo(parser);
+    }
 
     void Read(const QCommandLineParser& parser, AppOptions& options) const override {
         QString error;
@@ -494,10 +497,15 @@ public:
         if (!error.isEmpty()) {
             Fail(error);
         }
+        options.exportQuiz = exportLine_.Read(parser, &error);
+        if (!error.isEmpty()) {
+            Fail(error);
+        }
     }
 
 private:
     const ImportCommandLine line_;
+    const ExportQuizCommandLine exportLine_;
 };
 
 AppOptions ReadOptions(const QStringList& arguments, const Environment& environment,

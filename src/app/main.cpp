@@ -65,10 +65,27 @@ int main(int argc, char* argv[]) {
     if (options.import) {
         return RunImport(*options.import, options.folders.workDir);
     }
+    if (options.exportQuiz) {
+        const kq::CommandResult result =
+            kq::RunExportQuizCommand(*options.exportQuiz, options.folders.workDir);
+        std::fputs(result.out.toLocal8Bit().constData(), stdout);
+        std::fputs(result.err.toLocal8Bit().constData(), stderr);
+        return result.exitCode;
+    }
     if (options.exportResults) {
         // The database driver is one of Qt's plugins, which on Windows stand beside the program:
         // only an application object knows where that is.
         const QCoreApplication exporting(argc, argv);
+        // SQLite would make a new, empty store where the folder is missing and say only that
+        // it is "unable to open database file": the folder itself is named instead.
+        if (options.resultsServer.isEmpty() && !QDir(options.folders.workDir).exists()) {
+            std::fputs(qPrintable(QStringLiteral("kestrine-quiz: the working folder \"%1\" does "
+                                                 "not exist; name the folder of the games with "
+                                                 "--quiz-dir.\n")
+                                      .arg(QDir::toNativeSeparators(options.folders.workDir))),
+                       stderr);
+            return 1;
+        }
         const std::unique_ptr<kq::SqlResultsStore> store = kq::OpenResultsStore(options);
         const QString failed =
             kq::ExportStandings(*store, options.exportResults->season, options.exportResults->file);

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <optional>
 
+#include "authoring/opentdb_reader.h"
 #include "core/file_text.h"
 
 namespace kq {
@@ -46,23 +47,67 @@ QString Unescape(const QString& text) {
     return plain;
 }
 
-// A question's text without the format marker before it ([html], [markdown] ...); markup of an
-// HTML text is taken away, since the chat shows plain text.
-QString PlainQuestionText(QString text) {
+// How a text is written, by the marker before it. [plain], [markdown] and [moodle] texts are read
+// as they stand; a text without a marker is written as its question is.
+enum class TextFormat { Unmarked, Plain, Html };
+
+// Takes the format marker ([html], [plain], [markdown], [moodle]) off the start of `text`.
+TextFormat TakeFormatMarker(QString& text) {
+    if (!text.contains(u'[')) {
+        return TextFormat::Unmarked;  // most texts: no pattern to run
+    }
     static const QRegularExpression marker(
         QStringLiteral("^\\s*\\[(html|plain|markdown|moodle)\\]"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = marker.match(text);
     if (!match.hasMatch()) {
-        return text;
+        return TextFormat::Unmarked;
     }
     const bool html = match.captured(1).compare(QStringLiteral("html"), Qt::CaseInsensitive) == 0;
     text.remove(0, match.capturedLength());
-    if (html) {
-        static const QRegularExpression tag(QStringLiteral("<[^<>]*>"));
-        text.replace(tag, QStringLiteral(" "));
+    return html ? TextFormat::Html : TextFormat::Plain;
+}
+
+// HTML as the plain text a reader sees: tags taken away (a tag that starts a block or a line
+// stands for a blank, an inline one for nothing, so "Earth</span>." stays "Earth."), then the
+// character references decoded, so that "&lt;title&gt;" is text and no tag.
+QString HtmlAsPlainText(const QString& html) {
+    static const QRegularExpression tag(
+        QStringLiteral("<!--.*?-->|<\\s*/?\\s*([A-Za-z][A-Za-z0-9]*)[^<>]*>"),
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QStringList blocks{
+        QStringLiteral("p"),     QStringLiteral("br"),  QStringLiteral("div"),
+        QStringLiteral("li"),    QStringLiteral("ul"),  QStringLiteral("ol"),
+        QStringLiteral("tr"),    QStringLiteral("td"),  QStringLiteral("th"),
+        QStringLiteral("table"), QStringLiteral("hr"),  QStringLiteral("blockquote"),
+        QStringLiteral("pre"),   QStringLiteral("h1"),  QStringLiteral("h2"),
+        QStringLiteral("h3"),    QStringLiteral("h4"),  QStringLiteral("h5"),
+        QStringLiteral("h6"),    QStringLiteral("dd"),  QStringLiteral("dt"),
+        QStringLiteral("dl"),    QStringLiteral("img"), QStringLiteral("section")};
+    QString plain;
+    plain.reserve(html.size());
+    qsizetype from = 0;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        plain += QStringView(html).sliced(from, match.capturedStart() - from);
+        if (blocks.contains(match.captured(1).toLower())) {
+            plain += u' ';
+        }
+        from = match.capturedEnd();
     }
-    return text;
+    plain += QStringView(html).sliced(from);
+    return DecodeHtmlEntities(plain);
+}
+
+// A text of the file as the quiz shows it: its marker taken off, its escapes undone and, when it
+// is HTML (by its own marker, or by `inherited` when it has none), its markup.
+QString PlainText(QString text, TextFormat inherited = TextFormat::Plain) {
+    TextFormat format = TakeFormatMarker(text);
+    if (format == TextFormat::Unmarked) {
+        format = inherited;
+    }
+    text = Unescape(text);
+    return format == TextFormat::Html ? HtmlAsPlainText(text) : text;
 }
 
 struct Answer {
@@ -139,11 +184,20 @@ public:
                 block = {};
                 continue;
             }
+            // A category line, or a titled question after a block that has its answers, ends
+            // the question before it even without a blank line between them.
+            if (trimmed.startsWith(QStringLiteral("$CATEGORY:"), Qt::CaseInsensitive)) {
+                Question(block);
+                block = {};
+                Category(trimmed.mid(10));
+                continue;
+            }
+            if (block.line != 0 && trimmed.startsWith(QStringLiteral("::")) &&
+                FindUnescaped(block.text, u"}") >= 0) {
+                Question(block);
+                block = {};
+            }
             if (block.line == 0) {
-                if (trimmed.startsWith(QStringLiteral("$CATEGORY:"), Qt::CaseInsensitive)) {
-                    Category(trimmed.mid(10));
-                    continue;
-                }
                 block.line = static_cast<int>(i + 1);
                 block.text = lines[i];
             } else {
@@ -177,14 +231,18 @@ private:
             title = Unescape(text.mid(2, end - 2));
             text = text.mid(end + 2);
         }
+        format_ = TakeFormatMarker(text);
+        if (format_ == TextFormat::Unmarked) {
+            format_ = TextFormat::Plain;
+        }
         const qsizetype open = FindUnescaped(text, u"{");
         const qsizetype close = FindUnescaped(text, u"}");
         if (open < 0 && close < 0) {
-            Skip(block, title.isEmpty() ? Unescape(text) : title,
+            Skip(block, title.isEmpty() ? PlainText(text, format_) : title,
                  QStringLiteral("no answers in braces (a description, not a question)"));
             return;
         }
-        const QString before = Unescape(PlainQuestionText(text.left(std::max<qsizetype>(open, 0))));
+        const QString before = PlainText(text.left(std::max<qsizetype>(open, 0)), format_);
         const QString words = before.trimmed().isEmpty() ? title : before;
         if (open < 0 || close < open || FindUnescaped(text, u"{", open + 1) >= 0 ||
             FindUnescaped(text, u"}", close + 1) >= 0 ||
@@ -193,7 +251,7 @@ private:
             return;
         }
         QString question = before;
-        const QString after = Unescape(text.mid(close + 1)).trimmed();
+        const QString after = PlainText(text.mid(close + 1), format_).trimmed();
         if (!after.isEmpty()) {
             question = before.trimmed() + QStringLiteral(" _____ ") + after;  // a missing word
         }
@@ -204,7 +262,7 @@ private:
         QString comment;
         const qsizetype general = FindUnescaped(body, u"####");
         if (general >= 0) {
-            comment = Unescape(body.mid(general + 4));
+            comment = PlainText(body.mid(general + 4), format_);
             body.truncate(general);
         }
         const QString trimmed = body.trimmed();
@@ -248,8 +306,9 @@ private:
         if (!wrong) {
             for (const Answer& answer : answers) {
                 if (!answer.weight || *answer.weight >= 100) {
-                    collector_.Add(block.line, QuizType::DirectAnswer,
-                                   DraftQuestion{question, {Unescape(answer.text)}, 0, comment});
+                    collector_.Add(
+                        block.line, QuizType::DirectAnswer,
+                        DraftQuestion{question, {PlainText(answer.text, format_)}, 0, comment});
                     return;
                 }
             }
@@ -266,7 +325,7 @@ private:
                                     "right choice)"));
                 return;
             }
-            choice.answers << Unescape(answer.text);
+            choice.answers << PlainText(answer.text, format_);
             if (answer.right || weight >= 100) {
                 ++right;
                 choice.correct = static_cast<int>(choice.answers.size());
@@ -286,6 +345,7 @@ private:
     }
 
     ImportCollector collector_;
+    TextFormat format_ = TextFormat::Plain;  // the format of the question being read
 };
 
 }  // namespace

@@ -32,6 +32,9 @@ QStringList ImportPreview(const ImportSource& source) {
         QStringLiteral("Questions: %1").arg(quiz.questions.size()),
         QStringLiteral("Skipped: %1").arg(quiz.skipped.size()),
     };
+    if (!source.readingNote.isEmpty()) {
+        lines.insert(1, source.readingNote);
+    }
     for (const SkippedQuestion& skipped : quiz.skipped) {
         lines << SkippedLine(skipped);
     }

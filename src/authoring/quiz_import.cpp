@@ -116,10 +116,17 @@ FileResult ReadImportFile(const QString& path, Random& random, ImportSource& sou
     if (file.error() != QFileDevice::NoError) {
         return FileResult::Failure(FileResult::ReasonOf(file));
     }
-    const QString text = DecodeFileText(bytes);
+    if (!LooksLikeText(bytes)) {
+        return FileResult::Failure(QStringLiteral("not a text file"));
+    }
+    DecodedText decoded = DecodeUnknownText(bytes);
     source.path = path;
-    source.format = DetectFormat(path, text);
-    source.quiz = ReadImport(source.format, text, random);
+    source.format = DetectFormat(path, decoded.text);
+    if (source.format == ImportFormat::OpenTriviaDb) {
+        decoded = DecodeUtf8Text(bytes);  // JSON is UTF-8 by its own standard
+    }
+    source.readingNote = UncertainReadingNote(decoded);
+    source.quiz = ReadImport(source.format, decoded.text, random);
     return FileResult::Success();
 }
 

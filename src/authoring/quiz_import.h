@@ -27,12 +27,16 @@ struct ImportSource {
     QString path;
     ImportFormat format = ImportFormat::Gift;
     ImportedQuiz quiz;
+    // How the text was read, for the host, when the bytes could have meant another text
+    // (UncertainReadingNote); empty otherwise.
+    QString readingNote = QString();
 };
 
 ImportedQuiz ReadImport(ImportFormat format, const QString& text, Random& random);
 
-// Reads the file at `path` in any encoding the quiz files may have, finds its format and reads
-// it. A file that cannot be read gives the system's reason.
+// Reads the file at `path` in any encoding the quiz files may have (JSON always as UTF-8), finds
+// its format and reads it. A file that cannot be read gives the system's reason, one that is no
+// text at all "not a text file".
 FileResult ReadImportFile(const QString& path, Random& random, ImportSource& source);
 
 // What the host chose, as typed into the boxes.

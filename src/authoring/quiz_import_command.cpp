@@ -17,6 +17,9 @@ QString ReadReport(const ImportSource& source) {
         report += QStringLiteral(", %1").arg(QuizTypeName(source.quiz.type));
     }
     report += QStringLiteral(", %1 skipped.\n").arg(source.quiz.skipped.size());
+    if (!source.readingNote.isEmpty()) {
+        report += source.readingNote + u'\n';
+    }
     for (const SkippedQuestion& skipped : source.quiz.skipped) {
         report += QStringLiteral("Skipped: ") + SkippedLine(skipped) + u'\n';
     }

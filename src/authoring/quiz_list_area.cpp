@@ -139,14 +139,17 @@ void QuizListArea::Quiz_List_Click() {
     }
     ShowLines({});
     const QString fileName = fileNames_[Quiz_List.selected];
-    QStringList lines;
-    const FileResult read = ReadFileLines(folders_.WorkFile(fileName), lines);
+    DecodedText text;
+    const FileResult read = ReadTextFile(folders_.WorkFile(fileName), text);
     if (!read.ok) {
         c_.frame.Tell(QStringLiteral("The quiz \"%1\" could not be opened for viewing: %2.")
                           .arg(fileName, read.error));
         return;
     }
-    Quiz_Data.items = lines;
+    Quiz_Data.items = SplitFileLines(text.text);
+    if (const QString note = UncertainReadingNote(text); !note.isEmpty() && hooks_.note) {
+        hooks_.note(QStringLiteral("%1: %2").arg(fileName, note));
+    }
 }
 
 void QuizListArea::Select_Click() {

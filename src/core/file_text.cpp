@@ -300,60 +300,52 @@ bool SyncToDisk(QFileDevice& file, QString& reason) {
     return false;
 }
 
-// The lines between the places where `findBreak` finds a line break: it gives the break's
-// position at or after `from` (or -1) and its length. The text after the last break is a line
-// only when it is not empty.
-template <typename FindBreak>
-QList<QStringView> LineViews(QStringView text, FindBreak findBreak) {
-    QList<QStringView> lines;
-    qsizetype start = 0;
-    qsizetype length = 0;
-    for (qsizetype at = findBreak(text, start, length); at >= 0;
-         at = findBreak(text, start, length)) {
-        lines.append(text.sliced(start, at - start));
-        start = at + length;
-    }
-    if (start < text.size()) {
-        lines.append(text.sliced(start));
-    }
-    return lines;
+// Bytes the code page leaves unassigned (read as C1 controls): Windows-1252 text never has them.
+bool HoldsUnassigned(QByteArrayView bytes) {
+    return std::any_of(bytes.begin(), bytes.end(), [](char b) {
+        const auto u = static_cast<unsigned char>(b);
+        return u == 0x81 || u == 0x8D || u == 0x8F || u == 0x90 || u == 0x9D;
+    });
 }
 
-QStringList Owned(const QList<QStringView>& views) {
-    QStringList lines;
-    lines.reserve(views.size());
-    for (const QStringView view : views) {
-        lines.append(view.toString());
-    }
-    return lines;
-}
-
-// A CR, with the LF right after it if there is one.
-qsizetype FindCrBreak(QStringView text, qsizetype from, qsizetype& length) {
-    const qsizetype at = text.indexOf(u'\r', from);
-    if (at >= 0) {
-        length = at + 1 < text.size() && text[at + 1] == u'\n' ? 2 : 1;
-    }
-    return at;
+QString DecodeAfterMark(QByteArrayView bytes) {
+    // The mark is ours to drop; a second one right after it is the text's own character.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
+                                                       QStringConverter::Flag::Stateless);
+    return decoder.decode(bytes);
 }
 
 }  // namespace
 
-QString DecodeFileText(const QByteArray& bytes) {
+DecodedText DecodeUnknownText(const QByteArray& bytes) {
     if (bytes.startsWith(kUtf8Mark)) {
-        // The mark is ours to drop; a second one right after it is the text's own character.
-        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
-                                                           QStringConverter::Flag::Stateless);
-        return decoder.decode(QByteArrayView(bytes).sliced(3));
+        return {DecodeAfterMark(QByteArrayView(bytes).sliced(3)), TextEncoding::Utf8WithMark};
     }
     if (IsAscii(bytes)) {
-        return QString::fromLatin1(bytes);
+        return {QString::fromLatin1(bytes), TextEncoding::Ascii};
     }
-    if (std::optional<QString> utf8 = StrictUtf8(bytes);
-        utf8 && Windows1252().OrdinaryTwoByteRange(*utf8)) {
-        return *std::move(utf8);
+    if (std::optional<QString> utf8 = StrictUtf8(bytes)) {
+        const bool certain = Windows1252().OrdinaryTwoByteRange(*utf8);
+        return {*std::move(utf8), TextEncoding::Utf8, certain};
     }
-    return DecodeWindows1252(bytes);
+    return {DecodeWindows1252(bytes), TextEncoding::Windows1252, !HoldsUnassigned(bytes)};
+}
+
+DecodedText DecodeUtf8Text(const QByteArray& bytes) {
+    if (bytes.startsWith(kUtf8Mark)) {
+        return {DecodeAfterMark(QByteArrayView(bytes).sliced(3)), TextEncoding::Utf8WithMark};
+    }
+    if (IsAscii(bytes)) {
+        return {QString::fromLatin1(bytes), TextEncoding::Ascii};
+    }
+    if (std::optional<QString> utf8 = StrictUtf8(bytes)) {
+        return {*std::move(utf8), TextEncoding::Utf8};
+    }
+    return {DecodeAfterMark(bytes), TextEncoding::Utf8Repaired, false};
+}
+
+QString DecodeFileText(const QByteArray& bytes) {
+    return DecodeUnknownText(bytes).text;
 }
 
 QByteArray EncodeFileText(const QString& text) {
@@ -418,45 +410,14 @@ QByteArray EncodeWindows1252(QStringView text) {
     return bytes;
 }
 
-QStringList SplitFileLines(const QString& text) {
-    return Owned(LineViews(text, [](QStringView all, qsizetype from, qsizetype& length) {
-        for (qsizetype i = from; i < all.size(); ++i) {
-            if (all[i] == u'\n') {
-                length = 1;
-                return i;
-            }
-            if (all[i] == u'\r') {
-                length = i + 1 < all.size() && all[i + 1] == u'\n' ? 2 : 1;
-                return i;
-            }
-        }
-        return qsizetype{-1};
-    }));
-}
-
-QStringList SplitTranscriptLines(const QString& text) {
-    return Owned(TranscriptLineViews(text));
-}
-
-QList<QStringView> TranscriptLineViews(QStringView text) {
-    return LineViews(text, FindCrBreak);
-}
-
-QString JoinLinesCrLf(const QStringList& lines) {
-    QString text;
-    qsizetype size = 0;
-    for (const QString& line : lines) {
-        size += line.size() + 2;
-    }
-    text.reserve(size);
-    for (const QString& line : lines) {
-        text += line;
-        text += QStringLiteral("\r\n");
-    }
-    return text;
-}
-
 FileResult ReadTextFile(const QString& path, QString& text, qint64 maxBytes) {
+    DecodedText decoded;
+    FileResult result = ReadTextFile(path, decoded, maxBytes);
+    text = std::move(decoded.text);
+    return result;
+}
+
+FileResult ReadTextFile(const QString& path, DecodedText& text, qint64 maxBytes) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return FileResult::Failure(FileResult::ReasonOf(file));
@@ -478,7 +439,7 @@ FileResult ReadTextFile(const QString& path, QString& text, qint64 maxBytes) {
     if (file.error() != QFileDevice::NoError) {
         return FileResult::Failure(FileResult::ReasonOf(file));
     }
-    text = DecodeFileText(bytes);
+    text = DecodeUnknownText(bytes);
     return FileResult::Success();
 }
 

@@ -3,14 +3,14 @@
 // is written as UTF-8 behind a byte-order mark instead, so nothing the host typed becomes "?".
 // Readers accept both, and also UTF-8 without a mark, as a text editor on this system saves it.
 //
-// Bytes without a mark can sometimes be read either way: "É’" in Windows-1252 is C9 92, which is
-// also valid UTF-8 for "ɒ". Reading Windows-1252 as UTF-8 changes the text, and the next save
-// makes the change permanent. But UTF-8 is what most editors save today, in every language, and
-// what such Windows-1252 bytes give as UTF-8 is almost always a character no text is written
-// in (a phonetic letter, a lone combining mark). So UTF-8 without a mark is taken when every
-// character it gives is one of ordinary text in some script, and the writer adds the mark
-// whenever its Windows-1252 bytes would be read back as anything else. Every text the program
-// writes therefore reads back exactly as it was.
+// Bytes without a mark are read by their shape: bytes that are valid UTF-8 and hold a
+// multi-byte sequence are UTF-8, whatever characters they give, since Windows-1252 text is
+// valid UTF-8 only by a rare chance ("CAFÉ’S" is C9 92 in the middle, UTF-8 for "ɒ"), while
+// guessing Windows-1252 for UTF-8 garbles every accented letter. The writer adds the mark
+// whenever its Windows-1252 bytes would read back as anything else, so every text the program
+// writes reads back exactly as it was. Where the chance cannot be ruled out (the UTF-8 gives a
+// character such as a phonetic letter, which Windows-1252 text forms by accident) or the bytes
+// are not quite Windows-1252 either, the guess is marked uncertain, for the host to be told.
 #pragma once
 
 #include <QByteArray>
@@ -41,12 +41,46 @@ struct FileResult {
     }
 };
 
-// Bytes from a file as text: UTF-8 when they start with its byte-order mark (an invalid byte then
-// reads as U+FFFD); otherwise UTF-8 when the bytes are valid UTF-8 throughout (a sequence cut off
-// at the end is invalid too) and each character they give below U+0800 is one of ordinary text:
-// one Windows-1252 has, or a letter or sign of the Latin alphabets, Greek, Cyrillic, Armenian,
-// Hebrew, Arabic and the other scripts of that range; Windows-1252 in every other case.
+// How a text of unknown encoding was read.
+enum class TextEncoding {
+    Ascii,         // plain ASCII: every reading gives the same text
+    Utf8WithMark,  // UTF-8 behind its byte-order mark (an invalid byte reads as U+FFFD)
+    Utf8,          // valid UTF-8 with at least one multi-byte sequence
+    Windows1252,   // anything else: every byte stands for a character
+    Utf8Repaired,  // text that is UTF-8 by its format (JSON) but was not: bad bytes are U+FFFD
+};
+
+struct DecodedText {
+    QString text;
+    TextEncoding encoding = TextEncoding::Ascii;
+    // False where the bytes could also have meant another text: UTF-8 that gives a character
+    // Windows-1252 text forms by chance, Windows-1252 with bytes the code page leaves
+    // unassigned, or repaired UTF-8.
+    bool certain = true;
+};
+
+// Bytes from a file as text: UTF-8 when they start with its byte-order mark; otherwise UTF-8 when
+// they are valid UTF-8 throughout (a sequence cut off at the end is invalid too); Windows-1252 in
+// every other case.
+DecodedText DecodeUnknownText(const QByteArray& bytes);
+
+// Bytes of a format that is UTF-8 by its own standard (JSON): UTF-8, a mark dropped, and any
+// invalid byte read as U+FFFD (then uncertain).
+DecodedText DecodeUtf8Text(const QByteArray& bytes);
+
+// DecodeUnknownText's text.
 QString DecodeFileText(const QByteArray& bytes);
+
+// The encoding's name for the host: "UTF-8", "Windows-1252", "ASCII".
+QString EncodingName(TextEncoding encoding);
+
+// When a reading was uncertain, one sentence that says how the text was read and why it may be
+// wrong, for an import report or a status bar; empty when it was certain.
+QString UncertainReadingNote(const DecodedText& decoded);
+
+// Whether the bytes are a text file at all: false when they hold a NUL byte (as every binary file
+// and UTF-16 do) or control characters in a share no text has.
+bool LooksLikeText(QByteArrayView bytes);
 
 // Text as file bytes: Windows-1252 when every character fits and DecodeFileText reads the bytes
 // back as the same text, otherwise UTF-8 with a mark.
@@ -79,6 +113,9 @@ QString JoinLinesCrLf(const QStringList& lines);
 // Reads a whole file as text. At most `maxBytes` bytes are read, so a huge or foreign file in
 // place of a small one costs no more than that.
 FileResult ReadTextFile(const QString& path, QString& text, qint64 maxBytes = 64 * 1024 * 1024);
+
+// The same, with how the text was read.
+FileResult ReadTextFile(const QString& path, DecodedText& text, qint64 maxBytes = 64 * 1024 * 1024);
 
 // Reads a file as lines (SplitFileLines).
 FileResult ReadFileLines(const QString& path, QStringList& lines,

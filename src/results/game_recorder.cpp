@@ -10,6 +10,24 @@
 
 namespace kq {
 
+namespace {
+
+// The store's reason as one sentence: on one line (a server's message comes over several,
+// indented with tabs), with a capital and one stop.
+QString OneSentence(QString reason) {
+    reason = reason.simplified();
+    while (reason.endsWith(u'.')) {
+        reason.chop(1);
+    }
+    if (reason.isEmpty()) {
+        return QString();
+    }
+    reason[0] = reason[0].toUpper();
+    return reason + u'.';
+}
+
+}  // namespace
+
 FileResult PendingWrite::ApplyTo(ResultsStore& store) const {
     switch (kind) {
         case Kind::Round:
@@ -120,10 +138,10 @@ bool StoreRecorder::Retry() {
         if (!result.ok) {
             if (!failing_) {
                 news_ = QStringLiteral(
-                            "The results could not be recorded (%1). The game goes on; "
+                            "The results could not be recorded. %1 The game goes on; "
                             "its rounds are kept and recorded once the results store "
                             "can be written again.")
-                            .arg(result.error);
+                            .arg(OneSentence(result.error));
             }
             failing_ = true;
             tell();

@@ -1,6 +1,9 @@
 #include "results/results_export.h"
 
+#include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "core/file_text.h"
@@ -23,9 +26,14 @@ QByteArray CsvBytes(const std::vector<QStringList>& rows) {
     return kByteOrderMark + text.toUtf8();
 }
 
+// A number stands right-aligned in its cell, so that its digits line up down the column.
 QString Cell(const QString& text, const char* tag = "td") {
+    static const QRegularExpression number(QStringLiteral("^-?[0-9]+$"));
     const QString name = QString::fromLatin1(tag);
-    return u'<' + name + u'>' + text.toHtmlEscaped() + QStringLiteral("</") + name + u'>';
+    const QString open = name == u"td" && number.match(text).hasMatch()
+                             ? QStringLiteral("<td class=\"n\">")
+                             : u'<' + name + u'>';
+    return open + text.toHtmlEscaped() + QStringLiteral("</") + name + u'>';
 }
 
 QString Row(const QStringList& cells, const char* tag = "td") {
@@ -144,6 +152,24 @@ QString ExportStandings(ResultsStore& store, const Season& season, const QString
                       : QStringLiteral("%1 could not be written: %2").arg(file, written.error);
 }
 
+std::vector<int> StandingPlaces(const std::vector<Standing>& standings) {
+    std::vector<int> points;
+    points.reserve(standings.size());
+    for (const Standing& s : standings) {
+        points.push_back(s.points);
+    }
+    std::sort(points.begin(), points.end(), std::greater<>());
+    std::vector<int> places;
+    places.reserve(standings.size());
+    for (const Standing& s : standings) {
+        // One more than the players with more points.
+        const auto ahead =
+            std::lower_bound(points.begin(), points.end(), s.points, std::greater<>());
+        places.push_back(static_cast<int>(ahead - points.begin()) + 1);
+    }
+    return places;
+}
+
 QString CsvField(const QString& text) {
     if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\r') &&
         !text.contains(u'\n')) {
@@ -164,15 +190,19 @@ QByteArray BoardCsv(const GameBoard& board) {
 
 QByteArray StandingsCsv(const std::vector<Standing>& standings) {
     std::vector<QStringList> rows{StandingsHeader()};
-    int place = 0;
-    for (const Standing& s : standings) {
-        rows.push_back(StandingRow(++place, s));
+    const std::vector<int> places = StandingPlaces(standings);
+    for (std::size_t i = 0; i < standings.size(); ++i) {
+        rows.push_back(StandingRow(places[i], standings[i]));
     }
     return CsvBytes(rows);
 }
 
 QByteArray BoardHtml(const GameBoard& board, const QByteArray& raceSvg) {
     QString body = QStringLiteral("<p>") +
+                   QStringLiteral("Quiz: %1").arg(board.game.quizTitle).toHtmlEscaped() +
+                   QStringLiteral("<br>") +
+                   QStringLiteral("Host: %1").arg(board.game.host).toHtmlEscaped() +
+                   QStringLiteral("<br>") +
                    QStringLiteral("Winner: %1").arg(board.game.winner).toHtmlEscaped() +
                    QStringLiteral("</p>\n<table>\n") + Row(BoardHeader(board), "th");
     for (const BoardLine& line : board.lines) {
@@ -186,9 +216,9 @@ QByteArray BoardHtml(const GameBoard& board, const QByteArray& raceSvg) {
 QByteArray StandingsHtml(const QString& title, const std::vector<Standing>& standings,
                          const QByteArray& chartSvg) {
     QString body = QStringLiteral("<table>\n") + Row(StandingsHeader(), "th");
-    int place = 0;
-    for (const Standing& s : standings) {
-        body += Row(StandingRow(++place, s));
+    const std::vector<int> places = StandingPlaces(standings);
+    for (std::size_t i = 0; i < standings.size(); ++i) {
+        body += Row(StandingRow(places[i], standings[i]));
     }
     body += QStringLiteral("</table>\n") +
             Figure(chartSvg, QStringLiteral("The leading players' points"));

@@ -16,6 +16,11 @@ namespace kq {
 // its quotes doubled.
 QString CsvField(const QString& text);
 
+// The place of each player of the standings by points, whatever order they are listed in: one
+// more than the players with more points, so that players on the same points share a place and
+// the next place counts them all (1, 1, 3).
+std::vector<int> StandingPlaces(const std::vector<Standing>& standings);
+
 QByteArray BoardCsv(const GameBoard& board);
 QByteArray StandingsCsv(const std::vector<Standing>& standings);
 

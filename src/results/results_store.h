@@ -60,6 +60,8 @@ struct GameSummary {
     QString winner;  // the players with the highest total, ", " between them; empty without points
     int winningTotal = 0;
     QString state;  // "playing", "finished" or "cut short"
+    // The host's name; read with a game's board only.
+    QString host = QString();
 };
 
 // One player's line on a game's board: points per recorded round (ignored rounds included, so

@@ -163,7 +163,7 @@ std::optional<GameBoard> SqlResultsStore::Board(const QString& gameKey) {
     QSqlQuery query(Db());
     query.setForwardOnly(true);
     query.prepare(QStringLiteral(
-        "SELECT started, quiz_title, quiz_file, state, id FROM games WHERE game_key = :key"));
+        "SELECT started, quiz_title, quiz_file, state, id, host FROM games WHERE game_key = :key"));
     query.bindValue(QStringLiteral(":key"), gameKey);
     if (!query.exec() || !query.next()) {
         return std::nullopt;
@@ -173,6 +173,7 @@ std::optional<GameBoard> SqlResultsStore::Board(const QString& gameKey) {
     board.game.quizTitle = query.value(1).toString();
     board.game.quizFile = query.value(2).toString();
     board.game.state = query.value(3).toString();
+    board.game.host = query.value(5).toString();
     const qint64 game = query.value(4).toLongLong();
 
     query.prepare(
@@ -280,7 +281,7 @@ std::vector<Standing> SqlResultsStore::Standings(const ListQuery& list, Standing
         sql += QStringLiteral(" AND LOWER(p.player) LIKE :player ESCAPE '\\'");
     }
     sql += QStringLiteral(" GROUP BY p.player ORDER BY ") + sort +
-           QStringLiteral(", p.player LIMIT :limit OFFSET :offset");
+           QStringLiteral(", LOWER(p.player), p.player LIMIT :limit OFFSET :offset");
     QSqlQuery query(Db());
     std::vector<Standing> standings;
     if (!RunListQuery(query, sql, list)) {

@@ -11,8 +11,13 @@
 
 namespace kq {
 
+// The driver's reason on one line, without a stop of its own: it goes inside a sentence, and a
+// server's message comes over several lines, indented with tabs.
 QString SqlResultsStore::Describe(const QSqlError& error) {
-    const QString text = error.text().trimmed();
+    QString text = error.text().simplified();
+    while (text.endsWith(u'.')) {
+        text.chop(1);
+    }
     return text.isEmpty() ? QStringLiteral("unknown database error") : text;
 }
 
@@ -157,7 +162,7 @@ bool SqlResultsStore::Migrate() {
         openError_ = QStringLiteral(
                          "The results store %1 was written by a newer version of Kestrine Quiz "
                          "(its layout is version %2, this program knows up to %3). It has been "
-                         "left as it is; results are not recorded.")
+                         "left as it is, and nothing is recorded in it.")
                          .arg(where_)
                          .arg(version)
                          .arg(kSchemaVersion);

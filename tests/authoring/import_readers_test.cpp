@@ -121,6 +121,25 @@ TEST(GiftReader, ReadsEachRuleAndSaysWhyAQuestionIsLeftOut) {
         {"format marker and HTML",
          "[html]<b>Bold</b> question? {=a ~b}",
          {MC, "Bold question? | a; b | 1"}},
+        {"HTML: entities decoded after the tags go, inline tags leave no blank, blocks do",
+         "::T::[html]<p>Which tag names the <span lang\\=\"en\">Environment</span>.<br>"
+         "&lt;title&gt; or &quot;head&quot;?</p>{\n\t=<p>&lt;title&gt;</p>\n\t~<b>b</b>&amp;c"
+         "\n\t####<p>See <a href\\=\"x\">the page</a>.</p><p>Caf&eacute;.</p>\n}",
+         {MC,
+          "Which tag names the Environment. <title> or \"head\"? | <title>; b&c | 1 | See the "
+          "page. Café."}},
+        {"a marker on every text comes off; an answer's own marker wins over the question's",
+         "[markdown]Colour? {=[plain]blue ~[moodle]green ~[html]<i>red</i>}\n\n"
+         "[html]Tag? {=[plain]<b> ~x}",
+         {MC, "Colour? | blue; green; red | 1", "Tag? | <b>; x | 1"}},
+        {"questions apart by category lines only, each read or named with its own reason",
+         "$CATEGORY: One\n::A::Первый? {=да ~нет}\n$CATEGORY: Two\n::B::Второй? {#2}\n"
+         "$CATEGORY: Three\n::C::Третий? {=три ~два}",
+         {MC, "Первый? | да; нет | 1", "Третий? | три; два | 1",
+          "skip 4 Второй?: a numerical question"}},
+        {"a titled question after a whole one starts a question of its own",
+         "::A:: One? {=a ~b}\n::B:: Two? {=c ~d}\n::C:: Broken? {=e ~f",
+         {MC, "One? | a; b | 1", "Two? | c; d | 1", "skip 3 Broken?: unbalanced braces"}},
         {"weights of 100 and below 0 make right and wrong",
          "W? {~%100%a ~%-50%b ~%0%c}",
          {MC, "W? | a; b; c | 1"}},

@@ -6,6 +6,7 @@
 #include <QDir>
 
 #include "authoring/gift_reader.h"
+#include "authoring/quiz_export_command.h"
 #include "authoring/quiz_import_command.h"
 #include "support/fakes.h"
 #include "support/test_support.h"
@@ -196,6 +197,74 @@ TEST_F(ImportCommandTest, NothingIsWrittenOutsideTheWorkingFolderOrFromNothing) 
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("could not be read")))
         << missing.err.toStdString();
+}
+
+// A picture or a program is no question bank: one line says so, not a list of skipped
+// "questions" made of its bytes.
+TEST_F(ImportCommandTest, ABinaryFileIsRefusedAsNotText) {
+    source.Write(QStringLiteral("picture.gift"),
+                 QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR{=}\n\nx {~a}", 27));
+    const CommandResult result = Run({source.File(QStringLiteral("picture.gift")), std::nullopt,
+                                      std::nullopt, std::nullopt, std::nullopt, false});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, QString());
+    EXPECT_EQ(result.err,
+              QStringLiteral("\"%1\" could not be read: not a text file.\n")
+                  .arg(QDir::toNativeSeparators(source.File(QStringLiteral("picture.gift")))));
+}
+
+// --export-quiz writes what the quiz manager's export writes, in the format of the file's
+// ending or of --as, and the bank imported again gives the same quiz file.
+TEST_F(ImportCommandTest, ExportQuizWritesTheBankAScriptCanImportAgain) {
+    source.Write(QStringLiteral("planets.gift"),
+                 "Red planet? {=Mars ~Venus ####Iron.}\n\nCafé’s colour? {~red =brown}\n");
+    ASSERT_EQ(Run({source.File(QStringLiteral("planets.gift")), QStringLiteral("Planets"),
+                   std::nullopt, std::nullopt, QStringLiteral("planets"), false})
+                  .exitCode,
+              0);
+    QuestionTable table;
+    QuizHeader header;
+    ASSERT_TRUE(ReadQuizFile(work.File(QStringLiteral("planets.KTZ")), table, header).ok());
+    const struct {
+        QString file;
+        std::optional<ExportFormat> as;
+        ExportFormat format;
+    } cases[] = {
+        {QStringLiteral("bank.gift"), std::nullopt, ExportFormat::Gift},
+        {QStringLiteral("bank.aiken"), std::nullopt, ExportFormat::Aiken},
+        {QStringLiteral("bank.txt"), ExportFormat::Aiken, ExportFormat::Aiken},
+    };
+    for (const auto& c : cases) {
+        const CommandResult result = RunExportQuizCommand(
+            {QStringLiteral("PLANETS.ktz"), source.File(c.file), c.as}, work.path());
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_EQ(source.Read(c.file),
+                  QByteArray("\xEF\xBB\xBF") + ExportQuiz(c.format, table, header).text.toUtf8())
+            << c.file.toStdString();
+    }
+    const CommandResult again =
+        Run({source.File(QStringLiteral("bank.gift")), QStringLiteral("Planets"), std::nullopt,
+             std::nullopt, QStringLiteral("again"), false});
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    QStringList first;
+    QStringList second;
+    ASSERT_TRUE(ReadFileLines(work.File(QStringLiteral("planets.KTZ")), first).ok);
+    ASSERT_TRUE(ReadFileLines(work.File(QStringLiteral("again.KTZ")), second).ok);
+    EXPECT_EQ(first.mid(1, 4), second.mid(1, 4));  // the header but its file name
+    EXPECT_EQ(first.mid(6), second.mid(6));
+
+    const CommandResult noFormat = RunExportQuizCommand(
+        {QStringLiteral("planets"), source.File(QStringLiteral("x.txt")), std::nullopt},
+        work.path());
+    EXPECT_EQ(noFormat.exitCode, 1);
+    EXPECT_TRUE(noFormat.err.contains(QStringLiteral("--as gift"))) << noFormat.err.toStdString();
+    const CommandResult missing = RunExportQuizCommand(
+        {QStringLiteral("moons"), source.File(QStringLiteral("x.gift")), std::nullopt},
+        work.path());
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("holds no quiz \"moons\"")))
+        << missing.err.toStdString();
+    EXPECT_FALSE(source.Exists(QStringLiteral("x.gift")));
 }
 
 }  // namespace

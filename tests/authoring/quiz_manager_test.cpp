@@ -71,6 +71,32 @@ TEST_F(QuizManagerTest, ViewingShowsTheFileLinesUnchanged) {
     EXPECT_EQ(Ctl(m, "Quiz_Data").items.last(), QStringLiteral("Comment: "));
 }
 
+// A quiz whose bytes could be read two ways (an earlier version wrote Windows-1252 "CAFÉ’S",
+// whose bytes are also UTF-8) is shown as UTF-8, and the status bar says so; a quiz in
+// UTF-8 beyond doubt, or in Windows-1252 that is not UTF-8, is shown without a word.
+TEST_F(QuizManagerTest, ViewingAQuizReadOneOfTwoWaysSaysHowItWasRead) {
+    work.Write(QStringLiteral("caps.KTZ"), "Title: CAF\xC9\x92S\r\n");
+    work.Write(QStringLiteral("polish.KTZ"), QStringLiteral("Title: Gdańsk\r\n").toUtf8());
+    work.Write(QStringLiteral("latin.KTZ"), "Title: Caf\xE9\r\n");
+    QuizManager& m = Start();
+    QStringList notes;
+    m.showNote = [&](const QString& note) { notes << note; };
+    const struct {
+        QString entry;
+        QString shown;
+    } cases[] = {{QStringLiteral("polish"), QStringLiteral("Title: Gdańsk")},
+                 {QStringLiteral("latin"), QStringLiteral("Title: Café")},
+                 {QStringLiteral("caps"), QStringLiteral("Title: CAF\u0252S")}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(SelectEntry(c.entry));
+        m.Handle(m.Quiz_List, Clicked());
+        EXPECT_EQ(m.Quiz_Data.items, QStringList{c.shown});
+    }
+    EXPECT_EQ(notes, QStringList{QStringLiteral(
+                         "caps.KTZ: The text was read as UTF-8; should its accents look wrong, it "
+                         "was written in Windows-1252: save it as UTF-8 and read it again.")});
+}
+
 TEST_F(QuizManagerTest, AQuizWithALowerCaseExtensionIsViewedPlayedAndDeletedUnderItsRealName) {
     work.Write(QStringLiteral("mine.ktz"), "Date: today\r\n");
     QuizManager& m = Start();

@@ -39,9 +39,6 @@ TEST(DecodeFileText, ReadsEachFileAsItsWriterMeantIt) {
          QStringLiteral("“L’œuvre” – 5€")},
         {"an editor's UTF-8 beyond Windows-1252 (three bytes)", "\xE4\xB8\xAD\xE6\x96\x87",
          QStringLiteral("中文")},
-        // Windows-1252 text whose bytes happen to be valid UTF-8 ("ɒ"): the letters stay.
-        {"CAFÉ’S in Windows-1252", "CAF\xC9\x92S", QStringLiteral("CAFÉ’S")},
-        {"É… in Windows-1252", "\xC9\x85", QStringLiteral("É…")},
         // A UTF-8 sequence cut off at the very end is an invalid byte like any other.
         {"a cut-off sequence at the end", "Comment: Caf\xE9", QStringLiteral("Comment: Café")},
         {"a cut-off sequence after UTF-8", "caf\xC3\xA9 \xE2\x80", QStringLiteral("cafÃ© â€")},
@@ -55,45 +52,77 @@ TEST(DecodeFileText, ReadsEachFileAsItsWriterMeantIt) {
     }
 }
 
-// A quiz saved by a text editor as UTF-8 without a mark (the default of most), in the languages
-// whose letters Windows-1252 lacks, reads as written; Windows-1252 text whose bytes happen to be
-// valid UTF-8 gives letters no ordinary text uses (phonetic letters, combining marks on their
-// own, rare Latin letters) and keeps its own.
-TEST(DecodeFileText, ReadsAnEditorsUtf8InAnyScriptButKeepsWindows1252) {
-    const QString sentences[] = {
-        QStringLiteral("Zażółć gęślą jaźń – pchnąć w tę łódź jeża"),                 // Polish
-        QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy"),                    // Czech
-        QStringLiteral("Pijamalı hasta yağız şoföre çabucak güvendi"),               // Turkish
-        QStringLiteral("Înșiră-te mărgărite, țară și Țara Românească"),              // Romanian
-        QStringLiteral("Árvíztűrő tükörfúrógép, őrült ügyű"),                        // Hungarian
-        QStringLiteral("Ξεσκεπάζω την ψυχοφθόρα βδελυγμία;"),                        // Greek
-        QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю"),  // Russian
-        QStringLiteral("Чуєш їх, доцю, га? Кумедна ж ти, прощайся без ґольфів!"),    // Ukrainian
-        QStringLiteral("דג סקרן שט בים מאוכזב ולפתע מצא חברה"),                      // Hebrew
-        QStringLiteral("نص حكيم له سر قاطع وذو شأن عظيم"),                           // Arabic
-        QStringLiteral("Ե՞րբ է Երևանը դարձել մայրաքաղաք"),                           // Armenian
-        QStringLiteral("Įlinkdama fechtuotojo špaga sublykčiojusi pragręžė"),        // Lithuanian
-        QStringLiteral("Četri zaļi ķirbji, ģimene un Ņūdžersija"),                   // Latvian
-    };
-    for (const QString& sentence : sentences) {
-        EXPECT_EQ(DecodeFileText(sentence.toUtf8()), sentence);
-        EXPECT_EQ(DecodeFileText(EncodeFileText(sentence)), sentence);
-    }
+// A bank or a quiz saved by a text editor as UTF-8 without a mark (the default of most) reads as
+// written in every script, whatever characters it holds; bytes that are not UTF-8 are
+// Windows-1252. Where the bytes could also have meant another text, the reading says so.
+TEST(DecodeUnknownText, ReadsValidUtf8AsUtf8InEveryScriptAndSaysWhenItIsUnsure) {
+    const auto utf8 = TextEncoding::Utf8;
     const struct {
         const char* what;
         QByteArray bytes;
         QString text;
-    } windows1252[] = {
-        {"a phonetic letter: CAFÉ’S", "CAF\xC9\x92S", QStringLiteral("CAFÉ’S")},
-        {"a rare Latin letter: É…", "\xC9\x85", QStringLiteral("É…")},
-        {"another rare Latin letter: PERCHÈ’", "PERCH\xC8\x92", QStringLiteral("PERCHÈ’")},
-        {"a combining mark alone: ASÍ…", "AS\xCD\x85", QStringLiteral("ASÍ…")},
-        {"a spacing modifier: FÊ»", "F\xCA\xBB", QStringLiteral("FÊ»")},
+        TextEncoding encoding;
+        bool certain;
+    } cases[] = {
+        {"plain ASCII", "Which planet is red?", QStringLiteral("Which planet is red?"),
+         TextEncoding::Ascii, true},
+        {"Polish", QStringLiteral("Zażółć gęślą jaźń, Gdańsk").toUtf8(),
+         QStringLiteral("Zażółć gęślą jaźń, Gdańsk"), utf8, true},
+        {"Russian", QStringLiteral("Съешь же ещё этих мягких булок").toUtf8(),
+         QStringLiteral("Съешь же ещё этих мягких булок"), utf8, true},
+        {"Greek", QStringLiteral("Ξεσκεπάζω την ψυχοφθόρα βδελυγμία").toUtf8(),
+         QStringLiteral("Ξεσκεπάζω την ψυχοφθόρα βδελυγμία"), utf8, true},
+        {"Chinese and Japanese", QStringLiteral("中文 と 日本語").toUtf8(),
+         QStringLiteral("中文 と 日本語"), utf8, true},
+        {"Hebrew and Arabic", QStringLiteral("דג סקרן · نص حكيم").toUtf8(),
+         QStringLiteral("דג סקרן · نص حكيم"), utf8, true},
+        {"emoji", QStringLiteral("Caf\u00E9 \U0001F600").toUtf8(),
+         QStringLiteral("Caf\u00E9 \U0001F600"), utf8, true},
+        {"quotes, dashes and euro", QStringLiteral("“L’œuvre” – 5€").toUtf8(),
+         QStringLiteral("“L’œuvre” – 5€"), utf8, true},
+        // The ʻokina is a spacing modifier, which Windows-1252 text forms by chance ("Ê»"): the
+        // file is still UTF-8, every accent kept, and the host is told how it was read.
+        {"Hawaiian ʻokina among accents", QStringLiteral("Gdańsk, Hawaiʻi").toUtf8(),
+         QStringLiteral("Gdańsk, Hawaiʻi"), utf8, false},
+        {"Uzbek Latin", QStringLiteral("Oʻzbekiston").toUtf8(), QStringLiteral("Oʻzbekiston"), utf8,
+         false},
+        {"real Windows-1252", "Caf\xE9 cr\xE8me \x80 \x93ok\x94",
+         QStringLiteral("Café crème € “ok”"), TextEncoding::Windows1252, true},
+        // Windows-1252 whose bytes happen to be valid UTF-8 reads as UTF-8 (a phonetic letter):
+        // no longer a silent choice, but a told one.
+        {"Windows-1252 valid as UTF-8 by chance", "CAF\xC9\x92S", QStringLiteral("CAF\u0252S"),
+         utf8, false},
+        {"bytes Windows-1252 leaves unassigned", "A\x81\x8D", QStringLiteral("A\u0081\u008D"),
+         TextEncoding::Windows1252, false},
+        {"UTF-8 behind its mark", "\xEF\xBB\xBF\xCA\xBB", QStringLiteral("\u02BB"),
+         TextEncoding::Utf8WithMark, true},
     };
-    for (const auto& c : windows1252) {
-        EXPECT_EQ(DecodeFileText(c.bytes), c.text) << c.what;
-        EXPECT_EQ(EncodeFileText(c.text), c.bytes) << c.what;
+    for (const auto& c : cases) {
+        const DecodedText decoded = DecodeUnknownText(c.bytes);
+        EXPECT_EQ(decoded.text, c.text) << c.what;
+        EXPECT_EQ(decoded.encoding, c.encoding) << c.what;
+        EXPECT_EQ(decoded.certain, c.certain) << c.what;
+        EXPECT_EQ(UncertainReadingNote(decoded).isEmpty(), c.certain) << c.what;
+        EXPECT_EQ(DecodeFileText(EncodeFileText(c.text)), c.text) << c.what;
     }
+    EXPECT_EQ(UncertainReadingNote(DecodeUnknownText("Hawai\xCA\xBBi")),
+              QStringLiteral("The text was read as UTF-8; should its accents look wrong, it was "
+                             "written in Windows-1252: save it as UTF-8 and read it again."));
+}
+
+TEST(DecodeUtf8Text, JsonIsUtf8EvenWhenItIsNot) {
+    EXPECT_EQ(DecodeUtf8Text("Hawai\xCA\xBBi").text, QStringLiteral("Hawaiʻi"));
+    EXPECT_TRUE(DecodeUtf8Text("Hawai\xCA\xBBi").certain);
+    const DecodedText broken = DecodeUtf8Text("Caf\xE9!");
+    EXPECT_EQ(broken.text, QStringLiteral("Caf\uFFFD!"));
+    EXPECT_FALSE(broken.certain);
+}
+
+TEST(LooksLikeText, RefusesBinaryFilesButNotAStrayControl) {
+    EXPECT_TRUE(LooksLikeText("Which planet?\r\n{=Mars}\t\x0C"));
+    EXPECT_TRUE(LooksLikeText("A long line of text with one stray \x1A control in it"));
+    EXPECT_FALSE(LooksLikeText(QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)));
+    EXPECT_FALSE(LooksLikeText("\x01\x02\x03\x04\x05text"));
 }
 
 TEST(EncodeFileText, UsesWindows1252UnlessItWouldNotReadBackTheSame) {
@@ -102,7 +131,11 @@ TEST(EncodeFileText, UsesWindows1252UnlessItWouldNotReadBackTheSame) {
         QByteArray bytes;
     } cases[] = {
         {QStringLiteral("café €"), "caf\xE9 \x80"},
-        {QStringLiteral("CAFÉ’S"), "CAF\xC9\x92S"},
+        // Bytes that would read back as UTF-8 ("ɒ") go behind the mark.
+        {QStringLiteral("CAFÉ’S"),
+         "\xEF\xBB\xBF"
+         "CAF\xC3\x89\xE2\x80\x99S"},
+        {QStringLiteral("Hawai\u02BBi"), "\xEF\xBB\xBFHawai\xCA\xBBi"},
         {QStringLiteral("中 x"), "\xEF\xBB\xBF\xE4\xB8\xAD x"},
         // These Windows-1252 bytes would read back as "é" and as nothing: the mark keeps them.
         {QStringLiteral("Ã©"), "\xEF\xBB\xBF\xC3\x83\xC2\xA9"},
@@ -217,24 +250,7 @@ QString ReferenceDecode(const QByteArray& bytes) {
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     if (!utf8.hasError()) {
-        QByteArray upper;
-        for (int b = 0x80; b <= 0xFF; ++b) {
-            upper.append(static_cast<char>(b));
-        }
-        const QString windows = SystemDecode(upper);
-        // Beside Windows-1252's own, the two-byte characters of ordinary text: Latin letters but
-        // the rare ones from U+0200 (Romanian's four apart), then every script from Greek on.
-        const auto ordinary = [](QChar c) {
-            const char16_t u = c.unicode();
-            return ((u >= 0xA0 && u <= 0x1FF) || (u >= 0x218 && u <= 0x21B) || u >= 0x370) &&
-                   c.category() != QChar::Other_NotAssigned;
-        };
-        const bool covered = std::all_of(text.begin(), text.end(), [&](QChar c) {
-            return c.unicode() < 0x80 || c.unicode() >= 0x800 || windows.contains(c) || ordinary(c);
-        });
-        if (covered) {
-            return text;
-        }
+        return text;  // valid UTF-8, whatever it gives
     }
     return SystemDecode(bytes);
 }

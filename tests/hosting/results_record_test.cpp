@@ -163,7 +163,7 @@ TEST_P(ResultsRecordTest, AFullDiskNeverStopsTheGameAndCostsNoRound) {
     store->Close();
     disk.Fill();
     PlayRound({{"Blue Fox", "2"}});
-    EXPECT_TRUE(Status().startsWith(QStringLiteral("The results could not be recorded (")))
+    EXPECT_TRUE(Status().startsWith(QStringLiteral("The results could not be recorded. ")))
         << Status().toStdString();
     EXPECT_TRUE(rig.Ctl(QStringLiteral("Get_Question")).enabled);
     PlayRound({{"Old Tom", "1"}});

@@ -136,7 +136,7 @@ TEST_F(RecorderThreadTest, AStoreAwayIsToldOnceAndCaughtUpWhenBack) {
     recorder->Finish();
     EXPECT_EQ(newsTold, 1);
     EXPECT_TRUE(recorder->TakeNews().startsWith(
-        QStringLiteral("The results could not be recorded (the server is away).")));
+        QStringLiteral("The results could not be recorded. The server is away. The game goes on;")));
     recorder->RoundScored(Round(2));
     recorder->Finish();
     EXPECT_EQ(recorder->TakeNews(), QString());
@@ -248,7 +248,7 @@ TEST_F(JournalTest, RoundsWaitingAtTheEndAreWrittenAtTheNextStartOnce) {
             recorder.GameOver(GameEnd::Finished);
             recorder.Finish();
             EXPECT_TRUE(recorder.TakeNews().startsWith(
-                QStringLiteral("The results could not be recorded (")));
+                QStringLiteral("The results could not be recorded. ")));
             EXPECT_EQ(recorder.Waiting(), 4);
         });
         ASSERT_TRUE(QFile::exists(Journal()));

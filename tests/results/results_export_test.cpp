@@ -52,6 +52,7 @@ GameBoard HostileBoard() {
     board.game.quizTitle = kScript;
     board.game.started = QDateTime(QDate(2026, 3, 1), QTime(20, 0));
     board.game.winner = kScript;
+    board.game.host = kQuoted;
     board.rounds = {{1, false, false}, {2, false, true}, {6, true, false}};
     board.lines = {{kScript, {5, 3, std::nullopt}, 5, false},
                    {kQuoted, {1, std::nullopt, 2}, 3, false},
@@ -98,8 +99,42 @@ TEST(StandingsCsv, PlacesInListOrder) {
     EXPECT_EQ(rows[2], (QStringList{"2", QString(200, u'x'), "10", "1", "0", "10"}));
 }
 
+// Two players on 7 points and one win each, three on 2: they share their places (1, 1, 3, 3,
+// 3), in the CSV and on the page, and a list in another order keeps each player's place.
+TEST(StandingsCsv, TiedPlayersShareTheirPlace) {
+    const std::vector<Standing> byPoints{
+        {QStringLiteral("Ann"), 7, 2, 1, 5}, {QStringLiteral("bob"), 7, 2, 1, 4},
+        {QStringLiteral("Cy"), 2, 1, 0, 2},  {QStringLiteral("Di"), 2, 1, 0, 2},
+        {QStringLiteral("Ed"), 2, 3, 0, 1},  {QStringLiteral("Flo"), 0, 1, 0, 0}};
+    EXPECT_EQ(StandingPlaces(byPoints), (std::vector<int>{1, 1, 3, 3, 3, 6}));
+    const std::vector<QStringList> rows =
+        ParseCsv(QString::fromUtf8(StandingsCsv(byPoints).mid(3)));
+    ASSERT_EQ(rows.size(), 7u);
+    QStringList places;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        places << rows[i][0];
+    }
+    EXPECT_EQ(places, (QStringList{"1", "1", "3", "3", "3", "6"}));
+    const QString page = QString::fromUtf8(StandingsHtml(QStringLiteral("S"), byPoints));
+    // Numbers stand right-aligned, names as they are.
+    EXPECT_TRUE(page.contains(QStringLiteral(
+        "<tr><td class=\"n\">3</td><td>Ed</td><td class=\"n\">2</td><td class=\"n\">3</td>")))
+        << page.toStdString();
+    const std::vector<Standing> byGames{byPoints[4], byPoints[0], byPoints[5]};
+    EXPECT_EQ(StandingPlaces(byGames), (std::vector<int>{2, 1, 3}));
+}
+
 // The page shows every name as text: nothing of a name becomes a tag, and the page asks for
 // nothing from outside.
+// A game's page names its quiz and its host beside the winner.
+TEST(ResultsHtml, AGamePageNamesItsQuizAndHost) {
+    const QString page = QString::fromUtf8(BoardHtml(HostileBoard()));
+    EXPECT_TRUE(page.contains(QStringLiteral("<p>Quiz: ") + kScript.toHtmlEscaped() +
+                              QStringLiteral("<br>Host: ") + kQuoted.toHtmlEscaped() +
+                              QStringLiteral("<br>Winner: ")))
+        << page.toStdString();
+}
+
 TEST(ResultsHtml, NamesAreTextAndThePageStandsAlone) {
     for (const QByteArray& bytes :
          {BoardHtml(HostileBoard()),

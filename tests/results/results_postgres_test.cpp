@@ -175,7 +175,7 @@ TEST_F(PostgresStoreTest, TheServerKilledMidRoundCostsNoRoundAndDoublesNone) {
         locked.get_future().wait();
         recorder.RoundScored(round(3));  // waits on the lock until the server dies
         EXPECT_TRUE(
-            recorder.TakeNews().startsWith(QStringLiteral("The results could not be recorded (")));
+            recorder.TakeNews().startsWith(QStringLiteral("The results could not be recorded. ")));
         back.wait();
         waitingWhenBack = recorder.Waiting();
         recorder.RoundScored(round(4));
@@ -254,7 +254,7 @@ TEST_F(PostgresStoreTest, RoundsWaitingForAStoppedServerAreWrittenAtTheNextStart
         recorder->GameOver(GameEnd::Finished);
         recorder->Finish();
         EXPECT_TRUE(
-            recorder->TakeNews().startsWith(QStringLiteral("The results could not be recorded (")));
+            recorder->TakeNews().startsWith(QStringLiteral("The results could not be recorded. ")));
         EXPECT_EQ(recorder->Waiting(), 3);
     }
     EXPECT_TRUE(QFile::exists(journal));

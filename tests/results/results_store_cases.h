@@ -105,6 +105,7 @@ TEST_P(ResultsStoreTest, HostileNamesRoundTripAsData) {
     const std::optional<GameBoard> board = store->Board(QStringLiteral("g1"));
     ASSERT_TRUE(board);
     EXPECT_EQ(board->game.quizTitle, kHostile);
+    EXPECT_EQ(board->game.host, QStringLiteral("Quiz Master"));
     ASSERT_EQ(board->lines.size(), 2u);
     EXPECT_EQ(board->lines[0].player, kHostile);
     EXPECT_EQ(board->lines[1].player, longName);
@@ -327,8 +328,8 @@ TEST_P(ResultsStoreTest, ANewerSchemaIsRefusedAndNotWritten) {
     store = GetParam()->open();
     EXPECT_TRUE(store->OpenError().contains(
         QStringLiteral("was written by a newer version of Kestrine Quiz (its layout is version 99, "
-                       "this program knows up to %1). It has been left as it is; results are not "
-                       "recorded.")
+                       "this program knows up to %1). It has been left as it is, and nothing is "
+                       "recorded in it.")
             .arg(SqlResultsStore::kSchemaVersion)))
         << store->OpenError().toStdString();
     EXPECT_FALSE(

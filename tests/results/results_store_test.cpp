@@ -73,7 +73,7 @@ TEST_F(SqliteStoreTest, ANewerSchemaIsRefusedAndLeftAsItIs) {
     EXPECT_EQ(store->OpenError(),
               QStringLiteral("The results store %1 was written by a newer version of Kestrine "
                              "Quiz (its layout is version 99, this program knows up to 4). It has "
-                             "been left as it is; results are not recorded.")
+                             "been left as it is, and nothing is recorded in it.")
                   .arg(Path()));
     EXPECT_FALSE(
         store->RecordRound(Game(QStringLiteral("g1"), QStringLiteral("2026-03-01")), Round(1, {}))
@@ -99,7 +99,7 @@ void PlayThroughOutage(ResultsStore& store, const Outage& outage,
     outage.fail();
     recorder.RoundScored(Round(2, {{QStringLiteral("Ann"), 1, 6}, {QStringLiteral("Bob"), 2, 2}}));
     EXPECT_TRUE(
-        recorder.TakeNews().startsWith(QStringLiteral("The results could not be recorded (")));
+        recorder.TakeNews().startsWith(QStringLiteral("The results could not be recorded. ")));
     recorder.RoundScored(Round(3, {{QStringLiteral("Bob"), 5, 7}}));
     recorder.RoundIgnored(3);
     EXPECT_EQ(recorder.TakeNews(), QString());  // told once
