@@ -325,8 +325,10 @@ DecodedText DecodeUnknownText(const QByteArray& bytes) {
         return {QString::fromLatin1(bytes), TextEncoding::Ascii};
     }
     if (std::optional<QString> utf8 = StrictUtf8(bytes)) {
-        const bool certain = Windows1252().OrdinaryTwoByteRange(*utf8);
-        return {*std::move(utf8), TextEncoding::Utf8, certain};
+        if (HoldsLetterSoup(bytes) || Windows1252().OrdinaryTwoByteRange(*utf8)) {
+            return {*std::move(utf8), TextEncoding::Utf8};
+        }
+        return {DecodeWindows1252(bytes), TextEncoding::Windows1252, false, true};
     }
     return {DecodeWindows1252(bytes), TextEncoding::Windows1252, !HoldsUnassigned(bytes)};
 }

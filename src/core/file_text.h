@@ -53,15 +53,26 @@ enum class TextEncoding {
 struct DecodedText {
     QString text;
     TextEncoding encoding = TextEncoding::Ascii;
-    // False where the bytes could also have meant another text: UTF-8 that gives a character
-    // Windows-1252 text forms by chance, Windows-1252 with bytes the code page leaves
-    // unassigned, or repaired UTF-8.
+    // False where the bytes could also have meant another text: Windows-1252 whose bytes are
+    // also valid UTF-8, Windows-1252 with bytes the code page leaves unassigned, or repaired
+    // UTF-8.
     bool certain = true;
+    // Windows-1252 bytes that are valid UTF-8 as well (uncertain).
+    bool alsoUtf8 = false;
 };
 
+// Whether valid UTF-8 bytes hold a multi-byte sequence that Windows-1252 shows as letter soup:
+// any sequence of three or four bytes ("â€™"), or one of two bytes that does not stand where
+// Windows-1252 text puts an accented capital and a sign after it: after a small letter
+// ("GdaÅ„sk"), with a sign that does not close a word ("Ã©"), or with a sign other than the
+// apostrophe right before a letter ("OÊ»zbek"). Windows-1252 text forms valid UTF-8 by chance
+// only in the other way, as an accented capital and a sign closing a word ("CAFÉ’S", "ÉTÉ…").
+bool HoldsLetterSoup(QByteArrayView utf8);
+
 // Bytes from a file as text: UTF-8 when they start with its byte-order mark; otherwise UTF-8 when
-// they are valid UTF-8 throughout (a sequence cut off at the end is invalid too); Windows-1252 in
-// every other case.
+// they are valid UTF-8 throughout (a sequence cut off at the end is invalid too) and either hold
+// letter soup as Windows-1252 (HoldsLetterSoup) or give only characters of ordinary text in some
+// script; Windows-1252 in every other case, uncertain where the bytes were valid UTF-8 too.
 DecodedText DecodeUnknownText(const QByteArray& bytes);
 
 // Bytes of a format that is UTF-8 by its own standard (JSON): UTF-8, a mark dropped, and any

@@ -57,6 +57,12 @@ QString EncodingName(TextEncoding encoding) {
         case TextEncoding::Utf8Repaired:
             return QStringLiteral("UTF-8");
         case TextEncoding::Windows1252:
+            if (decoded.alsoUtf8) {
+                return QStringLiteral(
+                    "The text was read as Windows-1252, though its bytes are valid UTF-8 too: "
+                    "should its accents look wrong, it was written in UTF-8: save it as UTF-8 "
+                    "with a byte-order mark and read it again.");
+            }
             return QStringLiteral("Windows-1252");
     }
     return QString();
@@ -72,6 +78,12 @@ QString UncertainReadingNote(const DecodedText& decoded) {
                 "The text was read as UTF-8; should its accents look wrong, it was written in "
                 "Windows-1252: save it as UTF-8 and read it again.");
         case TextEncoding::Windows1252:
+            if (decoded.alsoUtf8) {
+                return QStringLiteral(
+                    "The text was read as Windows-1252, though its bytes are valid UTF-8 too: "
+                    "should its accents look wrong, it was written in UTF-8: save it as UTF-8 "
+                    "with a byte-order mark and read it again.");
+            }
             return QStringLiteral(
                 "The text was read as Windows-1252, but it holds bytes that code page does not "
                 "use: save it as UTF-8 and read it again.");
@@ -83,6 +95,59 @@ QString UncertainReadingNote(const DecodedText& decoded) {
             break;
     }
     return QString();
+}
+
+namespace {
+
+bool IsAsciiLetter(unsigned char b) {
+    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
+}
+
+// Signs that Windows-1252 text puts right after a word: … ’ ” – — ™, a no-break space, ® ° ² ³ ».
+bool ClosesAWord(unsigned char sign) {
+    switch (sign) {
+        case 0x85:
+        case 0x92:
+        case 0x94:
+        case 0x96:
+        case 0x97:
+        case 0x99:
+        case 0xA0:
+        case 0xAE:
+        case 0xB0:
+        case 0xB2:
+        case 0xB3:
+        case 0xBB:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+bool HoldsLetterSoup(QByteArrayView utf8) {
+    const auto at = [&](qsizetype i) {
+        return i >= 0 && i < utf8.size() ? static_cast<unsigned char>(utf8[i]) : 0;
+    };
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const unsigned char lead = at(i);
+        if (lead < 0xC0) {
+            continue;
+        }
+        if (lead >= 0xE0) {
+            return true;  // a small accented letter and two or three signs in a row
+        }
+        const unsigned char before = at(i - 1);
+        const unsigned char sign = at(i + 1);
+        const unsigned char after = at(i + 2);
+        if ((before >= 'a' && before <= 'z') || !ClosesAWord(sign) ||
+            (sign != 0x92 && IsAsciiLetter(after))) {
+            return true;
+        }
+        ++i;
+    }
+    return false;
 }
 
 bool LooksLikeText(QByteArrayView bytes) {

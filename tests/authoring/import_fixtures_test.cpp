@@ -106,8 +106,8 @@ TEST_F(ImportFixturesTest, AikenAndTheOkinaFileKeepEveryAccent) {
               }));
     EXPECT_EQ(Import(QStringLiteral("okina.txt")),
               QStringList{"Which city is called Gdańsk? | Gdańsk; Hawaiʻi | Gdańsk | "});
-    // The ʻokina is what Windows-1252 text could form by chance: the host is told how it was read.
-    EXPECT_TRUE(report.contains(QStringLiteral("The text was read as UTF-8")))
+    // The ʻokina inside a word is letter soup as Windows-1252: UTF-8 beyond doubt, no word said.
+    EXPECT_FALSE(report.contains(QStringLiteral("The text was read as")))
         << report.toStdString();
 }
 

@@ -72,7 +72,7 @@ TEST_F(QuizManagerTest, ViewingShowsTheFileLinesUnchanged) {
 }
 
 // A quiz whose bytes could be read two ways (an earlier version wrote Windows-1252 "CAFÉ’S",
-// whose bytes are also UTF-8) is shown as UTF-8, and the status bar says so; a quiz in
+// whose bytes are also UTF-8) is shown as Windows-1252, and the status bar says so; a quiz in
 // UTF-8 beyond doubt, or in Windows-1252 that is not UTF-8, is shown without a word.
 TEST_F(QuizManagerTest, ViewingAQuizReadOneOfTwoWaysSaysHowItWasRead) {
     work.Write(QStringLiteral("caps.KTZ"), "Title: CAF\xC9\x92S\r\n");
@@ -86,15 +86,16 @@ TEST_F(QuizManagerTest, ViewingAQuizReadOneOfTwoWaysSaysHowItWasRead) {
         QString shown;
     } cases[] = {{QStringLiteral("polish"), QStringLiteral("Title: Gdańsk")},
                  {QStringLiteral("latin"), QStringLiteral("Title: Café")},
-                 {QStringLiteral("caps"), QStringLiteral("Title: CAF\u0252S")}};
+                 {QStringLiteral("caps"), QStringLiteral("Title: CAFÉ’S")}};
     for (const auto& c : cases) {
         ASSERT_TRUE(SelectEntry(c.entry));
-        m.Handle(m.Quiz_List, Clicked());
-        EXPECT_EQ(m.Quiz_Data.items, QStringList{c.shown});
+        m.Handle(Ctl(m, "Quiz_List"), Clicked());
+        EXPECT_EQ(Ctl(m, "Quiz_Data").items, QStringList{c.shown});
     }
     EXPECT_EQ(notes, QStringList{QStringLiteral(
-                         "caps.KTZ: The text was read as UTF-8; should its accents look wrong, it "
-                         "was written in Windows-1252: save it as UTF-8 and read it again.")});
+                         "caps.KTZ: The text was read as Windows-1252, though its bytes are valid "
+                         "UTF-8 too: should its accents look wrong, it was written in UTF-8: save "
+                         "it as UTF-8 with a byte-order mark and read it again.")});
 }
 
 TEST_F(QuizManagerTest, AQuizWithALowerCaseExtensionIsViewedPlayedAndDeletedUnderItsRealName) {

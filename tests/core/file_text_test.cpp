@@ -80,18 +80,19 @@ TEST(DecodeUnknownText, ReadsValidUtf8AsUtf8InEveryScriptAndSaysWhenItIsUnsure) 
          QStringLiteral("Caf\u00E9 \U0001F600"), utf8, true},
         {"quotes, dashes and euro", QStringLiteral("“L’œuvre” – 5€").toUtf8(),
          QStringLiteral("“L’œuvre” – 5€"), utf8, true},
-        // The ʻokina is a spacing modifier, which Windows-1252 text forms by chance ("Ê»"): the
-        // file is still UTF-8, every accent kept, and the host is told how it was read.
+        // The ʻokina is a spacing modifier, which Windows-1252 text forms by chance ("Ê»") only
+        // after a capital and before no letter: inside a word it is letter soup, so UTF-8.
         {"Hawaiian ʻokina among accents", QStringLiteral("Gdańsk, Hawaiʻi").toUtf8(),
-         QStringLiteral("Gdańsk, Hawaiʻi"), utf8, false},
+         QStringLiteral("Gdańsk, Hawaiʻi"), utf8, true},
+        {"ʻokina alone", QStringLiteral("Hawaiʻi").toUtf8(), QStringLiteral("Hawaiʻi"), utf8, true},
         {"Uzbek Latin", QStringLiteral("Oʻzbekiston").toUtf8(), QStringLiteral("Oʻzbekiston"), utf8,
-         false},
+         true},
         {"real Windows-1252", "Caf\xE9 cr\xE8me \x80 \x93ok\x94",
          QStringLiteral("Café crème € “ok”"), TextEncoding::Windows1252, true},
-        // Windows-1252 whose bytes happen to be valid UTF-8 reads as UTF-8 (a phonetic letter):
-        // no longer a silent choice, but a told one.
-        {"Windows-1252 valid as UTF-8 by chance", "CAF\xC9\x92S", QStringLiteral("CAF\u0252S"),
-         utf8, false},
+        // Windows-1252 whose bytes happen to be valid UTF-8 (an accented capital and a sign
+        // closing the word, UTF-8 for a phonetic letter) keeps its letters, and the host is told.
+        {"Windows-1252 valid as UTF-8 by chance", "CAF\xC9\x92S", QStringLiteral("CAFÉ’S"),
+         TextEncoding::Windows1252, false},
         {"bytes Windows-1252 leaves unassigned", "A\x81\x8D", QStringLiteral("A\u0081\u008D"),
          TextEncoding::Windows1252, false},
         {"UTF-8 behind its mark", "\xEF\xBB\xBF\xCA\xBB", QStringLiteral("\u02BB"),
@@ -105,9 +106,51 @@ TEST(DecodeUnknownText, ReadsValidUtf8AsUtf8InEveryScriptAndSaysWhenItIsUnsure) 
         EXPECT_EQ(UncertainReadingNote(decoded).isEmpty(), c.certain) << c.what;
         EXPECT_EQ(DecodeFileText(EncodeFileText(c.text)), c.text) << c.what;
     }
-    EXPECT_EQ(UncertainReadingNote(DecodeUnknownText("Hawai\xCA\xBBi")),
-              QStringLiteral("The text was read as UTF-8; should its accents look wrong, it was "
-                             "written in Windows-1252: save it as UTF-8 and read it again."));
+    EXPECT_EQ(UncertainReadingNote(DecodeUnknownText("CAF\xC9\x92S")),
+              QStringLiteral("The text was read as Windows-1252, though its bytes are valid UTF-8 "
+                             "too: should its accents look wrong, it was written in UTF-8: save it "
+                             "as UTF-8 with a byte-order mark and read it again."));
+}
+
+// A quiz saved by a text editor as UTF-8 without a mark (the default of most), in the languages
+// whose letters Windows-1252 lacks, reads as written; Windows-1252 text whose bytes happen to be
+// valid UTF-8 gives letters no ordinary text uses (phonetic letters, combining marks on their
+// own, rare Latin letters) and keeps its own.
+TEST(DecodeFileText, ReadsAnEditorsUtf8InAnyScriptButKeepsWindows1252) {
+    const QString sentences[] = {
+        QStringLiteral("Zażółć gęślą jaźń – pchnąć w tę łódź jeża"),                 // Polish
+        QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy"),                    // Czech
+        QStringLiteral("Pijamalı hasta yağız şoföre çabucak güvendi"),               // Turkish
+        QStringLiteral("Înșiră-te mărgărite, țară și Țara Românească"),              // Romanian
+        QStringLiteral("Árvíztűrő tükörfúrógép, őrült ügyű"),                        // Hungarian
+        QStringLiteral("Ξεσκεπάζω την ψυχοφθόρα βδελυγμία;"),                        // Greek
+        QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю"),  // Russian
+        QStringLiteral("Чуєш їх, доцю, га? Кумедна ж ти, прощайся без ґольфів!"),    // Ukrainian
+        QStringLiteral("דג סקרן שט בים מאוכזב ולפתע מצא חברה"),                      // Hebrew
+        QStringLiteral("نص حكيم له سر قاطع وذو شأن عظيم"),                           // Arabic
+        QStringLiteral("Ե՞րբ է Երևանը դարձել մայրաքաղաք"),                           // Armenian
+        QStringLiteral("Įlinkdama fechtuotojo špaga sublykčiojusi pragręžė"),        // Lithuanian
+        QStringLiteral("Četri zaļi ķirbji, ģimene un Ņūdžersija"),                   // Latvian
+    };
+    for (const QString& sentence : sentences) {
+        EXPECT_EQ(DecodeFileText(sentence.toUtf8()), sentence);
+        EXPECT_EQ(DecodeFileText(EncodeFileText(sentence)), sentence);
+    }
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString text;
+    } windows1252[] = {
+        {"a phonetic letter: CAFÉ’S", "CAF\xC9\x92S", QStringLiteral("CAFÉ’S")},
+        {"a rare Latin letter: É…", "\xC9\x85", QStringLiteral("É…")},
+        {"another rare Latin letter: PERCHÈ’", "PERCH\xC8\x92", QStringLiteral("PERCHÈ’")},
+        {"a combining mark alone: ASÍ…", "AS\xCD\x85", QStringLiteral("ASÍ…")},
+        {"a spacing modifier: FÊ»", "F\xCA\xBB", QStringLiteral("FÊ»")},
+    };
+    for (const auto& c : windows1252) {
+        EXPECT_EQ(DecodeFileText(c.bytes), c.text) << c.what;
+        EXPECT_EQ(EncodeFileText(c.text), c.bytes) << c.what;
+    }
 }
 
 TEST(DecodeUtf8Text, JsonIsUtf8EvenWhenItIsNot) {
@@ -131,10 +174,7 @@ TEST(EncodeFileText, UsesWindows1252UnlessItWouldNotReadBackTheSame) {
         QByteArray bytes;
     } cases[] = {
         {QStringLiteral("café €"), "caf\xE9 \x80"},
-        // Bytes that would read back as UTF-8 ("ɒ") go behind the mark.
-        {QStringLiteral("CAFÉ’S"),
-         "\xEF\xBB\xBF"
-         "CAF\xC3\x89\xE2\x80\x99S"},
+        {QStringLiteral("CAFÉ’S"), "CAF\xC9\x92S"},
         {QStringLiteral("Hawai\u02BBi"), "\xEF\xBB\xBFHawai\xCA\xBBi"},
         {QStringLiteral("中 x"), "\xEF\xBB\xBF\xE4\xB8\xAD x"},
         // These Windows-1252 bytes would read back as "é" and as nothing: the mark keeps them.
