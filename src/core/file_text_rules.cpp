@@ -57,12 +57,6 @@ QString EncodingName(TextEncoding encoding) {
         case TextEncoding::Utf8Repaired:
             return QStringLiteral("UTF-8");
         case TextEncoding::Windows1252:
-            if (decoded.alsoUtf8) {
-                return QStringLiteral(
-                    "The text was read as Windows-1252, though its bytes are valid UTF-8 too: "
-                    "should its accents look wrong, it was written in UTF-8: save it as UTF-8 "
-                    "with a byte-order mark and read it again.");
-            }
             return QStringLiteral("Windows-1252");
     }
     return QString();
@@ -127,8 +121,8 @@ bool ClosesAWord(unsigned char sign) {
 }  // namespace
 
 bool HoldsLetterSoup(QByteArrayView utf8) {
-    const auto at = [&](qsizetype i) {
-        return i >= 0 && i < utf8.size() ? static_cast<unsigned char>(utf8[i]) : 0;
+    const auto at = [&](qsizetype i) -> unsigned char {
+        return i >= 0 && i < utf8.size() ? static_cast<unsigned char>(utf8[i]) : '\0';
     };
     for (qsizetype i = 0; i < utf8.size(); ++i) {
         const unsigned char lead = at(i);
