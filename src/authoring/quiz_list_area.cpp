@@ -6,6 +6,8 @@
 
 #include "authoring/quiz_draft.h"
 #include "core/file_text.h"
+#include "quizdata/quiz_file.h"
+#include "quizdata/remembered_answers.h"
 
 namespace kq {
 
@@ -13,10 +15,39 @@ namespace {
 
 constexpr BgrColour kLightGreen = 0xC0FFC0;
 
+// A "Direct Answer" file: six header lines, then per question its question, its answer and its
+// comment line.
+constexpr qsizetype kHeaderLines = 6;
+constexpr qsizetype kDirectBlockLines = 3;
+
 // Quiz files come from a system whose file names ignore letter case, so ".ktz" counts too.
 bool IsQuizFileName(const QString& name) {
     return name.size() >= kQuizExtension.size() &&
            name.endsWith(kQuizExtension, Qt::CaseInsensitive);
+}
+
+// The lines of a quiz as viewed: the file's lines, and below the answer of each "Direct Answer"
+// question the answers the host has accepted for it by hand, which the next game accepts too. A
+// quiz without such decisions is shown exactly as stored.
+QStringList WithRememberedAlternatives(QStringList lines, const Folders& folders,
+                                       const QString& fileName) {
+    QuestionTable table;
+    QuizHeader header;
+    ReadQuizLines(lines, table, header);  // a quiz read in part shows what it has
+    if (header.quizType != QuizType::DirectAnswer) {
+        return lines;
+    }
+    const QMap<int, QStringList> alternatives = RememberedAlternatives(folders, fileName, table);
+    // From the last question up, so that the lines of the earlier ones keep their places.
+    for (auto it = alternatives.constEnd(); it != alternatives.constBegin();) {
+        --it;
+        const qsizetype answerLine = kHeaderLines + kDirectBlockLines * (it.key() - 1) + 1;
+        if (answerLine < lines.size()) {
+            lines.insert(answerLine + 1,
+                         QStringLiteral("Also accepted: ") + it.value().join(QStringLiteral(", ")));
+        }
+    }
+    return lines;
 }
 
 }  // namespace
@@ -146,7 +177,7 @@ void QuizListArea::Quiz_List_Click() {
                           .arg(fileName, read.error));
         return;
     }
-    Quiz_Data.items = SplitFileLines(text.text);
+    Quiz_Data.items = WithRememberedAlternatives(SplitFileLines(text.text), folders_, fileName);
     if (const QString note = UncertainReadingNote(text); !note.isEmpty() && hooks_.note) {
         hooks_.note(QStringLiteral("%1: %2").arg(fileName, note));
     }
@@ -170,16 +201,34 @@ void QuizListArea::Delete_Quiz_Click() {
         if (!discarded.ok) {
             c_.frame.Tell(QStringLiteral("The quiz \"%1\" could not be deleted: %2.")
                               .arg(*fileName, discarded.error));
-        } else if (hooks_.note) {
-            hooks_.note(discarded.toTrash
-                            ? QStringLiteral("\"%1\" was moved to the trash.").arg(*fileName)
-                            : QStringLiteral("\"%1\" was moved to the folder \"%2\" of the quiz "
-                                             "folder.")
-                                  .arg(*fileName, kDeletedFolder));
+        } else {
+            DiscardRememberedAnswers(*fileName);
+            if (hooks_.note) {
+                hooks_.note(discarded.toTrash
+                                ? QStringLiteral("\"%1\" was moved to the trash.").arg(*fileName)
+                                : QStringLiteral("\"%1\" was moved to the folder \"%2\" of the "
+                                                 "quiz folder.")
+                                      .arg(*fileName, kDeletedFolder));
+            }
         }
     }
     ShowLines({});
     Refresh();
+}
+
+// The host's decisions go with their quiz, the same way, so a quiz brought back from the trash
+// comes back with them and a new quiz of that name starts without them.
+void QuizListArea::DiscardRememberedAnswers(const QString& fileName) {
+    const QString path = folders_.WorkFile(RememberedAnswersFileName(fileName));
+    if (!QFileInfo::exists(path)) {
+        return;
+    }
+    const Discarded discarded = DiscardFile(path, folders_.workDir);
+    if (!discarded.ok) {
+        c_.frame.Tell(
+            QStringLiteral("The answers remembered for the quiz \"%1\" could not be deleted: %2.")
+                .arg(fileName, discarded.error));
+    }
 }
 
 }  // namespace kq

@@ -1,6 +1,8 @@
 // The quiz list, on the right of the quiz manager: the quiz files of the working folder, the
-// lines of the one clicked, "Select and Play", "Delete Quiz" and "Exit". While a new quiz is
-// entered its list of lines shows the lines collected so far, and the list cannot be reached.
+// lines of the one clicked (with the answers the host once accepted by hand below a "Direct
+// Answer" question's answer), "Select and Play", "Delete Quiz" (which takes those remembered
+// answers along) and "Exit". While a new quiz is entered its list of lines shows the lines
+// collected so far, and the list cannot be reached.
 #pragma once
 
 #include <QString>
@@ -44,6 +46,7 @@ private:
     void Quiz_List_Click();
     void Select_Click();
     void Delete_Quiz_Click();
+    void DiscardRememberedAnswers(const QString& fileName);
 
     ManagerContext c_;
     const Folders& folders_;

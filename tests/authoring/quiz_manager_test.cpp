@@ -198,6 +198,74 @@ TEST_F(QuizManagerTest, DeletingTheSampleLastsUntilTheNextStart) {
     EXPECT_TRUE(work.Exists(QStringLiteral("Sample2.KTZ")));
 }
 
+// A "Direct Answer" quiz of three questions, and the host's decisions from its past games: two
+// answers accepted by hand for question 1, only a rejection for question 2, and an acceptance
+// for a question 3 whose solution has been changed since.
+constexpr char kStarsQuiz[] =
+    "Date: 01 Jan 2026\r\nQuiz Title: Stars\r\nQuiz Type: Direct Answer\r\n"
+    "Number of Rounds: 2\r\nTie Breakers: 1\r\nFilename: stars.KTZ\r\n"
+    "Question Number 1: Brightest star of Gemini?\r\nAnswer 1: Pollux\r\nComment: \r\n"
+    "Question Number 2: Brightest star of Lyra?\r\nAnswer 1: Vega\r\nComment: Alpha Lyrae\r\n"
+    "Question Number 3: Brightest star of Orion?\r\nAnswer 1: Rigel\r\nComment: \r\n";
+constexpr char kStarsAnswers[] =
+    "Answers decided by the host for stars.KTZ\r\n"
+    "Question 1: Brightest star of Gemini?\r\nSolution: Pollux\r\n"
+    "Accept: POLUX\r\nReject: CASTOR\r\nAccept: THE POLLUX\r\n"
+    "Question 2: Brightest star of Lyra?\r\nSolution: Vega\r\nReject: VEGAS\r\n"
+    "Question 3: Brightest star of Orion?\r\nSolution: Betelgeuse\r\nAccept: BETELGEUZE\r\n";
+
+TEST_F(QuizManagerTest, ViewingADirectQuizShowsTheAnswersTheHostAcceptedBelowTheirAnswer) {
+    work.Write(QStringLiteral("stars.KTZ"), kStarsQuiz);
+    work.Write(QStringLiteral("stars.KTZ.answers.txt"), kStarsAnswers);
+    QuizManager& m = Start();
+    ASSERT_TRUE(SelectEntry(QStringLiteral("stars")));
+    m.Handle(Ctl(m, "Quiz_List"), Clicked());
+
+    QStringList expected = QString::fromLatin1(kStarsQuiz).split(QStringLiteral("\r\n"));
+    expected.removeLast();
+    expected.insert(8, QStringLiteral("Also accepted: POLUX, THE POLLUX"));
+    EXPECT_EQ(Ctl(m, "Quiz_Data").items, expected);
+
+    // Without its file of decisions the quiz shows its lines as stored.
+    QFile::remove(work.File(QStringLiteral("stars.KTZ.answers.txt")));
+    m.Handle(Ctl(m, "Quiz_List"), Clicked());
+    expected.removeAt(8);
+    EXPECT_EQ(Ctl(m, "Quiz_Data").items, expected);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST_F(QuizManagerTest, DeleteQuizTakesTheRememberedAnswersAlongTheSameWay) {
+    for (const bool withTrash : {true, false}) {
+        SCOPED_TRACE(withTrash ? "trash" : "no trash");
+        test::ScratchTrash scratchTrash(withTrash);
+        work.Write(QStringLiteral("stars.KTZ"), kStarsQuiz);
+        work.Write(QStringLiteral("stars.KTZ.answers.txt"), kStarsAnswers);
+        QuizManager& m = Start();
+        QStringList notes;
+        m.showNote = [&](const QString& note) { notes << note; };
+        ASSERT_TRUE(SelectEntry(QStringLiteral("stars")));
+        m.Handle(Ctl(m, "Delete_Quiz"), Clicked());
+
+        EXPECT_FALSE(work.Exists(QStringLiteral("stars.KTZ")));
+        EXPECT_FALSE(work.Exists(QStringLiteral("stars.KTZ.answers.txt")));
+        EXPECT_TRUE(boxes.shown.isEmpty());
+        const bool toTrash =
+            notes == QStringList{QStringLiteral("\"stars.KTZ\" was moved to the trash.")};
+#if defined(Q_OS_WIN)
+        if (toTrash) {
+            continue;  // Windows's Recycle Bin is read by its shell alone
+        }
+#else
+        EXPECT_EQ(toTrash, withTrash);
+#endif
+        const QString kept = toTrash ? scratchTrash.File(QStringLiteral("stars.KTZ.answers.txt"))
+                                     : work.File(QStringLiteral("deleted/stars.KTZ.answers.txt"));
+        QFile answers(kept);
+        ASSERT_TRUE(answers.open(QIODevice::ReadOnly));
+        EXPECT_EQ(answers.readAll(), QByteArray(kStarsAnswers));
+    }
+}
+
 TEST_F(QuizManagerTest, FilesThatVanishOrCannotBeWrittenAreReportedAndTheManagerGoesOn) {
     work.Write(QStringLiteral("gone.KTZ"), "x");
     QuizManager& m = Start();

@@ -116,6 +116,56 @@ TEST_F(ManagerWindowTest, ClickingAQuizShowsItsLines) {
     MaybeSaveScreenshot(*window, QStringLiteral("manager-deleted"));
 }
 
+// A "Direct Answer" quiz whose host accepted other answers by hand in a past game: the view shows
+// them on a line of their own below the answer; a line wider than the list ends in "..." there, as
+// every long line of a quiz does, and its tooltip reads it whole.
+TEST(ManagerWindowAlternatives, AViewedDirectQuizShowsTheAnswersAcceptedBefore) {
+    test::ScratchTrash trash;
+    test::ScratchFolder work;
+    test::ScratchFolder config;
+    work.Write(QStringLiteral("stars.KTZ"),
+               "Date: 01 Jan 2026\r\nQuiz Title: Stars\r\nQuiz Type: Direct Answer\r\n"
+               "Number of Rounds: 1\r\nTie Breakers: 1\r\nFilename: stars.KTZ\r\n"
+               "Question Number 1: Brightest star of Gemini?\r\nAnswer 1: Pollux\r\n"
+               "Comment: \r\nQuestion Number 2: Brightest star of Lyra?\r\nAnswer 1: Vega\r\n"
+               "Comment: \r\n");
+    work.Write(QStringLiteral("stars.KTZ.answers.txt"),
+               "Answers decided by the host for stars.KTZ\r\n"
+               "Question 1: Brightest star of Gemini?\r\nSolution: Pollux\r\n"
+               "Accept: POLUX\r\nAccept: THE POLLUX\r\nAccept: BETA GEMINORUM\r\n");
+    test::RecordingMessageBoxes boxes;
+    test::FixedClock clock;
+    test::ScriptedRandom random;
+    QuizManager model(Folders{work.path(), config.path()}, boxes, clock, random,
+                      ScreenSize{15360, 11520});
+    model.Form_Load();
+    ManagerWindow window(model);
+    window.Open();
+
+    auto* list = qobject_cast<QListView*>(window.widgets().WidgetFor(Ctl(model, "Quiz_List")));
+    ASSERT_NE(list, nullptr);
+    const int row =
+        static_cast<int>(Ctl(model, "Quiz_List").items.indexOf(QStringLiteral("stars")));
+    ASSERT_GE(row, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(test::Entry(*list, row)).center());
+    auto* data = qobject_cast<QListView*>(window.widgets().WidgetFor(Ctl(model, "Quiz_Data")));
+    ASSERT_NE(data, nullptr);
+    const QString alternatives = QStringLiteral("Also accepted: POLUX, THE POLLUX, BETA GEMINORUM");
+    ASSERT_EQ(test::EntryCount(*data), 13);
+    EXPECT_EQ(test::EntryText(*data, 7), QStringLiteral("Answer 1: Pollux"));
+    EXPECT_EQ(test::EntryText(*data, 8), alternatives);
+    EXPECT_EQ(test::EntryTooltip(*data, 8), alternatives);
+    EXPECT_EQ(test::EntryText(*data, 9), QStringLiteral("Comment: "));
+    EXPECT_EQ(test::EntryText(*data, 11), QStringLiteral("Answer 1: Vega"));
+    EXPECT_EQ(test::EntryText(*data, 12), QStringLiteral("Comment: "));
+    for (const QString& cut : test::CutCaptions(window)) {
+        ADD_FAILURE() << cut.toStdString();
+    }
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    MaybeSaveScreenshot(window, QStringLiteral("manager-alternatives"));
+}
+
 // The wizard on real widgets: the header typed, "Next" clicked, a question with nine choices
 // typed and ticked, "Finish" clicked.
 TEST_F(ManagerWindowTest, AChoiceQuizIsTypedIntoTheWizardAndRecorded) {
