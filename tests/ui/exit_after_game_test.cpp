@@ -15,6 +15,7 @@
 #include "results/sql_results_store.h"
 #include "support/console_door.h"
 #include "support/list_view.h"
+#include "support/manager_door.h"
 #include "support/test_support.h"
 #include "support/widget_input.h"
 
@@ -47,9 +48,12 @@ TEST(ExitAfterAGame, DISABLED_PlaysARoundAndExits) {
     app.Show();
 
     ManagerWindow& manager = app.managerWindow();
-    auto* list = WidgetOf<QListView>(manager, app.manager().Quiz_List);
+    auto* list =
+        WidgetOf<QListView>(manager, test::Ctl(app.manager(), QStringLiteral("Quiz_List")));
     list->setCurrentIndex(test::Entry(*list, 0));
-    QTest::mouseClick(WidgetOf<QPushButton>(manager, app.manager().Select), Qt::LeftButton);
+    QTest::mouseClick(
+        WidgetOf<QPushButton>(manager, test::Ctl(app.manager(), QStringLiteral("Select"))),
+        Qt::LeftButton);
     ASSERT_NE(app.consoleWindow(), nullptr);
     ConsoleWindow& window = *app.consoleWindow();
     HostConsole& console = *app.console();
