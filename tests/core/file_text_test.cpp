@@ -290,7 +290,24 @@ QString ReferenceDecode(const QByteArray& bytes) {
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     if (!utf8.hasError()) {
-        return text;  // valid UTF-8, whatever it gives
+        QByteArray upper;
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            upper.append(static_cast<char>(b));
+        }
+        const QString windows = SystemDecode(upper);
+        // Beside Windows-1252's own, the two-byte characters of ordinary text: Latin letters but
+        // the rare ones from U+0200 (Romanian's four apart), then every script from Greek on.
+        const auto ordinary = [](QChar c) {
+            const char16_t u = c.unicode();
+            return ((u >= 0xA0 && u <= 0x1FF) || (u >= 0x218 && u <= 0x21B) || u >= 0x370) &&
+                   c.category() != QChar::Other_NotAssigned;
+        };
+        const bool covered = std::all_of(text.begin(), text.end(), [&](QChar c) {
+            return c.unicode() < 0x80 || c.unicode() >= 0x800 || windows.contains(c) || ordinary(c);
+        });
+        if (covered || HoldsLetterSoup(bytes)) {
+            return text;
+        }
     }
     return SystemDecode(bytes);
 }
